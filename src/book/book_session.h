@@ -1,0 +1,73 @@
+// The open book: trailer values, the one directory and page record, the page channel.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "book/directory_record.h"
+#include "book/page_record.h"
+#include "book/record_file.h"
+#include "core/build_constants.h"
+
+namespace lumeno::book {
+
+struct ChapterLoad {
+  std::int32_t pageBase = 0;
+  std::int32_t pageCount = 0;
+  std::string chapterTitle;  // trimmed
+  std::vector<std::string> pageListItems;
+};
+
+class BookSession {
+ public:
+  BookSession() = default;  // no book: all records zero, no file open
+
+  const std::string& bookFileName() const { return bookFileName_; }
+  float directoryBase() const { return directoryBase_; }
+  float numberedChapterCount() const { return numberedChapterCount_; }
+  const std::string& bookTitle() const { return bookTitle_; }
+  const std::string& copyrightLine() const { return copyrightLine_; }
+  const DirectoryRecord& currentChapter() const { return currentChapter_; }
+  const PageRecord& currentPage() const { return currentPage_; }
+
+  // Closes and reopens the book, reads directory record directoryBase + ordinal, and
+  // leaves the page channel open.
+  ChapterLoad LoadChapter(int ordinal);
+  // Reads page record `record` (rounded) on the page channel into currentPage.
+  const PageRecord& ReadPage(float record);
+  // Closes every file of the book.
+  void CloseFiles();
+
+ private:
+  friend struct BookOpener;
+  std::string bookFileName_;
+  float directoryBase_ = 0;
+  float numberedChapterCount_ = 0;
+  std::string bookTitle_;
+  std::string copyrightLine_;
+  DirectoryRecord currentChapter_;
+  PageRecord currentPage_;
+  std::optional<RecordFile> pageChannel_;
+};
+
+struct OpenedBook {
+  BookSession session;
+  std::vector<std::string> chapterListItems;
+};
+
+struct BookMissing {
+  // The three-line text, joined by character 13.
+  static std::string Text(std::string_view fileSpec = build::kBookFileSpec);
+};
+
+// Searches the current directory for `fileSpec` and reads the trailer.
+std::variant<OpenedBook, BookMissing> OpenBook(std::string_view fileSpec = build::kBookFileSpec);
+
+// Removes leading and trailing spaces (0x20) only.
+std::string_view TrimSpaces(std::string_view text);
+
+}  // namespace lumeno::book

@@ -1,0 +1,18 @@
+// Operating-system errors mapped onto fault codes.
+#pragma once
+
+#include <source_location>
+#include <string>
+
+#include "core/fault.h"
+
+namespace lumeno {
+
+enum class FileOp { Open, Read, Write, Close, Search };
+
+// The fault for errno `err` during `op` on `path`; device failures (EIO and the like)
+// carry a DeviceFailure naming the device that holds `path`.
+Fault FaultFromErrno(int err, FileOp op, const std::string& path,
+                     std::source_location where = std::source_location::current());
+
+}  // namespace lumeno

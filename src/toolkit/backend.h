@@ -1,0 +1,32 @@
+// What the toolkit needs from a screen: show cells, read input, plain lines at the end.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "toolkit/cell_screen.h"
+#include "toolkit/input_event.h"
+
+namespace lumeno::tk {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Shows the cells; only what changed since the last call need go out.
+  virtual void Present(const CellScreen& screen) = 0;
+  // The next event, waiting for it; nullopt when no more input will come.
+  virtual std::optional<InputEvent> NextEvent() = 0;
+
+  // Takes the form off the screen and returns to plain text output (leaves full screen).
+  virtual void LeaveFullScreen() = 0;
+  // Clears the plain screen and puts the cursor top left.
+  virtual void ClearScreen() = 0;
+  // Writes one CP437 line of plain text and a new line.
+  virtual void WriteLine(std::string_view cp437) = 0;
+  // Fatal-fault handling: waits a moment, discards type-ahead and waits for one key,
+  // unless input or output is redirected.
+  virtual void WaitForAnyKey() = 0;
+};
+
+}  // namespace lumeno::tk

@@ -1,0 +1,101 @@
+// The base of every control: name, place in its container, common properties, handlers.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "toolkit/cell_screen.h"
+#include "toolkit/interface_colors.h"
+
+namespace lumeno::tk {
+
+enum class ControlKind { Frame, Label, ListBox, VScrollBar, PictureBox };
+
+class Control;
+
+struct DrawContext {
+  const InterfaceColors& colors;
+  const Control* focus;  // the control that has the focus, if any
+};
+
+// Handlers a program attaches; an empty one means the event is not handled.
+struct Handlers {
+  std::function<void(int keyCode, int shift)> keyDown;
+  std::function<void(int keyAscii)> keyPress;
+  std::function<void(int keyCode, int shift)> keyUp;
+  // x and y: the cell within the control, counted from its top-left corner.
+  std::function<void(int button, int shift, float x, float y)> mouseDown;
+  std::function<void(int button, int shift, float x, float y)> mouseUp;
+  std::function<void()> click;
+};
+
+class Control {
+ public:
+  // `design`: Top, Left, Height and Width within the container's interior
+  // (the screen below the menu bar for a control on the form itself).
+  Control(ControlKind kind, std::string name, Control* container, Rect design);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  ControlKind kind() const { return kind_; }
+  const std::string& name() const { return name_; }
+  Control* container() const { return container_; }
+
+  int top() const { return place_.top; }
+  int left() const { return place_.left; }
+  int height() const { return place_.height; }
+  int width() const { return place_.width; }
+  void SetTop(int top) { place_.top = top; }
+  void SetLeft(int left) { place_.left = left; }
+  void SetWidth(int width) { place_.width = width; }
+  void SetHeight(int height) { place_.height = height; }
+
+  bool visible() const { return visible_; }
+  void SetVisible(bool visible) { visible_ = visible; }
+  // Visible and inside visible containers all the way up.
+  bool Shown() const;
+
+  int backColor() const { return backColor_; }
+  int foreColor() const { return foreColor_; }
+  void SetBackColor(int color);  // 0-15, else fault 5
+  void SetForeColor(int color);
+
+  const std::string& caption() const { return caption_; }
+  void SetCaption(std::string caption) { caption_ = std::move(caption); }
+
+  int tabIndex() const { return tabIndex_; }
+  void SetTabIndex(int index) { tabIndex_ = index; }
+  bool tabStop() const { return tabStop_; }
+  void SetTabStop(bool stop) { tabStop_ = stop; }
+
+  // The control's own cells on screen, and the cells inside its border (its whole
+  // area for a control without a border). Children are placed and clipped by Interior().
+  Rect ScreenRect() const;
+  virtual Rect Interior() const { return ScreenRect(); }
+  // What a child may draw on: the interior, clipped by every container's interior.
+  Rect ClipRect() const;
+
+  virtual void Draw(CellScreen& screen, const DrawContext& context) const = 0;
+
+  Handlers on;
+
+ private:
+  ControlKind kind_;
+  std::string name_;
+  Control* container_;
+  Rect place_;
+  bool visible_ = true;
+  int backColor_ = 7;
+  int foreColor_ = 0;
+  std::string caption_;
+  int tabIndex_ = 0;
+  bool tabStop_ = false;
+};
+
+// A one-cell border with light top-left and dark bottom-right edges when `threeD`,
+// in the control's fore colour otherwise; the interior filled with the back colour.
+void DrawBorderedBox(CellScreen& screen, const Rect& area, const Rect& clip, int fore, int back,
+                     bool threeD);
+
+}  // namespace lumeno::tk

@@ -1,0 +1,77 @@
+// Input as plain values: a key or a mouse button going down or up.
+#pragma once
+
+#include <cstdint>
+#include <variant>
+
+namespace lumeno::tk {
+
+enum class Key {
+  Char,  // a character: see KeyInput::ch
+  Enter,
+  Esc,
+  Tab,
+  BackTab,  // Shift+Tab
+  Backspace,
+  Up,
+  Down,
+  Left,
+  Right,
+  PgUp,
+  PgDn,
+  Home,
+  End,
+  Insert,
+  Delete,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+};
+
+struct Modifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool operator==(const Modifiers&) const = default;
+};
+
+struct KeyInput {
+  Key key = Key::Char;
+  std::uint8_t ch = 0;  // for Key::Char: the CP437 byte typed (keypad minus gives '-')
+  Modifiers mods;
+  bool operator==(const KeyInput&) const = default;
+};
+
+enum class MouseButton { Left = 1, Right = 2 };
+enum class MouseAction { Press, Release };
+
+struct MouseInput {
+  MouseAction action = MouseAction::Press;
+  MouseButton button = MouseButton::Left;
+  int row = 0;  // screen cell
+  int col = 0;
+  Modifiers mods;
+  bool operator==(const MouseInput&) const = default;
+};
+
+using InputEvent = std::variant<KeyInput, MouseInput>;
+
+// KeyCode as handlers see it: the character code for character keys (Tab 9, Enter 13,
+// Esc 27, "%" 37), key codes otherwise (PgUp 33 ... Down 40, Insert 45, Delete 46, F1 112).
+int KeyCodeOf(const KeyInput& key);
+// The Shift argument of key and mouse events: 1 Shift, 2 Ctrl, 4 Alt.
+int ShiftOf(const Modifiers& mods);
+// KeyAscii for keys that produce a character (printable, Enter, Esc, Backspace) without
+// Ctrl or Alt; 0 for the others, which raise no KeyPress.
+int KeyAsciiOf(const KeyInput& key);
+
+}  // namespace lumeno::tk

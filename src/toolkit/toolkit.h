@@ -1,0 +1,57 @@
+// The running toolkit: shows a form, delivers events in order, runs modal boxes and the
+// menu, and owns the fatal-fault handling.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "core/fault.h"
+#include "toolkit/backend.h"
+#include "toolkit/form.h"
+#include "toolkit/interface_colors.h"
+
+namespace lumeno::tk {
+
+// Thrown when a modal box or the menu wants input and none will come (tests, closed input).
+struct InputExhausted {};
+
+class Toolkit {
+ public:
+  explicit Toolkit(Backend& backend) : backend_(backend) {}
+
+  // Runs the form's load handler, then draws the form with the focus on its first tab stop
+  // and delivers events until input ends. A fault that escapes a handler goes to
+  // FatalFault. ProgramEnd passes through to the caller.
+  void Show(Form& form);
+  // Delivers one event to the form shown (also for tests that drive the form directly).
+  void Dispatch(const InputEvent& event);
+
+  // Modal, centred. buttons 0: "OK" (Enter or Esc); 1: "OK" and "Cancel" (Enter OK, Esc
+  // Cancel). Returns 1 for OK, 2 for Cancel. Character 13 starts a line; 18 lines at most.
+  int MessageBox(std::string_view text, int buttons = 0, std::string_view title = {});
+
+  void SetInterfaceColor(int index, int value) { tk::SetInterfaceColor(colors_, index, value); }
+  const InterfaceColors& interfaceColors() const { return colors_; }
+
+  void HideForms();
+  void ClearScreen();
+  void WriteLine(std::string_view cp437);
+
+  // The message and where the fault arose, files closed, "Press any key to return to
+  // system" and one key, then ProgramEnd{255}.
+  [[noreturn]] void FatalFault(const Fault& fault);
+  // Run by the fatal-fault handling to close every open file.
+  std::function<void()> closeAllFiles;
+
+  // The current screen: the form (if shown) and whatever box or menu is open.
+  const CellScreen& screen() const { return screen_; }
+
+ private:
+  Backend& backend_;
+  InterfaceColors colors_;
+  Form* form_ = nullptr;
+  bool formShown_ = false;
+  CellScreen screen_;
+};
+
+}  // namespace lumeno::tk
