@@ -19,9 +19,9 @@ class DirectoryRecord {
   std::span<const std::uint8_t, kLength> bytes() const { return bytes_; }
 
   // As a chapter record.
-  std::int32_t pageBase() const;      // offset 0
-  std::int32_t nextPageBase() const;  // offset 4
-  std::int32_t pageCount() const;     // offset 8
+  std::int32_t pageBase() const;          // offset 0
+  std::int32_t nextPageBase() const;      // offset 4
+  std::int32_t pageCount() const;         // offset 8
   std::string_view chapterCode() const;   // offset 12, 2 characters
   std::string_view chapterTitle() const;  // offset 14, 54 characters, untrimmed
 

@@ -20,9 +20,9 @@ class PageRecord {
   std::span<std::uint8_t, kLength> bytes() { return bytes_; }
   std::span<const std::uint8_t, kLength> bytes() const { return bytes_; }
 
-  float codeV() const;  // offset 0
-  float codeB() const;  // offset 4
-  float codeS() const;  // offset 8
+  float codeV() const;                       // offset 0
+  float codeB() const;                       // offset 4
+  float codeS() const;                       // offset 8
   std::string_view pageChapterCode() const;  // offset 86, 12 characters
   // Line 1..18 as stored: all 60 characters, zero bytes included.
   std::string_view line(int number) const;

@@ -19,6 +19,8 @@ Fault::Fault(int code, std::optional<DeviceFailure> device, std::source_location
                  : raw;
 }
 
-const char* Fault::what() const noexcept { return FaultMessage(code_).data(); }
+const char* Fault::what() const noexcept {
+  return FaultMessage(code_).data();
+}
 
 }  // namespace lumeno

@@ -17,8 +17,8 @@ class ListBox : public Control {
     SetTabStop(true);
   }
 
-  void AddItem(std::string item);   // appends, unsorted
-  void RemoveItem(int index);       // fault 5 for an index the list does not have
+  void AddItem(std::string item);  // appends, unsorted
+  void RemoveItem(int index);      // fault 5 for an index the list does not have
   int listCount() const { return static_cast<int>(items_.size()); }
   const std::string& Item(int index) const;  // fault 381 out of range
   int listIndex() const { return listIndex_; }
