@@ -1,0 +1,48 @@
+// The report every end of the program goes through.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogs/fault_state.h"
+#include "dialogs/memory_figures.h"
+
+namespace lumeno::tk {
+class Toolkit;
+}
+
+namespace lumeno::dialogs {
+
+// The build values that the report prints, as the start-up set them.
+struct ReportLabels {
+  std::string versionLabel;
+  std::string serialLabel;
+  std::array<float, 3> viewerCodes{};
+};
+
+struct ReportInputs {
+  tk::Toolkit& toolkit;
+  const FaultState& faults;
+  const ReportLabels& labels;
+  std::array<float, 3> bookCodes;  // codeV, codeB, codeS of the page read last
+  std::function<void()> closeAllFiles;
+  std::string logPath;  // the error log, in the current directory
+};
+
+// The eleven header lines (CP437 text).
+std::vector<std::string> ReportHeader(const ReportLabels& labels,
+                                      const std::array<float, 3>& bookCodes,
+                                      const MemoryFigures& memory);
+// Lines 2 to 10 of the fault block: what the screen shows after its empty line, and what
+// the log receives.
+std::vector<std::string> FaultBlock(const FaultState& faults, const MemoryFigures& memory);
+
+// Takes the form off the screen, prints the report, appends the fault block to the log
+// when a fault is pending, and ends the program with exit code 0 (ProgramEnd). A fault
+// while the log is written is raised from here, after the screen report.
+[[noreturn]] void DiagnosticReport(const ReportInputs& inputs);
+
+}  // namespace lumeno::dialogs

@@ -1,0 +1,47 @@
+#include "dialogs/error_log.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/fault.h"
+#include "core/os_error.h"
+
+namespace lumeno::dialogs {
+namespace {
+
+// Opening fails with EACCES both for a read-only log and for a folder we may not write;
+// the first is a file that may not be opened as asked. A link is refused, so the log
+// can never be turned into a way of writing some other file.
+Fault OpenFault(int err, const std::string& path) {
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (err == EISDIR || err == ELOOP || (err == EACCES && exists)) {
+    return Fault(fault_code::kPathFileAccessError);
+  }
+  return FaultFromErrno(err, FileOp::Open, path);
+}
+
+}  // namespace
+
+void AppendToErrorLog(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) throw OpenFault(errno, path);
+  const ssize_t written = ::write(fd, text.data(), text.size());
+  const int writeErr = errno;
+  const bool closed = ::close(fd) == 0;
+  const int closeErr = errno;
+  if (written < 0) throw FaultFromErrno(writeErr, FileOp::Write, path);
+  if (static_cast<std::size_t>(written) != text.size()) throw Fault(fault_code::kDiskFull);
+  // Some file systems report a full disk only when the file is closed.
+  if (!closed) throw FaultFromErrno(closeErr, FileOp::Close, path);
+}
+
+}  // namespace lumeno::dialogs

@@ -1,0 +1,101 @@
+#include "viewer/color_scheme.h"
+
+#include <vector>
+
+#include "viewer/viewer.h"
+
+namespace lumeno::viewer {
+namespace {
+
+// The frame set, in the order in which it is coloured.
+std::vector<tk::Control*> FrameSet(const Form2Controls& c) {
+  std::vector<tk::Control*> set(c.textLines.begin(), c.textLines.end());
+  set.insert(set.end(), {&c.frame2, &c.label19, &c.label20, &c.label21, &c.label22, &c.label23,
+                         &c.label24, &c.label25, &c.label26, &c.frame1, &c.list1, &c.list3});
+  return set;
+}
+
+std::vector<tk::Control*> TextSet(const Form2Controls& c) {
+  std::vector<tk::Control*> set(c.textLines.begin(), c.textLines.end());
+  set.push_back(&c.frame2);
+  return set;
+}
+
+int Wrapped(int& color) {
+  if (color > 15) color = 0;
+  return color;
+}
+
+void SetInterfaceColors(Viewer& viewer) {
+  const bool color = viewer.scheme.colorMode;
+  tk::Toolkit& toolkit = viewer.toolkit;
+  toolkit.SetInterfaceColor(11, color ? 4 : 0);   // MenuSelectedBack
+  toolkit.SetInterfaceColor(12, color ? 14 : 7);  // MenuSelectedFore
+  toolkit.SetInterfaceColor(0, 15);               // AccessKeyFore
+  toolkit.SetInterfaceColor(9, 7);                // MenuBack
+  toolkit.SetInterfaceColor(10, 0);               // MenuFore
+  toolkit.SetInterfaceColor(15, color ? 1 : 0);   // ThreeD
+}
+
+}  // namespace
+
+void ApplyFrameColors(Viewer& viewer) {
+  SetInterfaceColors(viewer);
+  const int back = Wrapped(viewer.scheme.frameBack);
+  for (tk::Control* control : FrameSet(viewer.controls)) control->SetBackColor(back);
+  const int fore = Wrapped(viewer.scheme.frameFore);
+  for (tk::Control* control : FrameSet(viewer.controls)) control->SetForeColor(fore);
+}
+
+void ApplyTextBack(Viewer& viewer) {
+  const int back = Wrapped(viewer.scheme.textBack);
+  for (tk::Control* control : TextSet(viewer.controls)) control->SetBackColor(back);
+}
+
+void ApplyTextFore(Viewer& viewer) {
+  const int fore = Wrapped(viewer.scheme.textFore);
+  for (tk::Control* control : TextSet(viewer.controls)) control->SetForeColor(fore);
+}
+
+void ApplyTextColors(Viewer& viewer) {
+  for (tk::Label* line : viewer.controls.textLines) {
+    line->SetBackColor(viewer.scheme.textBack);
+    line->SetForeColor(viewer.scheme.textFore);
+  }
+}
+
+void SetOriginalScheme(Viewer& viewer) {
+  ColorScheme& s = viewer.scheme;
+  s.colorMode = true;
+  s.frameBack = 3;
+  s.frameFore = 0;
+  ApplyFrameColors(viewer);
+  s.textFore = 0;
+  s.textBack = 7;
+  ApplyTextFore(viewer);
+  ApplyTextBack(viewer);
+}
+
+void SetMonoScheme(Viewer& viewer) {
+  ColorScheme& s = viewer.scheme;
+  s.colorMode = false;
+  s.frameBack = 7;
+  s.frameFore = 0;
+  ApplyFrameColors(viewer);
+  s.textFore = 7;
+  s.textBack = 0;
+  ApplyTextFore(viewer);
+  ApplyTextBack(viewer);
+}
+
+void StepTextColor(Viewer& viewer, int keyCode) {
+  if (keyCode == 45) {
+    viewer.scheme.textBack += 1;
+    ApplyTextBack(viewer);
+  } else if (keyCode == 61) {
+    viewer.scheme.textFore += 1;
+    ApplyTextFore(viewer);
+  }
+}
+
+}  // namespace lumeno::viewer

@@ -1,0 +1,25 @@
+// The colour scheme of the form, the two fixed schemes and the colour keys.
+#pragma once
+
+namespace lumeno::viewer {
+
+class Viewer;
+
+struct ColorScheme {
+  int frameBack = 0;
+  int frameFore = 0;
+  int textBack = 0;
+  int textFore = 0;
+  bool colorMode = false;  // chooses the interface colours and the 3-D look
+};
+
+void ApplyFrameColors(Viewer& viewer);
+void ApplyTextBack(Viewer& viewer);
+void ApplyTextFore(Viewer& viewer);
+void ApplyTextColors(Viewer& viewer);
+void SetOriginalScheme(Viewer& viewer);
+void SetMonoScheme(Viewer& viewer);
+// KeyCode 45 steps the text background, 61 the text foreground; other codes do nothing.
+void StepTextColor(Viewer& viewer, int keyCode);
+
+}  // namespace lumeno::viewer

@@ -1,0 +1,90 @@
+#include "viewer/viewer.h"
+
+#include "core/single.h"
+#include "dialogs/exit_confirmation.h"
+#include "dialogs/fault_trap.h"
+#include "dialogs/info_boxes.h"
+#include "viewer/navigation.h"
+#include "viewer/startup.h"
+
+namespace lumeno::viewer {
+namespace {
+
+constexpr int kEsc = 27;
+
+void HelpBox(Viewer& viewer) {
+  dialogs::HelpBox(viewer.toolkit, viewer.session.copyrightLine(), viewer.publisher);
+}
+
+void ExitConfirmation(Viewer& viewer) {
+  dialogs::ExitConfirmation(viewer.toolkit, [&viewer] { viewer.Report(); });
+}
+
+void OnMenu(Viewer& viewer, const char* name, std::function<void()> action) {
+  viewer.form.menu().FindItem(name)->click = std::move(action);
+}
+
+// The handlers of the Interfaces table of the form.
+void AttachHandlers(Viewer& v) {
+  Form2Controls& c = v.controls;
+  v.form.load = [&v] { Form2Load(v); };
+
+  c.list1.on.keyDown = [&v](int code, int shift) { List1KeyDown(v, code, shift); };
+  c.list1.on.keyUp = [&v](int code, int shift) { List1KeyUp(v, code, shift); };
+  c.list1.on.keyPress = [&v](int ascii) {
+    if (ascii == kEsc) ExitConfirmation(v);
+  };
+  c.list1.on.mouseDown = [&v](int button, int, float, float) { List1MouseDown(v, button); };
+  c.list1.on.mouseUp = [&v](int button, int, float, float) { List1MouseUp(v, button); };
+
+  c.list3.on.keyDown = [&v](int code, int shift) { List3KeyDown(v, code, shift); };
+  c.list3.on.keyPress = [&v](int ascii) {
+    if (ascii == kEsc) ExitConfirmation(v);
+  };
+  c.list3.on.mouseUp = [&v](int button, int, float, float) { List3MouseUp(v, button); };
+
+  c.label20.on.click = [&v] { Label20Click(v); };
+  c.label22.on.click = [&v] { Label22Click(v); };
+  c.label25.on.click = [&v] {
+    if (!v.controls.picture1.visible()) HelpBox(v);
+  };
+  // Label29 is never shown, so this is never reached; kept as the form defines it.
+  c.label29.on.click = [] {};
+
+  OnMenu(v, "menhelp", [&v] { HelpBox(v); });
+  OnMenu(v, "minfo",
+         [&v] { dialogs::AboutBox(v.toolkit, v.session.copyrightLine(), v.publisher); });
+  OnMenu(v, "menoriginal", [&v] { SetOriginalScheme(v); });
+  OnMenu(v, "mono", [&v] { SetMonoScheme(v); });
+  OnMenu(v, "menexit", [&v] { ExitConfirmation(v); });
+}
+
+}  // namespace
+
+Viewer::Viewer(tk::Toolkit& tk) : toolkit(tk), controls(CreateForm2Controls(form)) {
+  CreateForm2Menu(form);
+  AttachHandlers(*this);
+  toolkit.closeAllFiles = [this] { session.CloseFiles(); };
+}
+
+void Viewer::Report() {
+  const book::PageRecord& page = session.currentPage();
+  dialogs::DiagnosticReport(dialogs::ReportInputs{
+      .toolkit = toolkit,
+      .faults = faults,
+      .labels = labels,
+      .bookCodes = {page.codeV(), page.codeB(), page.codeS()},
+      .closeAllFiles = [this] { session.CloseFiles(); },
+      .logPath = std::string(build::kErrorLogName),
+  });
+}
+
+void Viewer::Trapped(int faultLine, const std::function<void()>& body) {
+  dialogs::RunUnderTrap(faults, faultLine, body, [this] { Report(); });
+}
+
+float Viewer::PageRecord(int position) const {
+  return static_cast<float>(AddInt32(session.currentChapter().pageBase(), position));
+}
+
+}  // namespace lumeno::viewer

@@ -1,0 +1,38 @@
+// The program-wide state of the viewer: the form, the book, the colours, the faults.
+#pragma once
+
+#include "book/book_session.h"
+#include "core/build_constants.h"
+#include "dialogs/diagnostic_report.h"
+#include "dialogs/fault_state.h"
+#include "toolkit/form.h"
+#include "toolkit/toolkit.h"
+#include "viewer/color_scheme.h"
+#include "viewer/form2_controls.h"
+
+namespace lumeno::viewer {
+
+class Viewer {
+ public:
+  explicit Viewer(tk::Toolkit& toolkit);
+  Viewer(const Viewer&) = delete;
+  Viewer& operator=(const Viewer&) = delete;
+
+  tk::Toolkit& toolkit;
+  tk::Form form{"Form2"};
+  Form2Controls controls;
+  ColorScheme scheme;
+  book::BookSession session;
+  dialogs::FaultState faults;
+  dialogs::ReportLabels labels;
+  build::PublisherBlock publisher{};
+
+  // The diagnostic report with the state as it is now; ends the program.
+  [[noreturn]] void Report();
+  // Runs `body` under a fault trap whose catch ends in the report.
+  void Trapped(int faultLine, const std::function<void()>& body);
+  // pageBase of the open chapter + a 1-based position, in 32-bit arithmetic.
+  float PageRecord(int position) const;
+};
+
+}  // namespace lumeno::viewer
