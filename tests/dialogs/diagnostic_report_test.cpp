@@ -1,0 +1,191 @@
+#include "dialogs/diagnostic_report.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/fault.h"
+#include "core/program_end.h"
+#include "dialogs/error_log.h"
+#include "toolkit/headless_backend.h"
+#include "toolkit/toolkit.h"
+
+namespace lumeno::dialogs {
+namespace {
+
+namespace fs = std::filesystem;
+
+const ReportLabels kLabels{.versionLabel = "1.0", .serialLabel = "SN-1", .viewerCodes = {2, 0, 0}};
+
+class DiagnosticReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("lumeno-report-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    log_ = (dir_ / "LUMENO.ERR").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the report and returns the exit code it ends with.
+  int Run(const FaultState& faults, std::array<float, 3> bookCodes = {2, 0, 0}) {
+    tk::Toolkit toolkit(backend_);
+    try {
+      DiagnosticReport(ReportInputs{.toolkit = toolkit,
+                                    .faults = faults,
+                                    .labels = kLabels,
+                                    .bookCodes = bookCodes,
+                                    .closeAllFiles = [this] { ++closes_; },
+                                    .logPath = log_});
+    } catch (const ProgramEnd& end) {
+      return end.exitCode;
+    }
+    ADD_FAILURE() << "the report must end the program";
+    return -1;
+  }
+
+  std::string LogBytes() const {
+    std::ifstream in(log_, std::ios::binary);
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+
+  fs::path dir_;
+  std::string log_;
+  tk::HeadlessBackend backend_;
+  int closes_ = 0;
+};
+
+// Memory figures change from run to run: compare them as digits.
+std::string Masked(const std::string& line) {
+  const std::string figure = std::regex_replace(line, std::regex("^[0-9]+ +(?=Remaining)"), "N ");
+  return std::regex_replace(figure, std::regex("[0-9]{3,}"), "N");
+}
+
+std::vector<std::string> MaskedLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const auto& line : lines) out.push_back(Masked(line));
+  return out;
+}
+
+const std::vector<std::string> kHeader{
+    "Version \xC4\x10 1.0",   "Serial# \xC4\x10 SN-1", "",
+    "Code V \xC4\x10 2  2",   "Code B \xC4\x10 0  0",  "Code S \xC4\x10 0  0",
+    "",                       "Code 1  \xC4\x10 N",    "Code 2  \xC4\x10 N",
+    "Code 3  \xC4\x10 N",     "Code 5  \xC4\x10 N",
+};
+
+TEST_F(DiagnosticReportTest, WithoutFaultShowsTheHeaderOnlyAndLeavesTheLogAlone) {
+  EXPECT_EQ(Run(FaultState{}), 0);
+  EXPECT_TRUE(backend_.leftFullScreen());
+  EXPECT_TRUE(backend_.cleared());
+  EXPECT_EQ(MaskedLines(backend_.lines()), kHeader);
+  EXPECT_FALSE(fs::exists(log_));
+  EXPECT_EQ(closes_, 0);
+}
+
+TEST_F(DiagnosticReportTest, BeforeAnyPageTheBookCodesReadZero) {
+  Run(FaultState{}, {0, 0, 0});
+  EXPECT_EQ(backend_.lines()[3], "Code V \xC4\x10 2  0");
+  EXPECT_EQ(backend_.lines()[4], "Code B \xC4\x10 0  0");
+}
+
+TEST_F(DiagnosticReportTest, FaultBlockOnScreenAndInTheLog) {
+  EXPECT_EQ(Run(FaultState{.code = 63, .line = 28}), 0);
+  const std::vector<std::string> block{
+      "Error -> 63 ",
+      "Error$ -> Bad record number",
+      "ErLine -> 28 ",
+      "ErDiv  -> 0 ",
+      "Erdev$ -> ",
+      "N Remaining space for temporary strings (in bytes)",
+      "N Remaining space in far memory for data and code",
+      "N Remaining stack space (in bytes)",
+      "N Remaining space within the data segment of the current form",
+  };
+  std::vector<std::string> screen = kHeader;
+  screen.emplace_back("");
+  screen.insert(screen.end(), block.begin(), block.end());
+  EXPECT_EQ(MaskedLines(backend_.lines()), screen);
+  EXPECT_EQ(closes_, 1);
+
+  // The log holds exactly the nine lines, CR LF each; the figures start their labels at
+  // column 15.
+  const std::string log = LogBytes();
+  std::vector<std::string> logged;
+  std::string::size_type start = 0;
+  for (auto end = log.find("\r\n"); end != std::string::npos; end = log.find("\r\n", start)) {
+    logged.push_back(log.substr(start, end - start));
+    start = end + 2;
+  }
+  EXPECT_EQ(start, log.size());
+  ASSERT_EQ(logged.size(), 9u);
+  for (std::size_t i = 5; i < 9; ++i) {
+    EXPECT_EQ(logged[i].find("Remaining"), 14u) << logged[i];
+  }
+  // Figures are padded to the tab stop, so the masked forms hold the same labels.
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(logged[i], block[i]);
+}
+
+TEST_F(DiagnosticReportTest, TwoFaultsLeaveTwoEntriesAndKeepWhatWasThere) {
+  {
+    std::ofstream(log_, std::ios::binary) << "earlier\r\n";
+  }
+  Run(FaultState{.code = 381, .line = 1000});
+  Run(FaultState{.code = 999, .line = 201, .deviceCode = -32763, .deviceName = "LPT1    "});
+  const std::string log = LogBytes();
+  EXPECT_EQ(log.rfind("earlier\r\nError -> 381 \r\nError$ -> Invalid property array index\r\n"
+                      "ErLine -> 1000 \r\n",
+                      0),
+            0u);
+  EXPECT_NE(log.find("Error -> 999 \r\nError$ -> Unprintable error\r\nErLine -> 201 \r\n"
+                     "ErDiv  ->-32763 \r\nErdev$ -> LPT1    \r\n"),
+            std::string::npos);
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 19);
+}
+
+TEST_F(DiagnosticReportTest, LogThatIsADirectoryFaultsAfterTheScreenReport) {
+  fs::create_directory(log_);
+  tk::Toolkit toolkit(backend_);
+  try {
+    DiagnosticReport(ReportInputs{.toolkit = toolkit,
+                                  .faults = FaultState{.code = 63, .line = 28},
+                                  .labels = kLabels,
+                                  .bookCodes = {2, 0, 0},
+                                  .closeAllFiles = {},
+                                  .logPath = log_});
+    FAIL() << "writing the log must fail";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.code(), fault_code::kPathFileAccessError);
+  }
+  EXPECT_EQ(backend_.lines().size(), 21u);
+}
+
+TEST(ErrorLog, RefusesToFollowALink) {
+  const fs::path dir = fs::temp_directory_path() / ("lumeno-link-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path target = dir / "elsewhere.txt";
+  fs::create_symlink(target, dir / "LUMENO.ERR");
+  try {
+    AppendToErrorLog((dir / "LUMENO.ERR").string(), {"x"});
+    ADD_FAILURE() << "a link must not be written through";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.code(), fault_code::kPathFileAccessError);
+  }
+  EXPECT_FALSE(fs::exists(target));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace lumeno::dialogs
