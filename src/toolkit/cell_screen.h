@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace lumeno::tk {
 
@@ -30,6 +32,8 @@ struct Rect {
     return row >= top && row < bottom() && col >= left && col < right();
   }
   Rect Intersect(const Rect& other) const;
+  // The cells inside a one-cell border.
+  Rect Inner() const { return Rect{top + 1, left + 1, height - 2, width - 2}; }
   bool Empty() const { return height <= 0 || width <= 0; }
   bool operator==(const Rect&) const = default;
 };
@@ -54,7 +58,9 @@ class CellScreen {
   bool operator==(const CellScreen& other) const { return cells_ == other.cells_; }
 
  private:
-  static int Index(int row, int col) { return row * kScreenCols + col; }
+  static std::size_t Index(int row, int col) {
+    return static_cast<std::size_t>(row * kScreenCols + col);
+  }
   std::array<Cell, kScreenRows * kScreenCols> cells_;
 };
 

@@ -9,6 +9,9 @@
 
 namespace lumeno::tk {
 
+// The form's interior: the screen below the menu bar, where controls on the form live.
+inline constexpr Rect kFormInterior{1, 0, kScreenRows - 1, kScreenCols};
+
 enum class ControlKind { Frame, Label, ListBox, VScrollBar, PictureBox };
 
 class Control;
@@ -75,6 +78,9 @@ class Control {
   virtual Rect Interior() const { return ScreenRect(); }
   // What a child may draw on: the interior, clipped by every container's interior.
   Rect ClipRect() const;
+  // What this control itself may draw on: its container's ClipRect (the form's interior
+  // for a control on the form).
+  Rect ContainerClip() const;
 
   virtual void Draw(CellScreen& screen, const DrawContext& context) const = 0;
 

@@ -1,0 +1,85 @@
+#include "toolkit/control.h"
+
+#include <cstdint>
+
+#include "core/fault.h"
+
+namespace lumeno::tk {
+namespace {
+
+constexpr std::uint8_t kLightEdge = 15;
+constexpr std::uint8_t kDarkEdge = 8;
+
+// Single-line box glyphs of code page 437.
+constexpr std::uint8_t kTopLeft = 218;
+constexpr std::uint8_t kHorizontal = 196;
+constexpr std::uint8_t kTopRight = 191;
+constexpr std::uint8_t kVertical = 179;
+constexpr std::uint8_t kBottomLeft = 192;
+constexpr std::uint8_t kBottomRight = 217;
+
+int CheckedColor(int color) {
+  if (color < 0 || color > 15) throw Fault(fault_code::kIllegalFunctionCall);
+  return color;
+}
+
+}  // namespace
+
+Control::Control(ControlKind kind, std::string name, Control* container, Rect design)
+    : kind_(kind), name_(std::move(name)), container_(container), place_(design) {}
+
+bool Control::Shown() const {
+  for (const Control* c = this; c != nullptr; c = c->container_) {
+    if (!c->visible_) return false;
+  }
+  return true;
+}
+
+void Control::SetBackColor(int color) {
+  backColor_ = CheckedColor(color);
+}
+void Control::SetForeColor(int color) {
+  foreColor_ = CheckedColor(color);
+}
+
+Rect Control::ScreenRect() const {
+  const Rect base = container_ != nullptr ? container_->Interior() : kFormInterior;
+  return Rect{base.top + place_.top, base.left + place_.left, place_.height, place_.width};
+}
+
+Rect Control::ContainerClip() const {
+  return container_ != nullptr ? container_->ClipRect() : kFormInterior;
+}
+
+Rect Control::ClipRect() const {
+  return Interior().Intersect(ContainerClip());
+}
+
+void DrawBorderedBox(CellScreen& screen, const Rect& area, const Rect& clip, int fore, int back,
+                     bool threeD) {
+  const auto backColor = static_cast<std::uint8_t>(back);
+  const Rect visible = area.Intersect(clip);
+  screen.Fill(visible, Cell{' ', static_cast<std::uint8_t>(fore), backColor});
+  if (area.height < 2 || area.width < 2) return;
+
+  // Light top and left edges, dark bottom and right ones (corners included), as if lit
+  // from the top left; flat borders take the fore colour.
+  const auto light = threeD ? kLightEdge : static_cast<std::uint8_t>(fore);
+  const auto dark = threeD ? kDarkEdge : static_cast<std::uint8_t>(fore);
+  const int last = area.bottom() - 1;
+  const int right = area.right() - 1;
+  for (int col = area.left + 1; col < right; ++col) {
+    screen.Put(area.top, col, Cell{kHorizontal, light, backColor}, clip);
+    screen.Put(last, col, Cell{kHorizontal, dark, backColor}, clip);
+  }
+  for (int row = area.top + 1; row < last; ++row) {
+    screen.Put(row, area.left, Cell{kVertical, light, backColor}, clip);
+    screen.Put(row, right, Cell{kVertical, dark, backColor}, clip);
+  }
+  screen.Put(area.top, area.left, Cell{kTopLeft, light, backColor}, clip);
+  screen.Put(area.top, right, Cell{kTopRight, dark, backColor}, clip);
+  screen.Put(last, area.left, Cell{kBottomLeft, dark, backColor}, clip);
+  screen.Put(last, right, Cell{kBottomRight, dark, backColor}, clip);
+}
+
+}  // namespace lumeno::tk

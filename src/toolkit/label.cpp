@@ -1,0 +1,23 @@
+#include "toolkit/label.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace lumeno::tk {
+
+void Label::Draw(CellScreen& screen, const DrawContext&) const {
+  const Rect area = ScreenRect();
+  const Rect clip = area.Intersect(ContainerClip());
+  const auto fore = static_cast<std::uint8_t>(foreColor());
+  const auto back = static_cast<std::uint8_t>(backColor());
+  screen.Fill(clip, Cell{' ', fore, back});
+
+  // A caption wider than the label shows its beginning whatever the alignment.
+  const int spare = std::max(0, width() - static_cast<int>(caption().size()));
+  int offset = 0;
+  if (alignment_ == Alignment::Center) offset = spare / 2;
+  if (alignment_ == Alignment::Right) offset = spare;
+  screen.Text(area.top, area.left + offset, caption(), fore, back, clip);
+}
+
+}  // namespace lumeno::tk
