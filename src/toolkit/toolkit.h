@@ -45,12 +45,31 @@ class Toolkit {
 
   // The current screen: the form (if shown) and whatever box or menu is open.
   const CellScreen& screen() const { return screen_; }
+  // Draws the form afresh and presents it (the loops do this before every wait for input).
+  void Refresh() { Render(); }
 
  private:
+  using Overlay = std::function<void(CellScreen&)>;
+
+  // Draws the form (once it is shown) and then `overlay`, the open box or menu, on top.
+  void Render(const Overlay& overlay = {});
+  // The next event for a modal loop; InputExhausted when none will come.
+  InputEvent NextOrThrow();
+
+  void DispatchKey(const KeyInput& key);
+  void DispatchMouse(const MouseInput& mouse);
+  // A function key bound to a menu item: runs it if enabled, swallows it otherwise.
+  bool RunShortcut(const KeyInput& key);
+  // The drop-down of title `index` as a modal loop; the item chosen runs after it closes.
+  void RunMenu(int index);
+
   Backend& backend_;
   InterfaceColors colors_;
   Form* form_ = nullptr;
   bool formShown_ = false;
+  bool leftFullScreen_ = false;
+  // The control a mouse button went down on; it gets the release.
+  Control* pressed_ = nullptr;
   CellScreen screen_;
 };
 
