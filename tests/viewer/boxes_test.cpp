@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "script.h"
+#include "viewer_harness.h"
+
+namespace lumeno::viewer::testing {
+namespace {
+
+namespace fs = std::filesystem;
+const std::vector<ChapterSpec> kBook{{"", 3}, {"", 2}};
+
+std::string Screen(const ViewerHarness& h) {
+  std::string screen;
+  for (const auto& row : h.backend.Rows()) screen += row + "\n";
+  return screen;
+}
+
+struct BoxCase {
+  const char* name;
+  const char* script;
+  const char* shows;  // text the screen holds at the end
+};
+
+class Boxes : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(Boxes, OpenFromEverywhere) {
+  const BoxCase& c = GetParam();
+  ViewerHarness h;
+  h.WriteBook(MakeBook(kBook));
+  PushScript(h.backend, c.script);
+  ASSERT_EQ(h.Run(), std::nullopt);
+  EXPECT_NE(Screen(h).find(c.shows), std::string::npos) << Screen(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Boxes,
+    ::testing::Values(BoxCase{"F1FromPageList", "F1", "Sample Book Lumeno"},
+                      BoxCase{"F1FromChapterList", "Tab F1", "Sample Book Lumeno"},
+                      BoxCase{"HelpFromMenu", "M-m h", "Sample Book Lumeno"},
+                      BoxCase{"StatusLineClick", "L@23,40", "Sample Book Lumeno"},
+                      BoxCase{"AboutFromMenu", "M-m a", "Deluxe Lumeno Available"},
+                      BoxCase{"ExitFromPageList", "Esc", "Exit Program"},
+                      BoxCase{"ExitFromChapterList", "Tab Esc", "Exit Program"},
+                      BoxCase{"ExitFromMenu", "M-m q", "Exit Program"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Boxes, EscClosesHelpWithoutTheExitBox) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook(kBook));
+  ASSERT_EQ(h.Run("Down F1 Esc"), std::nullopt);
+  EXPECT_EQ(Screen(h).find("Sample Book Lumeno"), std::string::npos);
+  EXPECT_EQ(Screen(h).find("Exit Program"), std::string::npos);
+  EXPECT_EQ(h.PageLine(), "01 p2");
+  EXPECT_EQ(h.Focus(), "List1");
+}
+
+TEST(Boxes, HelpShowsTheBooksCopyright) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook(kBook));
+  ASSERT_EQ(h.Run("F1"), std::nullopt);
+  EXPECT_NE(Screen(h).find("Copyright -\u25BA    (c) Fixture"), std::string::npos);
+}
+
+TEST(Boxes, StatusLineClickDoesNothingWhilePicture1Shows) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook(kBook));
+  ASSERT_EQ(h.Run(), std::nullopt);
+  h.controls().picture1.SetVisible(true);
+  h.backend.PushClick(23, 40);
+  h.toolkit->Dispatch(*h.backend.NextEvent());
+  h.toolkit->Dispatch(*h.backend.NextEvent());
+  h.toolkit->Refresh();
+  EXPECT_EQ(Screen(h).find("Sample Book Lumeno"), std::string::npos);
+}
+
+TEST(Exit, CancelChangesNothingAndEscOpensTheBoxAgain) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook(kBook));
+  ASSERT_EQ(h.Run("Down Esc Esc Tab Down Esc"), std::nullopt);
+  EXPECT_NE(Screen(h).find("Exit Program"), std::string::npos);
+  EXPECT_EQ(h.PageLine(), "01 p2");
+  EXPECT_EQ(h.controls().list3.listIndex(), 1);
+}
+
+TEST(Exit, CancelButtonClick) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook(kBook));
+  ASSERT_EQ(h.Run("Down Esc"), std::nullopt);
+  // The Cancel button stands right of OK on the button row of the centred box.
+  const std::vector<std::string> rows = h.backend.Rows();
+  int row = -1;
+  std::size_t col = std::string::npos;
+  for (int r = 0; r < 25 && col == std::string::npos; ++r) {
+    col = rows[static_cast<std::size_t>(r)].find("Cancel");
+    row = r;
+  }
+  ASSERT_NE(col, std::string::npos);
+  ViewerHarness again;
+  again.WriteBook(MakeBook(kBook));
+  PushScript(again.backend, "Down Esc L@" + std::to_string(row) + "," + std::to_string(col + 1));
+  ASSERT_EQ(again.Run(), std::nullopt);
+  EXPECT_EQ(Screen(again).find("Exit Program"), std::string::npos);
+  EXPECT_EQ(again.PageLine(), "01 p2");
+}
+
+TEST(Exit, EnterEndsWithTheReportAndNoLog) {
+  for (const char* script : {"Esc Enter", "Tab Esc Enter", "M-m q Enter"}) {
+    ViewerHarness h;
+    h.WriteBook(MakeBook(kBook));
+    EXPECT_EQ(h.Run(script), 0) << script;
+    EXPECT_TRUE(h.backend.leftFullScreen());
+    ASSERT_EQ(h.backend.lines().size(), 11u) << script;
+    EXPECT_EQ(h.backend.lines()[0], "Version \xC4\x10 1.0");
+    EXPECT_EQ(h.backend.lines()[3], "Code V \xC4\x10 2  2");
+    EXPECT_FALSE(fs::exists(h.dir() / "LUMENO.ERR"));
+  }
+}
+
+TEST(Menu, DisabledItemsAndTheirKeysDoNothing) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook(kBook));
+  ASSERT_EQ(h.Run("Down F2 F3 F4 F5 F6 F7 F8 M-m p M-m d"), std::nullopt);
+  EXPECT_EQ(h.PageLine(), "01 p2");
+  EXPECT_EQ(h.Focus(), "List1");
+}
+
+}  // namespace
+}  // namespace lumeno::viewer::testing

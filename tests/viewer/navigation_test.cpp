@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "script.h"
+#include "viewer_harness.h"
+
+namespace lumeno::viewer::testing {
+namespace {
+
+// "-C" has 3 pages, "01" 20, "02" 2, "03" 1. The page list's entries sit on rows 5.. at
+// column 10, the chapter list's at column 4; "Chap" is at row 3 col 5, "Page" at col 10.
+const std::vector<ChapterSpec> kBook{{"-C", 3}, {"", 20}, {"", 2}, {"", 1}};
+
+struct Case {
+  const char* name;
+  const char* script;
+  const char* page;  // line 1 of the page on screen
+  int pageIndex;     // List1 selection
+  int chapterIndex;  // List3 selection
+  const char* focus;
+};
+
+class Navigation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Navigation, GivesThePageSelectionsAndFocus) {
+  const Case& c = GetParam();
+  ViewerHarness h;
+  h.WriteBook(MakeBook(kBook));
+  PushScript(h.backend, c.script);
+  ASSERT_EQ(h.Run(), std::nullopt);
+  EXPECT_EQ(h.PageLine(), c.page);
+  EXPECT_EQ(h.controls().list1.listIndex(), c.pageIndex);
+  EXPECT_EQ(h.controls().list3.listIndex(), c.chapterIndex);
+  EXPECT_EQ(h.Focus(), c.focus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PageList, Navigation,
+    ::testing::Values(
+        Case{"StartUp", "", "-C p1", 0, 0, "List1"},
+        Case{"Down", "Down", "-C p2", 1, 0, "List1"},
+        Case{"Right", "Right", "-C p2", 1, 0, "List1"},
+        Case{"DownStopsOnLast", "Down Down Down Down", "-C p3", 2, 0, "List1"},
+        Case{"Up", "Down Down Up", "-C p2", 1, 0, "List1"},
+        Case{"UpStopsOnFirst", "Up", "-C p1", 0, 0, "List1"},
+        Case{"End", "End", "-C p3", 2, 0, "List1"},
+        Case{"Home", "End Home", "-C p1", 0, 0, "List1"},
+        Case{"PgDn", "Enter Enter PgDn", "01 p17", 16, 1, "List1"},
+        Case{"PgDnStopsOnLast", "Enter Enter PgDn PgDn", "01 p20", 19, 1, "List1"},
+        Case{"PgUp", "Enter Enter End PgUp", "01 p4", 3, 1, "List1"},
+        Case{"LeftKeepsThePage", "Down Left", "-C p2", 0, 1, "List3"},
+        Case{"LeftThenTabDownShowsSecondPage", "Down Left Tab Down", "-C p2", 1, 1, "List1"},
+        Case{"EnterSelectsNextChapter", "Down Enter", "-C p2", 1, 1, "List3"},
+        Case{"Tab", "Tab", "-C p1", 0, 0, "List3"},
+        Case{"ShiftTab", "BTab", "-C p1", 0, 0, "List3"},
+        Case{"CtrlTabIsLeft", "Down C-Tab", "-C p2", 0, 1, "List3"},
+        Case{"PercentIsLeft", "Down %", "-C p2", 0, 1, "List3"},
+        Case{"DigitMovesWithoutShowing", "Enter Enter 1", "01 p1", 9, 1, "List1"},
+        Case{"LeftWrapsToFirstChapter", "Left End Tab Left", "-C p1", 0, 0, "List3"},
+        Case{"EnterWrapsToFirstChapter", "Left End Tab Enter", "-C p1", 0, 0, "List3"},
+        Case{"MinusAndEqualsMoveNothing", "Down - =", "-C p2", 1, 0, "List1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    ChapterList, Navigation,
+    ::testing::Values(
+        Case{"EnterReopensTheOpenChapter", "Down Tab Enter", "-C p1", 0, 0, "List1"},
+        Case{"EnterOpensSelected", "Tab Down Enter", "01 p1", 0, 1, "List1"},
+        Case{"RightOpensAndKeepsSelection", "Tab Down Right", "01 p1", 0, 1, "List1"},
+        Case{"RightOnLastEntry", "Tab End Right", "03 p1", 0, 3, "List1"},
+        Case{"RightOnFirstEntry", "Tab Right", "-C p1", 0, 0, "List1"},
+        Case{"MovingOpensNothing", "Tab Down Down Up", "-C p1", 0, 1, "List3"},
+        Case{"ApostropheOpensAndEndsOneHigher", "Tab Down '", "01 p1", 0, 0, "List1"},
+        Case{"ApostropheOnFirstLeavesNoSelection", "Tab '", "-C p1", 0, -1, "List1"},
+        Case{"TabBack", "Tab Tab", "-C p1", 0, 0, "List1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, Navigation,
+    ::testing::Values(
+        Case{"LeftOnPageEntry", "L@6,10", "-C p2", 1, 0, "List1"},
+        Case{"LeftOnPageEntryFromChapterList", "Tab L@7,10", "-C p3", 2, 0, "List1"},
+        Case{"RightOnPageList", "R@5,10", "-C p2", 1, 0, "List1"},
+        Case{"RightOnLastPageStays", "End R@5,10", "-C p3", 2, 0, "List1"},
+        Case{"LeftOnChapterEntry", "L@6,4", "01 p1", 0, 1, "List1"},
+        Case{"LeftPressOnChapterEntrySelectsOnly", "Ldown@7,4", "-C p1", 0, 2, "List3"},
+        Case{"RightOnChapterListOpensNext", "R@9,4", "01 p1", 0, 1, "List1"},
+        Case{"RightOnChapterListWraps", "Tab End Tab R@9,4", "-C p1", 0, 0, "List1"},
+        Case{"ChapCaption", "L@3,5", "01 p1", 0, 1, "List1"},
+        Case{"ChapCaptionRightButton", "R@3,5", "01 p1", 0, 1, "List1"},
+        Case{"PageCaption", "L@3,10", "-C p2", 1, 0, "List1"},
+        Case{"PageCaptionStopsOnLast", "L@3,10 R@3,10 L@3,10", "-C p3", 2, 0, "List1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NavigationState, ChapterListRunsAheadWhileIndicatorStays) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook(kBook));
+  ASSERT_EQ(h.Run("Tab Down Down"), std::nullopt);
+  EXPECT_EQ(h.controls().vscroll2.value(), 1);
+  EXPECT_EQ(h.controls().vscroll2.max(), 4);
+  EXPECT_EQ(h.controls().label21.caption(), "Fixture Book - Chapter -C");
+}
+
+TEST(NavigationState, CountersAndIndicatorsFollowTheOpenChapter) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook(kBook));
+  ASSERT_EQ(h.Run("Tab Down Enter Down Down"), std::nullopt);
+  EXPECT_EQ(h.controls().label24.caption(), " 20");
+  EXPECT_EQ(h.controls().vscroll1.max(), 20);
+  EXPECT_EQ(h.controls().vscroll1.value(), 3);
+  EXPECT_EQ(h.controls().vscroll2.value(), 2);
+  EXPECT_EQ(h.controls().label23.caption(), " 3");
+  EXPECT_EQ(h.controls().label21.caption(), "Fixture Book - Chapter 01");
+}
+
+TEST(NavigationState, PageListWidensForThreeDigitPages) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook({{"", 99}, {"", 100}, {"", 5}}));
+  ASSERT_EQ(h.Run(""), std::nullopt);
+  EXPECT_EQ(h.controls().list1.width(), 6);
+  EXPECT_EQ(h.controls().vscroll1.left(), 14);
+  EXPECT_EQ(h.controls().list1.Item(98), "99");
+
+  ViewerHarness wide;
+  wide.WriteBook(MakeBook({{"", 99}, {"", 100}, {"", 5}}));
+  ASSERT_EQ(wide.Run("Tab Down Enter"), std::nullopt);
+  EXPECT_EQ(wide.controls().list1.width(), 7);
+  EXPECT_EQ(wide.controls().vscroll1.left(), 15);
+  EXPECT_EQ(wide.controls().list1.Item(0), "001");
+  EXPECT_EQ(wide.controls().list1.Item(99), "100");
+  EXPECT_NE(wide.Row(5).find("001"), std::string::npos);
+
+  ViewerHarness back;
+  back.WriteBook(MakeBook({{"", 99}, {"", 100}, {"", 5}}));
+  ASSERT_EQ(back.Run("Tab Down Enter Tab Down Enter"), std::nullopt);
+  EXPECT_EQ(back.controls().list1.width(), 6);
+  EXPECT_EQ(back.controls().vscroll1.left(), 14);
+}
+
+}  // namespace
+}  // namespace lumeno::viewer::testing

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "book_writer/book_image.h"
+#include "book_writer/record_encoding.h"
+#include "script.h"
+#include "viewer_harness.h"
+
+namespace lumeno::viewer::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using book_writer::PutInt32;
+
+// A book whose chapter list has "-C" and 22 numbered chapters.
+std::vector<ChapterSpec> TwentyThreeChapters() {
+  std::vector<ChapterSpec> chapters{{"-C", 2, "Contents"}};
+  for (int n = 1; n <= 22; ++n) chapters.push_back({"", 12});
+  return chapters;
+}
+
+TEST(StartUp, OpensTheFirstChapterAtItsFirstPage) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  ASSERT_EQ(h.Run(), std::nullopt);
+  const Form2Controls& c = h.controls();
+  EXPECT_EQ(c.list3.listCount(), 23);
+  EXPECT_EQ(c.list3.Item(0), "-C");
+  EXPECT_EQ(c.list3.Item(1), "01");
+  EXPECT_EQ(c.list3.Item(22), "22");
+  EXPECT_EQ(c.label23.caption(), " 22");
+  EXPECT_EQ(c.vscroll2.max(), 23);
+  EXPECT_EQ(c.vscroll2.value(), 1);
+  EXPECT_EQ(c.label24.caption(), " 2");
+  EXPECT_EQ(c.label21.caption(), "Fixture Book - Contents");
+  EXPECT_EQ(h.PageLine(1), "-C p1");
+  EXPECT_EQ(h.PageLine(2), "second line");
+  EXPECT_EQ(h.Focus(), "List1");
+  EXPECT_FALSE(c.label28.visible());
+  EXPECT_EQ(c.label25.caption(), "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc = Exit ]");
+}
+
+TEST(StartUp, DrawsTheFormOnlyAfterLoad) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  ASSERT_EQ(h.Run(), std::nullopt);
+  EXPECT_EQ(h.backend.presents(), 1);
+  const std::vector<std::string> rows = h.backend.Rows();
+  for (const char* design : {"Label21", "Label25", "Label26", "Label28", "TALK"}) {
+    for (const auto& row : rows) EXPECT_EQ(row.find(design), std::string::npos) << design;
+  }
+  EXPECT_NE(rows[2].find("Fixture Book - Contents"), std::string::npos);
+  EXPECT_NE(rows[3].find("Chap"), std::string::npos);
+  EXPECT_NE(rows[3].find("Page"), std::string::npos);
+  EXPECT_EQ(rows[4].substr(rows[4].find("-C p1")), "-C p1" + std::string(55, ' ') + "\u2502 \u2502");
+  EXPECT_NE(rows[22].find(" 22"), std::string::npos);
+  EXPECT_NE(rows[23].find("[ F-1 = Help ]"), std::string::npos);
+}
+
+TEST(StartUp, OriginalColours) {
+  ViewerHarness h;
+  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  ASSERT_EQ(h.Run(), std::nullopt);
+  const auto back = h.backend.BackColors();
+  const auto fore = h.backend.ForeColors();
+  EXPECT_EQ(back[2][2], '3');   // screen background cyan
+  EXPECT_EQ(fore[3][4], '0');   // "Chap" black
+  EXPECT_EQ(back[3][4], '3');
+  EXPECT_EQ(back[5][20], '7');  // page text black on white
+  EXPECT_EQ(fore[4][17], '0');
+  EXPECT_EQ(back[0][40], '7');  // menu bar black on white
+  EXPECT_EQ(fore[0][2], 'f');   // its access key bright white
+  EXPECT_TRUE(h.toolkit->interfaceColors().threeD);
+  EXPECT_EQ(h.toolkit->interfaceColors().menuSelectedBack, 4);
+  EXPECT_EQ(h.toolkit->interfaceColors().menuSelectedFore, 14);
+}
+
+TEST(StartUp, MissingBookShowsItsBoxThenTheReport) {
+  ViewerHarness h;
+  h.backend.PushKeys("Enter");
+  EXPECT_EQ(h.Run(), 0);
+  // The box was the only thing shown: the form never was.
+  const std::vector<std::string> rows = h.backend.Rows();
+  std::string screen;
+  for (const auto& row : rows) screen += row + "\n";
+  EXPECT_NE(screen.find("pagoruna.EXE Missing"), std::string::npos);
+  EXPECT_NE(screen.find("You must run program"), std::string::npos);
+  EXPECT_NE(screen.find("In the same Directory"), std::string::npos);
+  EXPECT_EQ(screen.find("Chap"), std::string::npos);
+  ASSERT_EQ(h.backend.lines().size(), 11u);
+  EXPECT_EQ(h.backend.lines()[3], "Code V \xC4\x10 2  0");
+  EXPECT_FALSE(fs::exists(h.dir() / "LUMENO.ERR"));
+}
+
+TEST(StartUp, BareViewerNameIsNotABook) {
+  ViewerHarness h;
+  book_writer::WriteImage((h.dir() / "LUMENO.EXE").string(),
+                          book_writer::BuildImage(MakeBook({{"", 1}})));
+  h.backend.PushKeys("Enter");
+  EXPECT_EQ(h.Run(), 0);
+  EXPECT_EQ(h.backend.lines().size(), 11u);
+}
+
+// Image of the standard two-chapter book with one field of a directory record changed.
+std::vector<std::uint8_t> Damaged(int position, std::size_t field, std::int32_t value) {
+  const book_writer::Book book = MakeBook({{"", 2}, {"", 3}});
+  std::vector<std::uint8_t> image = book_writer::BuildImage(book);
+  const book_writer::Layout layout = book_writer::ComputeLayout(book);
+  const std::int64_t offset =
+      position == 0 ? layout.trailerOffset : layout.ChapterRecordOffset(position);
+  PutInt32(std::span(image).subspan(static_cast<std::size_t>(offset), 138), field, value);
+  return image;
+}
+
+struct FaultCase {
+  const char* name;
+  int position;  // 0: the trailer
+  std::size_t field;
+  std::int32_t value;
+  const char* script;
+  int exitCode;
+  const char* errorLine;  // "" when no report is expected
+  const char* lineLine;
+};
+
+class StartUpFaults : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(StartUpFaults, EndAsTheTrapsSay) {
+  const FaultCase& c = GetParam();
+  ViewerHarness h;
+  h.WriteBytes(Damaged(c.position, c.field, c.value));
+  PushScript(h.backend, c.script);
+  EXPECT_EQ(h.Run(), c.exitCode);
+  const auto& lines = h.backend.lines();
+  if (c.errorLine[0] != '\0') {
+    ASSERT_GE(lines.size(), 16u);
+    EXPECT_EQ(lines[12], c.errorLine);
+    EXPECT_EQ(lines[14], c.lineLine);
+    EXPECT_EQ(h.LogText().rfind(std::string(c.errorLine) + "\r\n", 0), 0u);
+  } else {
+    EXPECT_FALSE(fs::exists(h.dir() / "LUMENO.ERR"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUpFaults,
+    ::testing::Values(
+        FaultCase{"EmptyChapterList", 0, book_writer::field::kChapterRecordCount, 0, "", 0,
+                  "Error -> 381 ", "ErLine -> 28 "},
+        FaultCase{"EmptyFirstChapter", 1, book_writer::field::kPageCount, 0, "", 0,
+                  "Error -> 381 ", "ErLine -> 1000 "},
+        FaultCase{"PageCountLow16BitsNegative", 1, book_writer::field::kPageCount, 0x18000, "",
+                  0, "Error -> 381 ", "ErLine -> 1000 "},
+        FaultCase{"FirstPageBadRecord", 1, book_writer::field::kPageBase, -5, "", 0,
+                  "Error -> 63 ", "ErLine -> 200 "},
+        FaultCase{"ChapterOpenedLaterIsEmpty", 2, book_writer::field::kPageCount, 0,
+                  "Tab Down Enter", 0, "Error -> 381 ", "ErLine -> 1000 "},
+        FaultCase{"ShowPageOutsideATrap", 2, book_writer::field::kPageBase, -5,
+                  "Tab Down Enter", 255, "", ""},
+        FaultCase{"ShowPageFromAMouseClick", 2, book_writer::field::kPageBase, -5, "L@6,4",
+                  255, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartUpFaultsDetail, FatalFaultSaysWhereAndWaitsForAKey) {
+  ViewerHarness h;
+  h.WriteBytes(Damaged(2, book_writer::field::kPageBase, -5));
+  EXPECT_EQ(h.Run("Tab Down Enter"), 255);
+  const auto& lines = h.backend.lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 1], "Press any key to return to system");
+  EXPECT_EQ(lines[lines.size() - 2].rfind("Bad record number in ", 0), 0u);
+  EXPECT_NE(lines[lines.size() - 2].find(" at address "), std::string::npos);
+  EXPECT_EQ(h.backend.keyWaits(), 1);
+}
+
+TEST(StartUpFaultsDetail, LogThatCannotBeWrittenAtStartUpReachesTheLoadTrap) {
+  ViewerHarness h;
+  h.WriteBytes(Damaged(1, book_writer::field::kPageCount, 0));
+  fs::create_directory(h.dir() / "LUMENO.ERR");
+  EXPECT_EQ(h.Run(), 255);
+  std::vector<std::string> erLines;
+  for (const auto& line : h.backend.lines()) {
+    if (line.rfind("ErLine ->", 0) == 0) erLines.push_back(line);
+  }
+  EXPECT_EQ(erLines, (std::vector<std::string>{"ErLine -> 1000 ", "ErLine -> 200 "}));
+  EXPECT_EQ(h.backend.lines().back(), "Press any key to return to system");
+}
+
+TEST(StartUpFaultsDetail, NegativeNumberedCountShowsWithMinus) {
+  ViewerHarness h;
+  book_writer::Book book = MakeBook({{"-C", 1}, {"-I", 1}, {"", 1}});
+  std::vector<std::uint8_t> image = book_writer::BuildImage(book);
+  const book_writer::Layout layout = book_writer::ComputeLayout(book);
+  PutInt32(std::span(image).subspan(static_cast<std::size_t>(layout.trailerOffset), 138),
+           book_writer::field::kChapterRecordCount, 1);
+  h.WriteBytes(image);
+  ASSERT_EQ(h.Run(), std::nullopt);
+  EXPECT_EQ(h.controls().label23.caption(), "-1");
+  EXPECT_EQ(h.controls().list3.listCount(), 2);
+}
+
+}  // namespace
+}  // namespace lumeno::viewer::testing

@@ -1,0 +1,63 @@
+// Runs the viewer in-process on the headless backend, in a directory of its own.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "book_writer/book.h"
+#include "toolkit/headless_backend.h"
+#include "toolkit/toolkit.h"
+#include "viewer/viewer.h"
+
+namespace lumeno::viewer::testing {
+
+// A chapter of a fixture book: its code ("" for a numbered one) and page count. Line 1 of
+// every page reads "<name> p<n>", so the screen tells which page it shows.
+struct ChapterSpec {
+  std::string code;
+  int pages;
+  std::string title = {};
+};
+
+book_writer::Book MakeBook(const std::vector<ChapterSpec>& chapters);
+
+class ViewerHarness {
+ public:
+  ViewerHarness();
+  ~ViewerHarness();
+  ViewerHarness(const ViewerHarness&) = delete;
+  ViewerHarness& operator=(const ViewerHarness&) = delete;
+
+  const std::filesystem::path& dir() const { return dir_; }
+  // Writes the book as the file the viewer looks for.
+  void WriteBook(const book_writer::Book& book);
+  void WriteBytes(const std::vector<std::uint8_t>& bytes);
+
+  // Starts the viewer on the events queued in `backend`. Returns the exit code if the
+  // program ended, nullopt if the events ran out first (the viewer is then still there).
+  std::optional<int> Run();
+  std::optional<int> Run(std::string_view keys) {
+    backend.PushKeys(keys);
+    return Run();
+  }
+
+  // Line `n` of the page on screen, trailing blanks removed.
+  std::string PageLine(int n = 1) const;
+  std::string Focus() const;
+  Form2Controls& controls() const { return viewer->controls; }
+  std::string Row(int row) const { return backend.Row(row); }
+  std::string LogText() const;
+
+  tk::HeadlessBackend backend;
+  std::unique_ptr<tk::Toolkit> toolkit;
+  std::unique_ptr<Viewer> viewer;
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path previous_;
+};
+
+}  // namespace lumeno::viewer::testing
