@@ -121,7 +121,7 @@ TEST(Exit, EnterEndsWithTheReportAndNoLog) {
 TEST(Menu, DisabledItemsAndTheirKeysDoNothing) {
   ViewerHarness h;
   h.WriteBook(MakeBook(kBook));
-  ASSERT_EQ(h.Run("Down F2 F3 F4 F5 F6 F7 F8 M-m p M-m d"), std::nullopt);
+  ASSERT_EQ(h.Run("Down F2 F3 F4 F5 F6 F7 F8 M-m p Esc M-m d Esc"), std::nullopt);
   EXPECT_EQ(h.PageLine(), "01 p2");
   EXPECT_EQ(h.Focus(), "List1");
 }
