@@ -11,6 +11,7 @@ struct InterfaceColors {
   int menuSelectedFore = 7;  // index 12
   bool threeD = true;        // index 15
   int disabledItemFore = 8;  // fixed
+  bool operator==(const InterfaceColors&) const = default;
 };
 
 // Sets entry `index` to `value`; an unknown index or a colour outside 0-15 raises fault 5.
