@@ -1,0 +1,108 @@
+#include "book/book_session.h"
+
+#include "book/directory_search.h"
+#include "core/fault.h"
+#include "core/single.h"
+
+namespace lumeno::book {
+namespace {
+
+// "01".."09", then the plain digits.
+std::string TwoDigitText(int n) {
+  return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+}
+
+}  // namespace
+
+// Fills a session from the trailer; the only code that writes its book values.
+struct BookOpener {
+  static OpenedBook Open(std::string name) {
+    OpenedBook opened;
+    BookSession& session = opened.session;
+    session.bookFileName_ = std::move(name);
+
+    float runningCount = 0;
+    {
+      RecordFile file(session.bookFileName_);
+      // The quotient is a single, rounded half to even: a file of 69 bytes or fewer
+      // gives record 0, which the read refuses.
+      const float quotient =
+          static_cast<float>(file.Length()) / static_cast<float>(DirectoryRecord::kLength);
+      file.ReadRecord(RoundToInt32(quotient), session.currentChapter_.bytes());
+      const DirectoryRecord& trailer = session.currentChapter_;
+      session.copyrightLine_ = TrimSpaces(trailer.copyrightLine());
+      session.bookTitle_ = TrimSpaces(trailer.bookTitle());
+      session.directoryBase_ = static_cast<float>(trailer.directoryBase());
+      runningCount = static_cast<float>(trailer.chapterRecordCount());
+    }  // no file of the book stays open
+
+    // Codes are cut every two characters of the trimmed field, spaces inside included.
+    const std::string_view codes = TrimSpaces(session.currentChapter_.specialCodes());
+    for (std::size_t p = 0; p < codes.size(); p += 2) {
+      opened.chapterListItems.emplace_back(codes.substr(p, 2));
+      runningCount -= 1;
+    }
+    session.numberedChapterCount_ = runningCount;
+
+    const std::int16_t numbered = RoundToInt16(runningCount);
+    for (int n = 1; n <= numbered; ++n) opened.chapterListItems.push_back(TwoDigitText(n));
+    return opened;
+  }
+};
+
+ChapterLoad BookSession::LoadChapter(int ordinal) {
+  pageChannel_.reset();
+  RecordFile file(bookFileName_);
+  const std::int32_t record = RoundToInt32(directoryBase_ + static_cast<float>(ordinal));
+  file.ReadRecord(record, currentChapter_.bytes());
+
+  ChapterLoad load;
+  load.pageBase = currentChapter_.pageBase();
+  load.pageCount = currentChapter_.pageCount();
+  load.chapterTitle = TrimSpaces(currentChapter_.chapterTitle());
+
+  // The page list counts with 16 bits; a chapter of more than 99 pages pads to three digits.
+  const auto count =
+      static_cast<std::int16_t>(static_cast<std::uint32_t>(load.pageCount) & 0xFFFFu);
+  load.pageListItems.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+  for (int n = 1; n <= count; ++n) {
+    std::string text = TwoDigitText(n);
+    if (load.pageCount > 99 && n < 100) text.insert(0, 1, '0');
+    load.pageListItems.push_back(std::move(text));
+  }
+
+  file.Close();
+  pageChannel_.emplace(bookFileName_);
+  return load;
+}
+
+const PageRecord& BookSession::ReadPage(float record) {
+  const std::int32_t number = RoundToInt32(record);
+  if (!pageChannel_ || !pageChannel_->IsOpen()) throw Fault(fault_code::kIllegalFunctionCall);
+  pageChannel_->ReadRecord(number, currentPage_.bytes());
+  return currentPage_;
+}
+
+void BookSession::CloseFiles() {
+  pageChannel_.reset();
+}
+
+std::string BookMissing::Text(std::string_view fileSpec) {
+  std::string text(fileSpec);
+  text += " Missing\rYou must run program\rIn the same Directory";
+  return text;
+}
+
+std::variant<OpenedBook, BookMissing> OpenBook(std::string_view fileSpec) {
+  std::optional<std::string> name = FindBookFile(fileSpec, ".");
+  if (!name) return BookMissing{};
+  return BookOpener::Open(std::move(*name));
+}
+
+std::string_view TrimSpaces(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace lumeno::book

@@ -1,0 +1,53 @@
+// A book past 2 GB: sparse on disk, read through 64-bit offsets.
+#include <gtest/gtest.h>
+
+#include "book/book_session.h"
+#include "test_books.h"
+#include "work_dir_fixture.h"
+
+namespace lumeno::book {
+namespace {
+
+using book_writer::Piece;
+
+Piece At(std::int64_t offset, std::span<const std::uint8_t> bytes) {
+  return {offset, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
+}
+
+class LargeBook : public testing::InWorkDir {};
+
+TEST_F(LargeBook, PagesPastTwoGigabytesReadBack) {
+  // 15,600,000 directory records: past 2^31 bytes, below the single-precision limit.
+  constexpr std::int64_t kTrailerRecord = 15'600'000;
+  constexpr std::int64_t kLength = kTrailerRecord * 138;
+  constexpr std::int32_t kDirectoryBase = 100;
+  constexpr std::int32_t kPageBase = 1'733'000;  // its pages start past 2^31
+  static_assert(std::int64_t{kPageBase} * 1242 > (std::int64_t{1} << 31));
+
+  book_writer::Page page;
+  page.lines = {"far away", "", "the last line"};
+  std::vector<Piece> pieces{
+      At(kDirectoryBase * 138, book_writer::EncodeChapterRecord(kPageBase, 2, "01", "Far")),
+      At(std::int64_t{kPageBase + 1} * 1242, book_writer::EncodePageRecord(page, "01")),
+      At(kLength - 138,
+         book_writer::EncodeTrailer(
+             {.directoryBase = kDirectoryBase, .chapterRecordCount = 1, .bookTitle = "Large"})),
+  };
+  book_writer::WriteSparseFile("pagoruna.EXE", kLength, pieces);
+
+  auto result = OpenBook();
+  ASSERT_TRUE(std::holds_alternative<OpenedBook>(result));
+  BookSession& session = std::get<OpenedBook>(result).session;
+  EXPECT_EQ(session.bookTitle(), "Large");
+  const ChapterLoad load = session.LoadChapter(1);
+  EXPECT_EQ(load.pageBase, kPageBase);
+  EXPECT_EQ(load.chapterTitle, "Far");
+  EXPECT_EQ(session.ReadPage(static_cast<float>(kPageBase + 1)).codeV(), 0.0f);  // a hole
+  const PageRecord& far = session.ReadPage(static_cast<float>(kPageBase + 2));
+  EXPECT_EQ(far.codeV(), 2.0f);
+  EXPECT_EQ(far.line(1), testing::Stored("far away"));
+  EXPECT_EQ(far.line(3), testing::Stored("the last line"));
+}
+
+}  // namespace
+}  // namespace lumeno::book

@@ -1,0 +1,61 @@
+// Books for the tests, built with the same writer as the publisher uses.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "book_writer/book.h"
+#include "book_writer/book_image.h"
+#include "book_writer/book_layout.h"
+#include "book_writer/record_encoding.h"
+
+namespace lumeno::testing {
+
+// The text of line `line` on page `page` of chapter position `chapter`, so that every
+// line read back tells where it came from.
+inline std::string PageLine(int chapter, int page, int line) {
+  return "c" + std::to_string(chapter) + " p" + std::to_string(page) + " l" + std::to_string(line);
+}
+
+// A book with `pages[i]` pages in chapter position i + 1; the first chapters are special
+// when `specials` names codes.
+inline book_writer::Book SampleBook(const std::vector<int>& pages,
+                                    const std::vector<std::string>& specials = {},
+                                    std::size_t viewerSize = 3000) {
+  book_writer::Book book;
+  book.viewer.assign(viewerSize, '\x7f');
+  book.bookTitle = "Sample Book";
+  book.copyrightLine = "Copyright Sample Press";
+  book.bookId = "SMPL";
+  book.specialCodes = specials;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    book_writer::Chapter chapter;
+    const int position = static_cast<int>(i) + 1;
+    chapter.title = "Chapter at " + std::to_string(position);
+    for (int p = 1; p <= pages[i]; ++p) {
+      book_writer::Page page;
+      for (int l = 1; l <= book_writer::kPageLines; ++l) {
+        page.lines.push_back(PageLine(position, p, l));
+      }
+      chapter.pages.push_back(std::move(page));
+    }
+    book.chapters.push_back(std::move(chapter));
+  }
+  return book;
+}
+
+// `line` space-filled to the 60 characters a page line holds.
+inline std::string Stored(std::string line) {
+  line.resize(book_writer::kLineWidth, ' ');
+  return line;
+}
+
+// Writes `book` as pagoruna.EXE (or `name`) and returns its layout.
+inline book_writer::Layout WriteBook(const book_writer::Book& book,
+                                     const std::string& name = "pagoruna.EXE") {
+  book_writer::WriteImage(name, book_writer::BuildImage(book));
+  return book_writer::ComputeLayout(book);
+}
+
+}  // namespace lumeno::testing
