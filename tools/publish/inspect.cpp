@@ -1,0 +1,202 @@
+#include "publish/inspect.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "book/book_session.h"
+#include "book/directory_record.h"
+#include "book/page_record.h"
+#include "book/record_file.h"
+#include "core/cp437.h"
+#include "core/fault.h"
+#include "core/fault_message.h"
+#include "core/single.h"
+
+namespace lumeno::publish {
+namespace {
+
+using book::DirectoryRecord;
+using book::PageRecord;
+
+constexpr auto kDirectoryLength = static_cast<std::int64_t>(DirectoryRecord::kLength);
+constexpr auto kPageLength = static_cast<std::int64_t>(PageRecord::kLength);
+// More records than the viewer can list are not printed one by one.
+constexpr std::int64_t kListLimit = 32767 + 6;
+constexpr std::size_t kProblemLimit = 100;
+
+// Code page 437 shown as its glyphs, quoted; zero bytes show as blanks.
+std::string Quoted(std::string_view cp437) {
+  return "\"" + Cp437ToUtf8(cp437) + "\"";
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+std::string ItemText(std::int64_t position, const std::vector<std::string>& specials) {
+  if (position <= static_cast<std::int64_t>(specials.size())) {
+    return Quoted(specials[static_cast<std::size_t>(position - 1)]);
+  }
+  const std::int64_t n = position - static_cast<std::int64_t>(specials.size());
+  return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+}
+
+class Inspector {
+ public:
+  Inspector(const std::string& path, std::ostream& out) : file_(path), out_(out) {
+    length_ = file_.Length();
+    out_ << "file: " << path << "\n";
+    out_ << "length: " << length_ << " bytes\n";
+    if (length_ % kDirectoryLength != 0) {
+      Problem("the length is not a multiple of 138; the viewer rounds to the nearest record");
+    }
+  }
+
+  void Run() {
+    const float quotient = static_cast<float>(length_) / static_cast<float>(kDirectoryLength);
+    if (!(quotient < 2147483647.0f)) {
+      Problem("the file is too long for 32-bit record numbers; the viewer stops with fault 6");
+      return Finish();
+    }
+    const std::int64_t trailerRecord = RoundToInt32(quotient);
+    if (trailerRecord <= 0) {
+      out_ << "trailer: none\n";
+      Problem("the file is too short to hold a trailer; the viewer stops with fault 63");
+      return Finish();
+    }
+    DirectoryRecord trailer;
+    file_.ReadRecord(trailerRecord, trailer.bytes());
+    PrintTrailer(trailerRecord, trailer);
+    PrintChapters(trailer);
+    Finish();
+  }
+
+ private:
+  void Problem(std::string text) { problems_.push_back(std::move(text)); }
+
+  bool BeyondEnd(std::int64_t record, std::int64_t recordLength) const {
+    return record * recordLength > length_;
+  }
+
+  void PrintTrailer(std::int64_t record, const DirectoryRecord& trailer) {
+    const std::int64_t start = (record - 1) * kDirectoryLength;
+    out_ << "trailer: directory record " << record << " (bytes " << start << " to "
+         << start + kDirectoryLength - 1 << ")\n";
+    if (BeyondEnd(record, kDirectoryLength)) {
+      Problem("the trailer runs past the end of the file; its missing bytes read as zeros");
+    }
+    out_ << "  directoryBase       " << trailer.directoryBase() << "\n"
+         << "  totalPages          " << trailer.totalPages() << "\n"
+         << "  firstPageBase       " << trailer.firstPageBase() << "\n"
+         << "  lastChapterCode     " << Quoted(trailer.lastChapterCode()) << "\n"
+         << "  copyrightLine       " << Quoted(book::TrimSpaces(trailer.copyrightLine())) << "\n"
+         << "  chapterRecordCount  " << trailer.chapterRecordCount() << "\n"
+         << "  bookId              " << Quoted(trailer.bookId()) << "\n"
+         << "  specialCodes        " << Quoted(book::TrimSpaces(trailer.specialCodes())) << "\n"
+         << "  bookTitle           " << Quoted(book::TrimSpaces(trailer.bookTitle())) << "\n";
+  }
+
+  void PrintChapters(const DirectoryRecord& trailer) {
+    // The viewer's cut: every two characters of the trimmed field.
+    std::vector<std::string> specials;
+    const std::string_view codes = book::TrimSpaces(trailer.specialCodes());
+    for (std::size_t p = 0; p < codes.size(); p += 2) specials.emplace_back(codes.substr(p, 2));
+
+    const std::int64_t count = trailer.chapterRecordCount();
+    const std::int64_t numbered = count - static_cast<std::int64_t>(specials.size());
+    out_ << "chapters: " << count << " records (" << specials.size() << " special, " << numbered
+         << " numbered)\n";
+    if (numbered < 0) Problem("chapterRecordCount is below the number of special codes");
+    if (numbered > 32767) {
+      Problem("more than 32767 numbered chapters; the viewer stops with fault 6");
+    }
+
+    const std::int64_t base = trailer.directoryBase();
+    const std::int64_t recordsInFile = (length_ + kDirectoryLength - 1) / kDirectoryLength;
+    const std::int64_t first = std::max<std::int64_t>(1, 1 - base);
+    const std::int64_t last = std::min(count, recordsInFile - base);
+    if (count > 0 && first > 1) {
+      Problem(std::to_string(std::min(first - 1, count)) +
+              " chapter records have record numbers of 0 or less; the viewer stops with "
+              "fault 63 on them");
+    }
+    if (const std::int64_t beyond = count - std::max(last, first - 1); beyond > 0) {
+      Problem(std::to_string(beyond) +
+              " chapter records lie beyond the end of the file and read as zero bytes");
+    }
+    if (first > last) return;
+
+    out_ << "  " << Padded("item", 8) << Padded("record", 10) << Padded("pageBase", 10)
+         << Padded("pageCount", 11) << Padded("nextPageBase", 14) << Padded("code", 6) << "title\n";
+    const std::int64_t shownLast = std::min(last, first + kListLimit - 1);
+    for (std::int64_t k = first; k <= shownLast; ++k) PrintChapter(k, base + k, specials);
+    if (shownLast < last) {
+      out_ << "  ... " << last - shownLast << " more records not listed\n";
+    }
+  }
+
+  void PrintChapter(std::int64_t position, std::int64_t record,
+                    const std::vector<std::string>& specials) {
+    DirectoryRecord chapter;
+    file_.ReadRecord(record, chapter.bytes());
+    const std::int64_t pageBase = chapter.pageBase();
+    const std::int64_t pageCount = chapter.pageCount();
+    out_ << "  " << Padded(ItemText(position, specials), 8) << Padded(std::to_string(record), 10)
+         << Padded(std::to_string(pageBase), 10) << Padded(std::to_string(pageCount), 11)
+         << Padded(std::to_string(chapter.nextPageBase()), 14)
+         << Padded(Quoted(chapter.chapterCode()), 6)
+         << Quoted(book::TrimSpaces(chapter.chapterTitle())) << "\n";
+
+    const std::string name = "chapter at position " + std::to_string(position);
+    if (BeyondEnd(record, kDirectoryLength)) {
+      Problem("the record of the " + name + " runs past the end of the file");
+    }
+    if (pageCount <= 0) {
+      Problem("the " + name + " has no pages; the viewer cannot open it");
+    } else if (pageCount > 32767) {
+      Problem("the " + name + " has more pages than the page list can number");
+    }
+    if (pageCount > 0 && pageBase + 1 <= 0) {
+      Problem("the " + name + " has page record numbers of 0 or less");
+    } else if (pageCount > 0 && BeyondEnd(pageBase + pageCount, kPageLength)) {
+      Problem("pages of the " + name + " lie beyond the end of the file");
+    }
+    if (chapter.nextPageBase() != pageBase + pageCount) {
+      Problem("the " + name + " has nextPageBase " + std::to_string(chapter.nextPageBase()) +
+              ", not pageBase + pageCount");
+    }
+  }
+
+  void Finish() {
+    if (problems_.empty()) {
+      out_ << "problems: none\n";
+      return;
+    }
+    out_ << "problems: " << problems_.size() << "\n";
+    const std::size_t shown = std::min<std::size_t>(problems_.size(), kProblemLimit);
+    for (std::size_t i = 0; i < shown; ++i) out_ << "  - " << problems_[i] << "\n";
+    if (shown < problems_.size()) out_ << "  ... " << problems_.size() - shown << " more\n";
+  }
+
+  book::RecordFile file_;
+  std::ostream& out_;
+  std::int64_t length_ = 0;
+  std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+int Inspect(const std::string& path, std::ostream& out, std::ostream& err) {
+  try {
+    Inspector inspector(path, out);
+    inspector.Run();
+    return 0;
+  } catch (const Fault& fault) {
+    err << "lumeno-publish: cannot read " << path << ": " << FaultMessage(fault.code()) << "\n";
+    return 1;
+  }
+}
+
+}  // namespace lumeno::publish

@@ -1,0 +1,13 @@
+// A look at any file as the viewer would read it: trailer, chapter directory, problems.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace lumeno::publish {
+
+// Damaged files are described, never trusted. Returns 0 when the file could be read,
+// 1 otherwise (the reason on `err`).
+int Inspect(const std::string& path, std::ostream& out, std::ostream& err);
+
+}  // namespace lumeno::publish

@@ -1,0 +1,110 @@
+#include "publish/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "book_writer/book_image.h"
+
+namespace lumeno::publish {
+namespace {
+
+// Reads errno before anything else can change it.
+[[noreturn]] void Fail(std::string_view what, const std::string& name) {
+  const int err = errno;
+  throw std::system_error(err, std::generic_category(), std::string(what) + " " + name);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The temporary file until it is renamed into place.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const std::string& target) : directory_(DirectoryOf(target)) {
+    // A dot name, so that a viewer searching the directory meanwhile passes it over.
+    path_ = directory_ + "/." + BaseName(target) + ".XXXXXX";
+    fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+      path_.clear();
+      Fail("cannot create a file in", directory_);
+    }
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+
+  void Write(std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail("cannot write", path_);
+      }
+      bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+  }
+
+  void Commit(const std::string& target) {
+    if (::fsync(fd_) != 0) Fail("cannot write", path_);
+    if (::fchmod(fd_, 0755) != 0) Fail("cannot set the mode of", path_);
+    if (::close(std::exchange(fd_, -1)) != 0) Fail("cannot write", path_);
+    if (::rename(path_.c_str(), target.c_str()) != 0) Fail("cannot write", target);
+    path_.clear();
+    // The rename itself is durable only once the directory is flushed.
+    const int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+
+ private:
+  std::string directory_;
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+void WriteBookFile(const std::string& path, const book_writer::Book& book,
+                   const book_writer::Layout& layout) {
+  TemporaryFile file(path);
+  std::vector<std::uint8_t> buffer;
+  constexpr std::size_t kChunk = 1 << 20;
+  buffer.reserve(kChunk);
+  book_writer::EmitBook(book, layout, [&](std::span<const std::uint8_t> bytes) {
+    if (buffer.size() + bytes.size() > kChunk) {
+      file.Write(buffer);
+      buffer.clear();
+    }
+    if (bytes.size() >= kChunk) {
+      file.Write(bytes);
+    } else {
+      buffer.insert(buffer.end(), bytes.begin(), bytes.end());
+    }
+  });
+  file.Write(buffer);
+  file.Commit(path);
+}
+
+}  // namespace lumeno::publish

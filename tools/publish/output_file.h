@@ -1,0 +1,16 @@
+// Writing the book so that a reader never sees half of it.
+#pragma once
+
+#include <string>
+
+#include "book_writer/book.h"
+#include "book_writer/book_layout.h"
+
+namespace lumeno::publish {
+
+// Writes to a temporary file beside `path`, flushes it to the disk, makes it executable
+// (0755) and renames it into place. std::system_error on failure, the temporary removed.
+void WriteBookFile(const std::string& path, const book_writer::Book& book,
+                   const book_writer::Layout& layout);
+
+}  // namespace lumeno::publish
