@@ -22,6 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+FaultState Pending(std::int16_t code, std::int32_t line) {
+  FaultState state;
+  state.code = code;
+  state.line = line;
+  return state;
+}
+
 const ReportLabels kLabels{.versionLabel = "1.0", .serialLabel = "SN-1", .viewerCodes = {2, 0, 0}};
 
 class DiagnosticReportTest : public ::testing::Test {
@@ -79,10 +86,17 @@ std::vector<std::string> MaskedLines(const std::vector<std::string>& lines) {
 }
 
 const std::vector<std::string> kHeader{
-    "Version \xC4\x10 1.0",   "Serial# \xC4\x10 SN-1", "",
-    "Code V \xC4\x10 2  2",   "Code B \xC4\x10 0  0",  "Code S \xC4\x10 0  0",
-    "",                       "Code 1  \xC4\x10 N",    "Code 2  \xC4\x10 N",
-    "Code 3  \xC4\x10 N",     "Code 5  \xC4\x10 N",
+    "Version \xC4\x10 1.0",
+    "Serial# \xC4\x10 SN-1",
+    "",
+    "Code V \xC4\x10 2  2",
+    "Code B \xC4\x10 0  0",
+    "Code S \xC4\x10 0  0",
+    "",
+    "Code 1  \xC4\x10 N",
+    "Code 2  \xC4\x10 N",
+    "Code 3  \xC4\x10 N",
+    "Code 5  \xC4\x10 N",
 };
 
 TEST_F(DiagnosticReportTest, WithoutFaultShowsTheHeaderOnlyAndLeavesTheLogAlone) {
@@ -101,7 +115,7 @@ TEST_F(DiagnosticReportTest, BeforeAnyPageTheBookCodesReadZero) {
 }
 
 TEST_F(DiagnosticReportTest, FaultBlockOnScreenAndInTheLog) {
-  EXPECT_EQ(Run(FaultState{.code = 63, .line = 28}), 0);
+  EXPECT_EQ(Run(Pending(63, 28)), 0);
   const std::vector<std::string> block{
       "Error -> 63 ",
       "Error$ -> Bad record number",
@@ -138,10 +152,8 @@ TEST_F(DiagnosticReportTest, FaultBlockOnScreenAndInTheLog) {
 }
 
 TEST_F(DiagnosticReportTest, TwoFaultsLeaveTwoEntriesAndKeepWhatWasThere) {
-  {
-    std::ofstream(log_, std::ios::binary) << "earlier\r\n";
-  }
-  Run(FaultState{.code = 381, .line = 1000});
+  { std::ofstream(log_, std::ios::binary) << "earlier\r\n"; }
+  Run(Pending(381, 1000));
   Run(FaultState{.code = 999, .line = 201, .deviceCode = -32763, .deviceName = "LPT1    "});
   const std::string log = LogBytes();
   EXPECT_EQ(log.rfind("earlier\r\nError -> 381 \r\nError$ -> Invalid property array index\r\n"
@@ -159,7 +171,7 @@ TEST_F(DiagnosticReportTest, LogThatIsADirectoryFaultsAfterTheScreenReport) {
   tk::Toolkit toolkit(backend_);
   try {
     DiagnosticReport(ReportInputs{.toolkit = toolkit,
-                                  .faults = FaultState{.code = 63, .line = 28},
+                                  .faults = Pending(63, 28),
                                   .labels = kLabels,
                                   .bookCodes = {2, 0, 0},
                                   .closeAllFiles = {},

@@ -70,7 +70,8 @@ TEST(FaultTrap, FaultInsideTheReportOfTheOutermostTrapEscapes) {
 
 TEST(FaultTrap, InstallingResetsCodeAndLineButKeepsTheDevice) {
   FaultState state{.code = 5, .line = 7, .deviceCode = 3, .deviceName = "vda:"};
-  RunUnderTrap(state, trap_line::kFormLoad, [] {}, [] {});
+  RunUnderTrap(
+      state, trap_line::kFormLoad, [] {}, [] {});
   EXPECT_EQ(state.code, 0);
   EXPECT_EQ(state.line, 0);
   EXPECT_EQ(state.deviceCode, 3);
@@ -80,14 +81,12 @@ TEST(FaultTrap, InstallingResetsCodeAndLineButKeepsTheDevice) {
 TEST(FaultTrap, DeviceFailureIsRecorded) {
   FaultState state;
   FakeReport report{state, {}};
-  EXPECT_THROW(RunUnderTrap(
-                   state, trap_line::kLoadChapter,
-                   [] {
-                     throw Fault(fault_code::kDeviceIoError,
-                                 DeviceFailure{.code = 5, .name = "sdb:"});
-                   },
-                   std::ref(report)),
-               ProgramEnd);
+  EXPECT_THROW(
+      RunUnderTrap(
+          state, trap_line::kLoadChapter,
+          [] { throw Fault(fault_code::kDeviceIoError, DeviceFailure{.code = 5, .name = "sdb:"}); },
+          std::ref(report)),
+      ProgramEnd);
   EXPECT_EQ(state.deviceCode, 5);
   EXPECT_EQ(state.deviceName, "sdb:");
 }

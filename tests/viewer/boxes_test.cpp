@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoxCase{"ExitFromPageList", "Esc", "Exit Program"},
                       BoxCase{"ExitFromChapterList", "Tab Esc", "Exit Program"},
                       BoxCase{"ExitFromMenu", "M-m q", "Exit Program"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Boxes, EscClosesHelpWithoutTheExitBox) {
   ViewerHarness h;
@@ -89,14 +89,21 @@ TEST(Exit, CancelButtonClick) {
   h.WriteBook(MakeBook(kBook));
   ASSERT_EQ(h.Run("Down Esc"), std::nullopt);
   // The Cancel button stands right of OK on the button row of the centred box.
-  const std::vector<std::string> rows = h.backend.Rows();
   int row = -1;
-  std::size_t col = std::string::npos;
-  for (int r = 0; r < 25 && col == std::string::npos; ++r) {
-    col = rows[static_cast<std::size_t>(r)].find("Cancel");
-    row = r;
+  int col = -1;
+  const tk::CellScreen& screen = h.backend.screen();
+  for (int r = 0; r < tk::kScreenRows && col < 0; ++r) {
+    for (int c = 0; c + 6 <= tk::kScreenCols; ++c) {
+      std::string word;
+      for (int i = 0; i < 6; ++i) word += static_cast<char>(screen.At(r, c + i).ch);
+      if (word == "Cancel") {
+        row = r;
+        col = c;
+        break;
+      }
+    }
   }
-  ASSERT_NE(col, std::string::npos);
+  ASSERT_GE(col, 0);
   ViewerHarness again;
   again.WriteBook(MakeBook(kBook));
   PushScript(again.backend, "Down Esc L@" + std::to_string(row) + "," + std::to_string(col + 1));

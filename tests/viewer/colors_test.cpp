@@ -56,8 +56,7 @@ const std::string kStepsThenNextChapter = "- = = Tab Enter";
 INSTANTIATE_TEST_SUITE_P(
     Schemes, Colors,
     ::testing::Values(
-        ColorCase{"Original", "", 3, 7, 0, true},
-        ColorCase{"Mono", "M-m m", 7, 0, 7, false},
+        ColorCase{"Original", "", 3, 7, 0, true}, ColorCase{"Mono", "M-m m", 7, 0, 7, false},
         ColorCase{"OriginalAgain", kMonoThenOriginal.c_str(), 3, 7, 0, true},
         ColorCase{"MinusSteps", "-", 3, 8, 0, true},
         ColorCase{"InsertIsMinus", "Ins", 3, 8, 0, true},
@@ -68,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColorCase{"NotInTheChapterList", "Tab - =", 3, 7, 0, true},
         ColorCase{"SchemeOverwritesSteps", kNineMinusThenMono.c_str(), 7, 0, 7, false},
         ColorCase{"StepsSurviveAChapterOpening", kStepsThenNextChapter.c_str(), 3, 8, 2, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MonoScheme, MenuHighlightIsWhiteOnBlack) {
   ViewerHarness h;

@@ -38,8 +38,7 @@ TEST_P(Navigation, GivesThePageSelectionsAndFocus) {
 INSTANTIATE_TEST_SUITE_P(
     PageList, Navigation,
     ::testing::Values(
-        Case{"StartUp", "", "-C p1", 0, 0, "List1"},
-        Case{"Down", "Down", "-C p2", 1, 0, "List1"},
+        Case{"StartUp", "", "-C p1", 0, 0, "List1"}, Case{"Down", "Down", "-C p2", 1, 0, "List1"},
         Case{"Right", "Right", "-C p2", 1, 0, "List1"},
         Case{"DownStopsOnLast", "Down Down Down Down", "-C p3", 2, 0, "List1"},
         Case{"Up", "Down Down Up", "-C p2", 1, 0, "List1"},
@@ -60,21 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LeftWrapsToFirstChapter", "Left End Tab Left", "-C p1", 0, 0, "List3"},
         Case{"EnterWrapsToFirstChapter", "Left End Tab Enter", "-C p1", 0, 0, "List3"},
         Case{"MinusAndEqualsMoveNothing", "Down - =", "-C p2", 1, 0, "List1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     ChapterList, Navigation,
-    ::testing::Values(
-        Case{"EnterReopensTheOpenChapter", "Down Tab Enter", "-C p1", 0, 0, "List1"},
-        Case{"EnterOpensSelected", "Tab Down Enter", "01 p1", 0, 1, "List1"},
-        Case{"RightOpensAndKeepsSelection", "Tab Down Right", "01 p1", 0, 1, "List1"},
-        Case{"RightOnLastEntry", "Tab End Right", "03 p1", 0, 3, "List1"},
-        Case{"RightOnFirstEntry", "Tab Right", "-C p1", 0, 0, "List1"},
-        Case{"MovingOpensNothing", "Tab Down Down Up", "-C p1", 0, 1, "List3"},
-        Case{"ApostropheOpensAndEndsOneHigher", "Tab Down '", "01 p1", 0, 0, "List1"},
-        Case{"ApostropheOnFirstLeavesNoSelection", "Tab '", "-C p1", 0, -1, "List1"},
-        Case{"TabBack", "Tab Tab", "-C p1", 0, 0, "List1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(Case{"EnterReopensTheOpenChapter", "Down Tab Enter", "-C p1", 0, 0, "List1"},
+                      Case{"EnterOpensSelected", "Tab Down Enter", "01 p1", 0, 1, "List1"},
+                      Case{"RightOpensAndKeepsSelection", "Tab Down Right", "01 p1", 0, 1, "List1"},
+                      Case{"RightOnLastEntry", "Tab End Right", "03 p1", 0, 3, "List1"},
+                      Case{"RightOnFirstEntry", "Tab Right", "-C p1", 0, 0, "List1"},
+                      Case{"MovingOpensNothing", "Tab Down Down Up", "-C p1", 0, 1, "List3"},
+                      Case{"ApostropheOpensAndEndsOneHigher", "Tab Down '", "01 p1", 0, 0, "List1"},
+                      Case{"ApostropheOnFirstLeavesNoSelection", "Tab '", "-C p1", 0, -1, "List1"},
+                      Case{"TabBack", "Tab Tab", "-C p1", 0, 0, "List1"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Mouse, Navigation,
@@ -91,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ChapCaptionRightButton", "R@3,5", "01 p1", 0, 1, "List1"},
         Case{"PageCaption", "L@3,10", "-C p2", 1, 0, "List1"},
         Case{"PageCaptionStopsOnLast", "L@3,10 R@3,10 L@3,10", "-C p3", 2, 0, "List1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(NavigationState, ChapterListRunsAheadWhileIndicatorStays) {
   ViewerHarness h;
