@@ -19,7 +19,8 @@ class RecordFile {
 
   std::int64_t Length() const;
   // Reads record `number` (from 1) of out.size() bytes: fault 63 for 0 or less,
-  // zero bytes for whatever lies beyond the end of the file. One read call.
+  // zero bytes for whatever lies beyond the end of the file. One read call for a record
+  // inside the file.
   void ReadRecord(std::int64_t number, std::span<std::uint8_t> out) const;
   void Close();
   bool IsOpen() const { return fd_ >= 0; }

@@ -108,9 +108,10 @@ class Inspector {
     const std::int64_t numbered = count - static_cast<std::int64_t>(specials.size());
     out_ << "chapters: " << count << " records (" << specials.size() << " special, " << numbered
          << " numbered)\n";
-    if (numbered < 0) Problem("chapterRecordCount is below the number of special codes");
-    if (numbered > 32767) {
-      Problem("more than 32767 numbered chapters; the viewer stops with fault 6");
+    if (numbered < -32768 || numbered > 32767) {
+      Problem("the numbered chapter count does not fit 16 bits; the viewer stops with fault 6");
+    } else if (numbered < 0) {
+      Problem("chapterRecordCount is below the number of special codes");
     }
 
     const std::int64_t base = trailer.directoryBase();

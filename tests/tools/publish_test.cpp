@@ -1,0 +1,202 @@
+#include "publish/publish_main.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "book/book_session.h"
+#include "test_books.h"
+#include "work_dir_fixture.h"
+
+namespace lumeno::publish {
+namespace {
+
+using testing::WriteText;
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result Publish(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = PublishMain(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class PublishTest : public testing::InWorkDir {
+ protected:
+  void SetUp() override {
+    WriteText("viewer", std::string(5000, 'V'));
+    WriteText("contents.txt",
+              "Title: Contents\n\n 1. Arrival ........ 1\n 2. Departure ...... 2\n");
+    WriteText("one.txt",
+              "Title: Arrival\n\nThe train came in at dawn, and the platform was empty except "
+              "for a porter asleep on his cart.\n\nShe waited.\n\f\u2554\u2550\u2557 Caf\u00e9\n");
+    WriteText("two.txt", "Title: Departure\nA short one.\n");
+  }
+
+  Result PublishSample(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--title",  "A Journey", "--copyright", "(c) Porthaven Press",
+                                  "--id",     "JRNY",      "--special",   "-C=contents.txt",
+                                  "--viewer", "viewer",    "one.txt",     "two.txt"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Publish(args);
+  }
+};
+
+TEST_F(PublishTest, RoundTripThroughBookAccess) {
+  const Result run = PublishSample();
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  struct stat st {};
+  ASSERT_EQ(::stat("pagoruna.EXE", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+  }
+  std::string head(5000, '\0');
+  std::FILE* file = std::fopen("pagoruna.EXE", "rb");
+  ASSERT_EQ(std::fread(head.data(), 1, head.size(), file), head.size());
+  std::fclose(file);
+  EXPECT_EQ(head, std::string(5000, 'V'));  // the viewer comes first, unchanged
+
+  auto result = book::OpenBook();
+  ASSERT_TRUE(std::holds_alternative<book::OpenedBook>(result));
+  auto& opened = std::get<book::OpenedBook>(result);
+  EXPECT_EQ(opened.chapterListItems, (std::vector<std::string>{"-C", "01", "02"}));
+  book::BookSession& session = opened.session;
+  EXPECT_EQ(session.bookTitle(), "A Journey");
+  EXPECT_EQ(session.copyrightLine(), "(c) Porthaven Press");
+  EXPECT_EQ(session.currentChapter().bookId(), "JRNY");
+
+  const book::ChapterLoad contents = session.LoadChapter(1);
+  EXPECT_EQ(contents.chapterTitle, "Contents");
+  EXPECT_EQ(session.ReadPage(static_cast<float>(contents.pageBase + 1)).line(1),
+            testing::Stored(" 1. Arrival ........ 1"));
+
+  const book::ChapterLoad one = session.LoadChapter(2);
+  EXPECT_EQ(one.chapterTitle, "Arrival");
+  EXPECT_EQ(one.pageListItems, (std::vector<std::string>{"01", "02"}));
+  const book::PageRecord& first = session.ReadPage(static_cast<float>(one.pageBase + 1));
+  EXPECT_EQ(first.codeV(), 2.0f);
+  EXPECT_EQ(first.line(1),
+            testing::Stored("The train came in at dawn, and the platform was empty except"));
+  EXPECT_EQ(first.line(2), testing::Stored("for a porter asleep on his cart."));
+  EXPECT_EQ(first.line(3), testing::Stored(""));
+  EXPECT_EQ(first.line(4), testing::Stored("She waited."));
+  EXPECT_EQ(first.line(5), std::string(60, ' '));
+  EXPECT_EQ(session.ReadPage(static_cast<float>(one.pageBase + 2)).line(1),
+            testing::Stored("\xC9\xCD\xBB Caf\x82"));
+
+  EXPECT_EQ(session.LoadChapter(3).chapterTitle, "Departure");
+}
+
+TEST_F(PublishTest, ReplacesAnExistingBook) {
+  WriteText("pagoruna.EXE", "old");
+  ASSERT_EQ(PublishSample().status, 0);
+  EXPECT_GT(std::filesystem::file_size("pagoruna.EXE"), 5000u);
+}
+
+TEST_F(PublishTest, InspectListsAGoodBook) {
+  ASSERT_EQ(PublishSample({"-o", "book.EXE"}).status, 0);
+  const Result run = Publish({"--inspect", "book.EXE"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("bookTitle           \"A Journey\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("chapters: 3 records (1 special, 2 numbered)"), std::string::npos);
+  EXPECT_NE(run.out.find("\"Departure\""), std::string::npos);
+  EXPECT_NE(run.out.find("problems: none"), std::string::npos) << run.out;
+}
+
+TEST_F(PublishTest, InspectDescribesDamagedFilesWithoutFailing) {
+  ASSERT_EQ(PublishSample({"-o", "book.EXE"}).status, 0);
+  std::filesystem::resize_file("book.EXE", std::filesystem::file_size("book.EXE") - 1000);
+  WriteText("tiny", "short");
+  WriteText("garbage", std::string(138 * 3, '\xFF'));  // every count -1, every base -1
+
+  for (const char* name : {"book.EXE", "tiny", "garbage"}) {
+    const Result run = Publish({"--inspect", name});
+    EXPECT_EQ(run.status, 0) << name << run.err;
+    EXPECT_NE(run.out.find("problems: "), std::string::npos) << name;
+    EXPECT_EQ(run.out.find("problems: none"), std::string::npos) << name << run.out;
+  }
+  EXPECT_EQ(Publish({"--inspect", "missing"}).status, 1);
+}
+
+TEST_F(PublishTest, UnshowableCharacterNamesFileAndLine) {
+  WriteText("bad.txt", "Title: Bad\nfine\nan emoji \xF0\x9F\x98\x80\n");
+  const Result run = Publish({"--viewer", "viewer", "bad.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.starts_with("lumeno-publish: bad.txt:3: character U+1F600")) << run.err;
+  EXPECT_FALSE(std::filesystem::exists("pagoruna.EXE"));
+  EXPECT_EQ(Publish({"--viewer", "viewer", "--replace", "bad.txt"}).status, 0);
+}
+
+TEST_F(PublishTest, RefusalsAndTheirExitStatus) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } table[] = {
+      {{}, 2, "no chapter files given"},
+      {{"--bogus", "one.txt"}, 2, "unknown option --bogus"},
+      {{"one.txt", "--title"}, 2, "--title needs a value"},
+      {{"--title", std::string(47, 't'), "one.txt"},
+       2,
+       "--title has 47 characters; at most 46 fit"},
+      {{"--id", "TOOLONG", "one.txt"}, 2, "--id has 7 characters"},
+      {{"--special", "nofile", "one.txt"}, 2, "--special wants CODE=FILE"},
+      {{"--special", "ABC=one.txt"}, 2, "one or two characters"},
+      {{"--special=1=one.txt", "--special=2=one.txt", "--special=3=one.txt", "--special=4=one.txt",
+        "--special=5=one.txt", "--special=6=one.txt", "--special=7=one.txt"},
+       2,
+       "at most six special chapters"},
+      {{"--inspect", "x", "one.txt"}, 2, "--inspect takes no chapters"},
+      {{"--viewer", "viewer", "missing.txt"}, 1, "cannot read chapter missing.txt"},
+      {{"--viewer", "no-viewer", "one.txt"}, 1, "cannot read the viewer no-viewer"},
+      {{"--viewer", "viewer", "-o", "no-dir/book.EXE", "one.txt"},
+       1,
+       "cannot create a file in no-dir"},
+  };
+  for (const auto& c : table) {
+    const Result run = Publish(c.args);
+    EXPECT_EQ(run.status, c.status) << c.message;
+    EXPECT_TRUE(run.err.starts_with("lumeno-publish: ")) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists("pagoruna.EXE"));
+}
+
+TEST_F(PublishTest, HelpDescribesTheTextFormat) {
+  const Result help = Publish({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Title: X"), std::string::npos);
+  EXPECT_NE(help.out.find("--special CODE=FILE"), std::string::npos);
+  const Result version = Publish({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("lumeno-publish "));
+}
+
+// The installed command: exit status and streams as a shell sees them.
+TEST_F(PublishTest, CommandLineExitStatus) {
+  const std::string tool = LUMENO_PUBLISH_PATH;
+  const auto status = [](const std::string& command) {
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(status(tool + " --bogus 2>err"), 2);
+  EXPECT_NE(std::filesystem::file_size("err"), 0u);
+  EXPECT_EQ(status(tool + " --viewer viewer one.txt >out"), 0);
+  EXPECT_EQ(status(tool + " --inspect pagoruna.EXE >out"), 0);
+  EXPECT_EQ(status(tool + " --inspect missing 2>err"), 1);
+}
+
+}  // namespace
+}  // namespace lumeno::publish
