@@ -128,6 +128,9 @@ TEST_F(PublishTest, InspectDescribesDamagedFilesWithoutFailing) {
     EXPECT_EQ(run.out.find("problems: none"), std::string::npos) << name << run.out;
   }
   EXPECT_EQ(Publish({"--inspect", "missing"}).status, 1);
+  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  EXPECT_EQ(Publish({"--inspect", "fifo"}).status, 1);  // refused, not waited on
+  EXPECT_EQ(Publish({"--inspect", "."}).status, 1);
 }
 
 TEST_F(PublishTest, UnshowableCharacterNamesFileAndLine) {

@@ -38,21 +38,19 @@ class Flow {
 
   void Word(std::string word) {
     if (word.size() > kWidth) {
-      EndParagraph();
+      FlushLine();
       while (word.size() > kWidth) {
         Line(word.substr(0, kWidth));
         word.erase(0, kWidth);
       }
     } else if (!current_.empty() && current_.size() + 1 + word.size() > kWidth) {
-      EndParagraph();
+      FlushLine();
     }
     if (!current_.empty()) current_ += ' ';
     current_ += word;
   }
 
-  void EndParagraph() {
-    if (!current_.empty()) Line(std::exchange(current_, {}));
-  }
+  void EndParagraph() { FlushLine(); }
 
   void Line(std::string text) { items_.push_back({false, std::move(text)}); }
   void PageBreak() { items_.push_back({true, {}}); }
@@ -66,6 +64,11 @@ class Flow {
   }
 
  private:
+  // The line being filled goes out as it is.
+  void FlushLine() {
+    if (!current_.empty()) Line(std::exchange(current_, {}));
+  }
+
   std::string current_;
   std::vector<Item> items_;
 };

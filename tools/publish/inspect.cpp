@@ -1,5 +1,7 @@
 #include "publish/inspect.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -190,6 +192,12 @@ class Inspector {
 }  // namespace
 
 int Inspect(const std::string& path, std::ostream& out, std::ostream& err) {
+  // Opening a FIFO would wait for a writer, and a directory has no records.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    err << "lumeno-publish: " << path << " is not an ordinary file\n";
+    return 1;
+  }
   try {
     Inspector inspector(path, out);
     inspector.Run();
