@@ -1,0 +1,38 @@
+#include "event_text.h"
+
+#include <array>
+#include <string_view>
+
+namespace lumeno::tk {
+namespace {
+
+constexpr std::array<std::string_view, 28> kKeyNames{
+    "Char", "Enter", "Esc",  "Tab", "BackTab", "Backspace", "Up",  "Down", "Left", "Right",
+    "PgUp", "PgDn",  "Home", "End", "Insert",  "Delete",    "F1",  "F2",   "F3",   "F4",
+    "F5",   "F6",    "F7",   "F8",  "F9",      "F10",       "F11", "F12"};
+
+std::string ModifierText(const Modifiers& mods) {
+  return std::string(" shift=") + (mods.shift ? "1" : "0") + " ctrl=" + (mods.ctrl ? "1" : "0") +
+         " alt=" + (mods.alt ? "1" : "0");
+}
+
+}  // namespace
+
+std::string EventText(const InputEvent& event) {
+  if (const auto* key = std::get_if<KeyInput>(&event)) {
+    std::string text = "key ";
+    text += kKeyNames.at(static_cast<std::size_t>(key->key));
+    if (key->key == Key::Char) {
+      text += " '";
+      text += static_cast<char>(key->ch);  // a CP437 byte, shown as its glyph
+      text += "' " + std::to_string(key->ch);
+    }
+    return text + ModifierText(key->mods);
+  }
+  const auto& mouse = std::get<MouseInput>(event);
+  return std::string("mouse ") + (mouse.action == MouseAction::Press ? "press " : "release ") +
+         (mouse.button == MouseButton::Left ? "left " : "right ") + std::to_string(mouse.row) +
+         "," + std::to_string(mouse.col) + ModifierText(mouse.mods);
+}
+
+}  // namespace lumeno::tk
