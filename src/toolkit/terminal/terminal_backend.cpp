@@ -1,0 +1,110 @@
+#include "toolkit/terminal_backend.h"
+
+#include <algorithm>
+
+#include <termios.h>
+#include <unistd.h>
+
+#include "toolkit/terminal/curses_display.h"
+#include "toolkit/terminal/plain_output.h"
+#include "toolkit/terminal/terminal_input.h"
+#include "toolkit/terminal/terminal_restore.h"
+#include "toolkit/terminal/terminal_startup.h"
+
+namespace lumeno::tk {
+namespace {
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend(TerminalFacts facts, std::unique_ptr<TerminalInput> input,
+                  std::unique_ptr<CursesDisplay> display)
+      : facts_(std::move(facts)), input_(std::move(input)), display_(std::move(display)) {}
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+  ~TerminalBackend() override { LeaveFullScreen(); }
+
+  void Present(const CellScreen& screen) override {
+    if (fullScreen_) display_->Show(screen);
+  }
+
+  std::optional<InputEvent> NextEvent() override {
+    while (fullScreen_) {
+      auto item = input_->Next();
+      if (!item) return std::nullopt;
+      if (std::holds_alternative<Resized>(*item)) {
+        display_->Resize();
+        continue;
+      }
+      InputEvent event = std::get<InputEvent>(*item);
+      if (auto* mouse = std::get_if<MouseInput>(&event)) {
+        // The cells under the pointer are the message's, not the form's.
+        if (display_->TooSmall()) continue;
+        // Like the pointer of a PC screen, it stops at the edges of the 80x25 cells.
+        mouse->row = std::clamp(mouse->row, 0, kScreenRows - 1);
+        mouse->col = std::clamp(mouse->col, 0, kScreenCols - 1);
+      }
+      return event;
+    }
+    return std::nullopt;
+  }
+
+  void LeaveFullScreen() override {
+    if (!fullScreen_) return;
+    fullScreen_ = false;
+    display_->Leave();
+    DisarmTerminalRestore();
+  }
+
+  void ClearScreen() override {
+    LeaveFullScreen();
+    WriteToTerminal(facts_.clear);
+  }
+
+  void WriteLine(std::string_view cp437) override {
+    LeaveFullScreen();  // plain text never goes into the full screen
+    WritePlainLine(cp437);
+  }
+
+  void WaitForAnyKey() override {
+    if (!fullScreen_) {
+      WaitForOneKey();
+      return;
+    }
+    // Still on the full screen, whose modes already read keys one by one without echo.
+    DiscardTypeAhead();
+    while (const auto event = NextEvent()) {
+      if (std::holds_alternative<KeyInput>(*event)) return;
+    }
+  }
+
+ private:
+  TerminalFacts facts_;
+  std::unique_ptr<TerminalInput> input_;
+  std::unique_ptr<CursesDisplay> display_;
+  bool fullScreen_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
+  auto facts = CheckTerminal(error);
+  if (!facts) return nullptr;
+  termios modes{};
+  if (::tcgetattr(STDIN_FILENO, &modes) != 0) {
+    error = "the terminal's modes cannot be read";
+    return nullptr;
+  }
+  // Our handlers go in first, so that the terminal library installs none of its own.
+  InstallTerminalRestore();
+  auto input = TerminalInput::Open(error);
+  if (!input) return nullptr;
+  ArmTerminalRestore(facts->restore, modes);
+  auto display = CursesDisplay::Start(error);
+  if (!display) {
+    DisarmTerminalRestore();
+    return nullptr;
+  }
+  return std::make_unique<TerminalBackend>(std::move(*facts), std::move(input), std::move(display));
+}
+
+}  // namespace lumeno::tk
