@@ -8,7 +8,7 @@
 
 namespace lumeno {
 
-Fault::Fault(int code, std::optional<DeviceFailure> device, std::source_location where)
+Fault::Fault(int code, std::optional<DeviceFailure> device, SourceLocation where)
     : code_(code), device_(std::move(device)), where_(where) {
   // Not inline, so the return address lies in the code that raised the fault.
   void* const caller = __builtin_return_address(0);

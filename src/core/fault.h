@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
-#include <source_location>
+#include "core/source_location.h"
 #include <string>
 
 namespace lumeno {
@@ -40,12 +40,12 @@ struct DeviceFailure {
 class Fault : public std::exception {
  public:
   explicit Fault(int code, std::optional<DeviceFailure> device = std::nullopt,
-                 std::source_location where = std::source_location::current());
+                 SourceLocation where = SourceLocation::current());
 
   int code() const { return code_; }
   const std::optional<DeviceFailure>& device() const { return device_; }
   // Where the fault was raised, for the fatal-fault message.
-  const std::source_location& where() const { return where_; }
+  const SourceLocation& where() const { return where_; }
   // The code position that raised it, relative to the program's load address.
   std::uintptr_t address() const { return address_; }
   const char* what() const noexcept override;
@@ -53,7 +53,7 @@ class Fault : public std::exception {
  private:
   int code_;
   std::optional<DeviceFailure> device_;
-  std::source_location where_;
+  SourceLocation where_;
   std::uintptr_t address_ = 0;
 };
 

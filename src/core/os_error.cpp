@@ -118,7 +118,7 @@ int CodeFor(int err, FileOp op, const std::string& path) {
 
 }  // namespace
 
-Fault FaultFromErrno(int err, FileOp op, const std::string& path, std::source_location where) {
+Fault FaultFromErrno(int err, FileOp op, const std::string& path, SourceLocation where) {
   int code = kDeviceIoError;
   std::optional<DeviceFailure> device;
   try {

@@ -1,7 +1,7 @@
 // Operating-system errors mapped onto fault codes.
 #pragma once
 
-#include <source_location>
+#include "core/source_location.h"
 #include <string>
 
 #include "core/fault.h"
@@ -13,6 +13,6 @@ enum class FileOp { Open, Read, Write, Close, Search };
 // The fault for errno `err` during `op` on `path`; device failures (EIO and the like)
 // carry a DeviceFailure naming the device that holds `path`.
 Fault FaultFromErrno(int err, FileOp op, const std::string& path,
-                     std::source_location where = std::source_location::current());
+                     SourceLocation where = SourceLocation::current());
 
 }  // namespace lumeno

@@ -19,7 +19,7 @@ double RoundHalfEven(float value) {
 }
 
 template <typename Int>
-Int RoundTo(float value, std::source_location where) {
+Int RoundTo(float value, SourceLocation where) {
   if (!std::isfinite(value)) throw Fault(fault_code::kOverflow, std::nullopt, where);
   const double rounded = RoundHalfEven(value);
   if (rounded < static_cast<double>(std::numeric_limits<Int>::min()) ||
@@ -31,15 +31,15 @@ Int RoundTo(float value, std::source_location where) {
 
 }  // namespace
 
-std::int32_t RoundToInt32(float value, std::source_location where) {
+std::int32_t RoundToInt32(float value, SourceLocation where) {
   return RoundTo<std::int32_t>(value, where);
 }
 
-std::int16_t RoundToInt16(float value, std::source_location where) {
+std::int16_t RoundToInt16(float value, SourceLocation where) {
   return RoundTo<std::int16_t>(value, where);
 }
 
-std::int32_t AddInt32(std::int32_t a, std::int32_t b, std::source_location where) {
+std::int32_t AddInt32(std::int32_t a, std::int32_t b, SourceLocation where) {
   std::int32_t sum = 0;
   if (__builtin_add_overflow(a, b, &sum)) throw Fault(fault_code::kOverflow, std::nullopt, where);
   return sum;

@@ -1,0 +1,245 @@
+"""The real viewer on a real terminal: what a reader sees and does, end to end.
+
+Books are published with the real lumeno-publish; damaged ones are patched here
+byte by byte. LUMENO_E2E_TERM chooses the terminal type inside the pane.
+"""
+
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import unittest
+
+from tmux_harness import RESTORED_MODES, TmuxSession, ansi_of_pc
+
+BINARY = os.environ.get("LUMENO_BINARY", "")
+PUBLISH = os.environ.get("LUMENO_PUBLISH", "")
+TERM = os.environ.get("LUMENO_E2E_TERM", "tmux-256color")
+# TERM=linux has eight colours: bright backgrounds show as their dark forms.
+EIGHT_COLOURS = TERM == "linux"
+
+DIRECTORY_RECORD = 138
+
+
+def colour(pc):
+    return ansi_of_pc(pc & 7 if EIGHT_COLOURS else pc)
+
+
+def write_chapter(path, title, pages, name):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("Title: %s\n" % title)
+        for p in range(1, pages + 1):
+            if p > 1:
+                f.write("\f\n")
+            f.write("%s p%d\n\n" % (name, p))
+            f.write("Some text of page %d.\n" % p)
+
+
+def publish(directory, pages=(3, 20, 2)):
+    """A book "E2E Book" with chapters 01.. of the given page counts."""
+    files = []
+    for n, count in enumerate(pages, start=1):
+        path = os.path.join(directory, "chapter%d.txt" % n)
+        write_chapter(path, "Chapter %d" % n, count, "c%d" % n)
+        files.append(path)
+    book = os.path.join(directory, "pagoruna.EXE")
+    subprocess.run([PUBLISH, "--viewer", BINARY, "--title", "E2E Book", "--copyright",
+                    "(c) E2E", "--id", "E2E0", "-o", book] + files, check=True,
+                   capture_output=True)
+    for path in files:
+        os.remove(path)
+    return book
+
+
+def patch_chapter(book, position, offset, value):
+    """Sets a 32-bit field of the chapter record at 1-based list position `position`."""
+    with open(book, "r+b") as f:
+        f.seek(-DIRECTORY_RECORD, os.SEEK_END)
+        directory_base = struct.unpack("<i", f.read(4))[0]
+        f.seek((directory_base + position - 1) * DIRECTORY_RECORD + offset)
+        f.write(struct.pack("<i", value))
+
+
+PAGE_BASE = 0
+PAGE_COUNT = 8
+
+
+@unittest.skipUnless(BINARY and PUBLISH, "LUMENO_BINARY and LUMENO_PUBLISH are not set")
+class ViewerTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="lumeno-viewer-e2e-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def start(self, command=("./pagoruna.EXE",), **kw):
+        session = TmuxSession(list(command), cwd=self.dir, term=TERM, observe_end=True, **kw)
+        session.start()
+        self.addCleanup(session.close)
+        return session
+
+    def started(self, **kw):
+        publish(self.dir, **kw)
+        tmux = self.start()
+        tmux.wait_for_text("[ F-1 = Help ]")
+        return tmux
+
+    def page_line(self, tmux):
+        return tmux.text()[4][17:77].rstrip()
+
+    def wait_page(self, tmux, text):
+        tmux.wait_for(lambda s: self.page_line(s) == text, what="page %r" % text)
+
+    def assert_ended(self, tmux, status):
+        self.assertEqual(tmux.wait_exit(), status)
+        self.assertEqual(tmux.modes(), RESTORED_MODES)
+        before, after = tmux.tty_modes_before_and_after()
+        self.assertEqual(before, after)
+
+    def test_start_up_screen(self):
+        tmux = self.started()
+        rows = tmux.wait_settled()
+        self.assertIn("E2E Book - Chapter 1", rows[2])
+        self.assertIn("Chap", rows[3])
+        self.assertIn("Page", rows[3])
+        self.assertEqual(self.page_line(tmux), "c1 p1")
+        self.assertIn(" 3", rows[22][:12])
+        grid = tmux.grid()
+        self.assertEqual(grid[2][2].bg, colour(3))    # background cyan
+        self.assertEqual(grid[5][30].bg, colour(7))   # page text black on white
+        self.assertEqual(grid[4][17].fg, colour(0))
+        self.assertEqual(grid[0][40].bg, colour(7))   # menu bar
+        for design in ("Label21", "Label25", "Label26", "Label28", "TALK"):
+            self.assertFalse(any(design in r for r in rows), design)
+
+    def test_paging_and_chapters_by_keys(self):
+        tmux = self.started()
+        tmux.send_keys("Down")
+        self.wait_page(tmux, "c1 p2")
+        tmux.send_keys("NPage")
+        self.wait_page(tmux, "c1 p3")
+        tmux.send_keys("Home")
+        self.wait_page(tmux, "c1 p1")
+        tmux.send_keys("Enter", "Enter")
+        self.wait_page(tmux, "c2 p1")
+        tmux.wait_for_text("E2E Book - Chapter 2")
+        tmux.send_keys("NPage")
+        self.wait_page(tmux, "c2 p17")
+        tmux.send_keys("Left", "Tab", "Down")
+        self.wait_page(tmux, "c2 p2")
+
+    def test_mouse_on_lists_and_captions(self):
+        tmux = self.started()
+        tmux.click(6, 10)                 # second page entry
+        self.wait_page(tmux, "c1 p2")
+        tmux.click(5, 10, button="right")  # next page
+        self.wait_page(tmux, "c1 p3")
+        tmux.click(6, 4)                  # chapter 02
+        self.wait_page(tmux, "c2 p1")
+        tmux.click(3, 10)                 # "Page"
+        self.wait_page(tmux, "c2 p2")
+        tmux.click(3, 5)                  # "Chap": next chapter
+        self.wait_page(tmux, "c3 p1")
+
+    def test_menu_schemes_and_colour_keys(self):
+        tmux = self.started()
+        tmux.send_keys("M-m")
+        tmux.wait_for_text("Quit / Exit")
+        tmux.send_keys("m")
+        tmux.wait_for(lambda s: s.grid()[2][2].bg == colour(7), what="mono background")
+        self.assertEqual(tmux.grid()[5][30].bg, colour(0))
+        tmux.send_keys("M-m", "o")
+        tmux.wait_for(lambda s: s.grid()[2][2].bg == colour(3), what="original background")
+        tmux.send_keys("-")
+        tmux.wait_for(lambda s: s.grid()[5][30].bg == colour(8), what="text background 8")
+        tmux.send_keys("=")
+        tmux.wait_for(lambda s: s.grid()[4][17].fg == colour(1), what="text foreground 1")
+
+    def test_help_and_about_boxes(self):
+        tmux = self.started()
+        tmux.send_keys("F1")
+        rows = tmux.wait_for_text("Sample Book Lumeno")
+        self.assertTrue(any("Copyright -\u25ba    (c) E2E" in r for r in rows))
+        tmux.send_keys("Escape")
+        tmux.wait_for(lambda s: not any("Sample Book Lumeno" in r for r in s.text()),
+                      what="help box closed")
+        self.assertFalse(any("Exit Program" in r for r in tmux.text()))
+        tmux.send_keys("M-m", "a")
+        tmux.wait_for_text("Deluxe Lumeno Available")
+        tmux.send_keys("Enter")
+        tmux.wait_for(lambda s: not any("Deluxe" in r for r in s.text()), what="about closed")
+
+    def test_exit_box_and_report(self):
+        tmux = self.started()
+        tmux.send_keys("Escape")
+        tmux.wait_for_text("Exit Program")
+        tmux.send_keys("Escape")
+        tmux.wait_for(lambda s: not any("Exit Program" in r for r in s.text()),
+                      what="exit box closed")
+        tmux.send_keys("Escape")
+        tmux.wait_for_text("Exit Program")
+        tmux.send_keys("Enter")
+        self.assert_ended(tmux, 0)
+        rows = tmux.text()
+        self.assertEqual(rows[0], "Version \u2500\u25ba 1.0")
+        self.assertEqual(rows[3], "Code V \u2500\u25ba 2  2")
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "LUMENO.ERR")))
+
+    def test_missing_book(self):
+        shutil.copy(BINARY, os.path.join(self.dir, "viewer"))
+        tmux = self.start(("./viewer",))
+        tmux.wait_for_text("pagoruna.EXE Missing")
+        tmux.wait_for_text("In the same Directory")
+        tmux.send_keys("Enter")
+        self.assert_ended(tmux, 0)
+        self.assertEqual(tmux.text()[3], "Code V \u2500\u25ba 2  0")
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "LUMENO.ERR")))
+
+    def test_fault_at_start_up_writes_the_log(self):
+        book = publish(self.dir)
+        patch_chapter(book, 1, PAGE_COUNT, 0)
+        tmux = self.start()
+        self.assert_ended(tmux, 0)
+        rows = tmux.text()
+        self.assertIn("Error -> 381", rows)
+        self.assertIn("ErLine -> 1000", rows)
+        with open(os.path.join(self.dir, "LUMENO.ERR"), "rb") as f:
+            log = f.read()
+        lines = log.split(b"\r\n")
+        self.assertEqual(lines[:3], [b"Error -> 381 ", b"Error$ -> Invalid property array index",
+                                     b"ErLine -> 1000 "])
+        self.assertEqual(len(lines), 10)  # nine lines, each ended by CR LF
+        self.assertEqual(lines[-1], b"")
+
+    def test_fatal_fault_outside_a_trap(self):
+        book = publish(self.dir)
+        patch_chapter(book, 2, PAGE_BASE, -5)
+        tmux = self.start()
+        tmux.wait_for_text("[ F-1 = Help ]")
+        tmux.send_keys("Tab", "Down", "Enter")
+        rows = tmux.wait_for_text("Press any key to return to system")
+        self.assertTrue(any(r.startswith("Bad record number in ") and " at address " in r
+                            for r in rows))
+        tmux.send_keys("x")
+        self.assert_ended(tmux, 255)
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "LUMENO.ERR")))
+
+    def test_resize_below_80x25_and_back(self):
+        tmux = self.started()
+        tmux.send_keys("Down")
+        self.wait_page(tmux, "c1 p2")
+        tmux.resize(70, 20)
+        tmux.wait_for_text("at least 80x25")
+        tmux.resize(80, 25)
+        tmux.wait_for_text("[ F-1 = Help ]")
+        self.wait_page(tmux, "c1 p2")
+
+    def test_terminal_restored_after_sigterm(self):
+        tmux = self.started()
+        tmux.kill(signal.SIGTERM)
+        self.assertEqual(tmux.wait_exit(), 128 + signal.SIGTERM)
+        self.assertEqual(tmux.modes(), RESTORED_MODES)
+
+
+if __name__ == "__main__":
+    unittest.main()
