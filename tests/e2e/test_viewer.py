@@ -220,7 +220,9 @@ class ViewerTest(unittest.TestCase):
         rows = tmux.wait_for_text("Press any key to return to system")
         self.assertTrue(any(r.startswith("Bad record number in ") and " at address " in r
                             for r in rows))
-        tmux.send_keys("x")
+        # Keys typed before the prompt has settled are discarded: press until it ends.
+        tmux.wait_for(lambda s: s.send_keys("x", pause=0.3) or s.exit_status() is not None,
+                      what="the end after a key")
         self.assert_ended(tmux, 255)
         self.assertFalse(os.path.exists(os.path.join(self.dir, "LUMENO.ERR")))
 
