@@ -68,7 +68,7 @@ void InstallTerminalRestore() {
 void ArmTerminalRestore(std::string_view sequence, const termios& modes) {
   gArmed = 0;
   gSequenceLength = sequence.size() < sizeof gSequence ? sequence.size() : sizeof gSequence - 1;
-  std::memcpy(gSequence, sequence.data(), gSequenceLength);
+  if (gSequenceLength > 0) std::memcpy(gSequence, sequence.data(), gSequenceLength);
   gModes = modes;
   gArmed = 1;
 }
