@@ -27,7 +27,7 @@ TEST(TerminalColors, DepthFollowsWhatTheTerminalOffers) {
 // For every fore/back combination: the pair the cell uses, looked up among the pairs set up.
 std::map<int, std::pair<int, int>> PairTable(ColorDepth depth) {
   std::map<int, std::pair<int, int>> table;
-  for (const PairSpec& p : PairsFor(depth)) {
+  for (const PairColors& p : PairsFor(depth)) {
     EXPECT_TRUE(table.emplace(p.pair, std::pair{p.fore, p.back}).second) << "pair " << p.pair;
   }
   return table;

@@ -51,7 +51,7 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Start(std::string& error) {
   if (has_colors() && start_color() == OK) {
     use_default_colors();
     depth = DepthFor(true, COLORS, COLOR_PAIRS);
-    for (const PairSpec& pair : PairsFor(depth)) {
+    for (const PairColors& pair : PairsFor(depth)) {
       init_pair(static_cast<short>(pair.pair), static_cast<short>(pair.fore),
                 static_cast<short>(pair.back));
     }

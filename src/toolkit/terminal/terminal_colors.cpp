@@ -20,8 +20,8 @@ ColorDepth DepthFor(bool hasColors, int colors, int colorPairs) {
   return ColorDepth::Mono;
 }
 
-std::vector<PairSpec> PairsFor(ColorDepth depth) {
-  std::vector<PairSpec> pairs;
+std::vector<PairColors> PairsFor(ColorDepth depth) {
+  std::vector<PairColors> pairs;
   if (depth == ColorDepth::Sixteen) {
     for (int fore = 0; fore < 16; ++fore) {
       for (int back = 0; back < 16; ++back) {

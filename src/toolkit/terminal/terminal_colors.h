@@ -20,15 +20,15 @@ enum class ColorDepth {
 ColorDepth DepthFor(bool hasColors, int colors, int colorPairs);
 
 // A colour pair to set up: its number and ANSI foreground and background.
-struct PairSpec {
+struct PairColors {
   int pair = 0;
   int fore = 0;
   int back = 0;
-  bool operator==(const PairSpec&) const = default;
+  bool operator==(const PairColors&) const = default;
 };
 
 // Every pair the depth draws with; pair 0, the terminal's default, is never used.
-std::vector<PairSpec> PairsFor(ColorDepth depth);
+std::vector<PairColors> PairsFor(ColorDepth depth);
 
 // How one cell is drawn.
 struct CellLook {
