@@ -143,6 +143,19 @@ class TerminalProbeTest(unittest.TestCase):
             "mouse press right 24,79 shift=0 ctrl=0 alt=0",
             "mouse release right 24,79 shift=0 ctrl=0 alt=0"])
 
+    def test_only_changed_cells_are_sent(self):
+        tmux = self.opened()
+        tmux.wait_settled()
+        tmux.record_output()
+        tmux.send_keys("Down")
+        self.expect_status(tmux, "key Down shift=0 ctrl=0 alt=0")
+        tmux.wait_settled()
+        # The event rows changed, the glyphs and colours did not: a repaint of the whole
+        # screen would be over 20,000 bytes.
+        sent = tmux.output()
+        self.assertGreater(len(sent), 0)
+        self.assertLess(len(sent), 1500, sent)
+
     def test_resizing(self):
         tmux = self.opened()
         tmux.send_keys("Down")

@@ -338,6 +338,19 @@ class TmuxSession:
         """The screen as height x width Cells with their colours."""
         return parse_capture(self.capture(colours=True), self.width, self.height)
 
+    def record_output(self):
+        """From now on, keeps every byte the program writes, for output()."""
+        if not self._scratch:
+            self._scratch = tempfile.mkdtemp(prefix="lumeno-e2e-")
+        path = os.path.join(self._scratch, "output")
+        open(path, "wb").close()
+        self._run("pipe-pane", "-o", "-t", "e2e", "cat >> '%s'" % path)
+
+    def output(self) -> bytes:
+        """What the program wrote since record_output()."""
+        with open(os.path.join(self._scratch, "output"), "rb") as f:
+            return f.read()
+
     def wait_settled(self, timeout: float = 5.0, interval: float = 0.15) -> list:
         """Waits until two captures `interval` apart agree; returns the rows."""
         deadline = time.monotonic() + timeout
