@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,8 +75,23 @@ class DiagnosticReportTest : public ::testing::Test {
 
 // Memory figures change from run to run: compare them as digits.
 std::string Masked(const std::string& line) {
-  const std::string figure = std::regex_replace(line, std::regex("^[0-9]+ +(?=Remaining)"), "N ");
-  return std::regex_replace(figure, std::regex("[0-9]{3,}"), "N");
+  const std::size_t label = line.find("Remaining");
+  if (label != std::string::npos && label > 0 &&
+      std::isdigit(static_cast<unsigned char>(line[0]))) {
+    return "N " + line.substr(label);
+  }
+  std::string out;
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t j = i;
+    while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j]))) ++j;
+    if (j - i >= 3) {
+      out += 'N';
+      i = j;
+    } else {
+      out += line[i++];
+    }
+  }
+  return out;
 }
 
 std::vector<std::string> MaskedLines(const std::vector<std::string>& lines) {
