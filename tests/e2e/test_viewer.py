@@ -104,11 +104,14 @@ class ViewerTest(unittest.TestCase):
         self.assertIn("Page", rows[3])
         self.assertEqual(self.page_line(tmux), "c1 p1")
         self.assertIn(" 3", rows[22][:12])
+        # Cells that hold characters: tmux does not report the colour of cells a terminal
+        # erased in a background colour.
         grid = tmux.grid()
-        self.assertEqual(grid[2][2].bg, colour(3))    # background cyan
-        self.assertEqual(grid[5][30].bg, colour(7))   # page text black on white
+        self.assertEqual(grid[3][4].bg, colour(3))    # "Chap" on the cyan background
+        self.assertEqual(grid[3][4].fg, colour(0))
+        self.assertEqual(grid[4][17].bg, colour(7))   # page text black on white
         self.assertEqual(grid[4][17].fg, colour(0))
-        self.assertEqual(grid[0][40].bg, colour(7))   # menu bar
+        self.assertEqual(grid[0][3].bg, colour(7))    # menu bar
         for design in ("Label21", "Label25", "Label26", "Label28", "TALK"):
             self.assertFalse(any(design in r for r in rows), design)
 
@@ -146,12 +149,13 @@ class ViewerTest(unittest.TestCase):
         tmux.send_keys("M-m")
         tmux.wait_for_text("Quit / Exit")
         tmux.send_keys("m")
-        tmux.wait_for(lambda s: s.grid()[2][2].bg == colour(7), what="mono background")
-        self.assertEqual(tmux.grid()[5][30].bg, colour(0))
+        tmux.wait_for(lambda s: s.grid()[3][4].bg == colour(7), what="mono background")
+        self.assertEqual(tmux.grid()[4][17].bg, colour(0))
+        self.assertEqual(tmux.grid()[4][17].fg, colour(7))
         tmux.send_keys("M-m", "o")
-        tmux.wait_for(lambda s: s.grid()[2][2].bg == colour(3), what="original background")
+        tmux.wait_for(lambda s: s.grid()[3][4].bg == colour(3), what="original background")
         tmux.send_keys("-")
-        tmux.wait_for(lambda s: s.grid()[5][30].bg == colour(8), what="text background 8")
+        tmux.wait_for(lambda s: s.grid()[4][17].bg == colour(8), what="text background 8")
         tmux.send_keys("=")
         tmux.wait_for(lambda s: s.grid()[4][17].fg == colour(1), what="text foreground 1")
 
