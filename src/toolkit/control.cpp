@@ -3,20 +3,15 @@
 #include <cstdint>
 
 #include "core/fault.h"
+#include "toolkit/box_glyphs.h"
 
 namespace lumeno::tk {
 namespace {
 
+using namespace glyph;
+
 constexpr std::uint8_t kLightEdge = 15;
 constexpr std::uint8_t kDarkEdge = 8;
-
-// Single-line box glyphs of code page 437.
-constexpr std::uint8_t kTopLeft = 218;
-constexpr std::uint8_t kHorizontal = 196;
-constexpr std::uint8_t kTopRight = 191;
-constexpr std::uint8_t kVertical = 179;
-constexpr std::uint8_t kBottomLeft = 192;
-constexpr std::uint8_t kBottomRight = 217;
 
 int CheckedColor(int color) {
   if (color < 0 || color > 15) throw Fault(fault_code::kIllegalFunctionCall);

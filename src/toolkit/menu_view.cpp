@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "toolkit/box_glyphs.h"
 #include "toolkit/menu_text.h"
 
 namespace lumeno::tk {
 namespace {
 
-constexpr int kShortcutGap = 3;  // blanks between the longest text and the shortcut column
+using namespace glyph;
 
-constexpr std::uint8_t kTopLeft = 218;
-constexpr std::uint8_t kHorizontal = 196;
-constexpr std::uint8_t kTopRight = 191;
-constexpr std::uint8_t kVertical = 179;
-constexpr std::uint8_t kBottomLeft = 192;
-constexpr std::uint8_t kBottomRight = 217;
-constexpr std::uint8_t kTeeRight = 195;
-constexpr std::uint8_t kTeeLeft = 180;
+constexpr int kShortcutGap = 3;  // blanks between the longest text and the shortcut column
 
 std::uint8_t Color(int value) {
   return static_cast<std::uint8_t>(value);

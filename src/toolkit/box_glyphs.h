@@ -1,0 +1,17 @@
+// The single-line box glyphs of code page 437 that borders and the menu are drawn with.
+#pragma once
+
+#include <cstdint>
+
+namespace lumeno::tk::glyph {
+
+inline constexpr std::uint8_t kTopLeft = 218;
+inline constexpr std::uint8_t kHorizontal = 196;
+inline constexpr std::uint8_t kTopRight = 191;
+inline constexpr std::uint8_t kVertical = 179;
+inline constexpr std::uint8_t kBottomLeft = 192;
+inline constexpr std::uint8_t kBottomRight = 217;
+inline constexpr std::uint8_t kTeeRight = 195;  // ├
+inline constexpr std::uint8_t kTeeLeft = 180;   // ┤
+
+}  // namespace lumeno::tk::glyph
