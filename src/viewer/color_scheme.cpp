@@ -64,28 +64,32 @@ void ApplyTextColors(Viewer& viewer) {
   }
 }
 
-void SetOriginalScheme(Viewer& viewer) {
+namespace {
+
+// A menu scheme overwrites every colour and the flag, in the order that the frame colours
+// come first and the text colours after them.
+void SetFixedScheme(Viewer& viewer, const ColorScheme& fixed) {
   ColorScheme& s = viewer.scheme;
-  s.colorMode = true;
-  s.frameBack = 3;
-  s.frameFore = 0;
+  s.colorMode = fixed.colorMode;
+  s.frameBack = fixed.frameBack;
+  s.frameFore = fixed.frameFore;
   ApplyFrameColors(viewer);
-  s.textFore = 0;
-  s.textBack = 7;
+  s.textFore = fixed.textFore;
+  s.textBack = fixed.textBack;
   ApplyTextFore(viewer);
   ApplyTextBack(viewer);
 }
 
+}  // namespace
+
+void SetOriginalScheme(Viewer& viewer) {
+  SetFixedScheme(viewer,
+                 {.frameBack = 3, .frameFore = 0, .textBack = 7, .textFore = 0, .colorMode = true});
+}
+
 void SetMonoScheme(Viewer& viewer) {
-  ColorScheme& s = viewer.scheme;
-  s.colorMode = false;
-  s.frameBack = 7;
-  s.frameFore = 0;
-  ApplyFrameColors(viewer);
-  s.textFore = 7;
-  s.textBack = 0;
-  ApplyTextFore(viewer);
-  ApplyTextBack(viewer);
+  SetFixedScheme(
+      viewer, {.frameBack = 7, .frameFore = 0, .textBack = 0, .textFore = 7, .colorMode = false});
 }
 
 void StepTextColor(Viewer& viewer, int keyCode) {
