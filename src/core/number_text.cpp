@@ -47,11 +47,16 @@ std::string SingleMagnitude(float magnitude) {
       const auto whole = static_cast<std::size_t>(exponent + 1);
       return digits.substr(0, whole) + "." + digits.substr(whole);
     }
-    return "." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    std::string fraction(1, '.');
+    fraction.append(static_cast<std::size_t>(-exponent - 1), '0');
+    return fraction + digits;
   }
 
   std::string text = digits.substr(0, 1);
-  if (count > 1) text += "." + digits.substr(1);
+  if (count > 1) {
+    text += '.';
+    text += digits.substr(1);
+  }
   const std::string power = std::to_string(std::abs(exponent));
   text += exponent < 0 ? "E-" : "E+";
   if (power.size() < 2) text += '0';
