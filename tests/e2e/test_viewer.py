@@ -154,6 +154,13 @@ class ViewerTest(unittest.TestCase):
         self.assertEqual(tmux.grid()[4][17].fg, colour(7))
         tmux.send_keys("M-m", "o")
         tmux.wait_for(lambda s: s.grid()[3][4].bg == colour(3), what="original background")
+        tmux.click(0, 3)                  # "Menu" by mouse, then "Mono Color"
+        tmux.wait_for_text("Quit / Exit")
+        mono = next(r for r, row in enumerate(tmux.text()) if "Mono Color" in row)
+        tmux.click(mono, 5)
+        tmux.wait_for(lambda s: s.grid()[3][4].bg == colour(7), what="mono by mouse")
+        tmux.send_keys("M-m", "o")
+        tmux.wait_for(lambda s: s.grid()[3][4].bg == colour(3), what="original again")
         tmux.send_keys("-")
         tmux.wait_for(lambda s: s.grid()[4][17].bg == colour(8), what="text background 8")
         tmux.send_keys("=")
