@@ -1,0 +1,171 @@
+#include "form_check.h"
+
+#include <algorithm>
+#include <variant>
+
+#include "core/number_text.h"
+
+namespace lumeno::stress {
+namespace {
+
+// The first lines, which tell the pages of the test books apart.
+std::string Shown(const PageLines& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::string clean = lines[i];
+    std::replace(clean.begin(), clean.end(), '\0', '.');
+    text += "\n    |" + clean + "|";
+  }
+  return text;
+}
+
+// KeyCodes whose KeyUp on the page list shows the selected page: PgUp to Down, Left apart
+// (Left moves the focus to the chapter list before the key comes up).
+bool ShowsOnKeyUp(int keyCode) {
+  return keyCode >= 33 && keyCode <= 40 && keyCode != 37;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckCells(const tk::CellScreen& screen) {
+  for (int row = 0; row < tk::kScreenRows; ++row) {
+    for (int col = 0; col < tk::kScreenCols; ++col) {
+      const tk::Cell& cell = screen.At(row, col);
+      if (cell.fore > 15 || cell.back > 15) {
+        return "cell " + std::to_string(row) + "," + std::to_string(col) + " has colours " +
+               std::to_string(cell.fore) + "/" + std::to_string(cell.back);
+      }
+    }
+  }
+  if (screen.cursor) {
+    const auto [row, col] = *screen.cursor;
+    if (row < 0 || row >= tk::kScreenRows || col < 0 || col >= tk::kScreenCols) {
+      return "cursor off the screen at " + std::to_string(row) + "," + std::to_string(col);
+    }
+  }
+  return std::nullopt;
+}
+
+FormChecker::Expect FormChecker::Expected(const Delivery& delivery) {
+  if (!delivery.event) return Expect::FirstPageOfChapter;
+  if (delivery.modal) {
+    pressedOn_.clear();  // a box or the menu used up any press
+    return Expect::Anything;
+  }
+  if (const auto* key = std::get_if<tk::KeyInput>(&*delivery.event)) {
+    // Tab, the menu's access key and the function keys have codes outside these.
+    const int code = tk::KeyCodeOf(*key);
+    if (delivery.focus == "List1" && ShowsOnKeyUp(code)) return Expect::SelectedPage;
+    if (delivery.focus == "List3" && (code == 13 || code == 39)) {
+      return Expect::FirstPageOfChapter;
+    }
+    return Expect::Anything;
+  }
+  const auto& mouse = std::get<tk::MouseInput>(*delivery.event);
+  if (mouse.action == tk::MouseAction::Press) {
+    pressedOn_ = mouse.row == 0 ? std::string() : delivery.target;
+    if (pressedOn_ == "List1" && mouse.button == tk::MouseButton::Right) {
+      return Expect::SelectedPage;
+    }
+    return Expect::Anything;
+  }
+  const std::string pressed = std::exchange(pressedOn_, {});
+  if (pressed == "List1") return Expect::SelectedPage;
+  if (pressed == "List3") return Expect::FirstPageOfChapter;
+  if (pressed == "Label22" && delivery.target == "Label22") return Expect::SelectedPage;
+  if (pressed == "Label20" && delivery.target == "Label20") return Expect::FirstPageOfChapter;
+  return Expect::Anything;
+}
+
+std::optional<std::string> FormChecker::CheckChapter(const viewer::Viewer& viewer) {
+  const auto bytes = viewer.session.currentChapter().bytes();
+  if (std::equal(bytes.begin(), bytes.end(), chapterBytes_.begin(), chapterBytes_.end())) {
+    return std::nullopt;
+  }
+  // A new chapter record: it must be the one at some position of the chapter list (0
+  // included, which an opening with no chapter selected reads).
+  chapterBytes_.assign(bytes.begin(), bytes.end());
+  chapterOrdinal_ = -1;
+  const int entries = viewer.controls.list3.listCount();
+  for (int ordinal = 0; ordinal <= entries && chapterOrdinal_ < 0; ++ordinal) {
+    const auto number = model_.ChapterRecordNumber(ordinal);
+    if (number && model_.Record(*number, kDirectoryLength) == chapterBytes_) {
+      chapterOrdinal_ = ordinal;
+    }
+  }
+  if (chapterOrdinal_ < 0) return "the open chapter's record is no chapter of the book";
+  return std::nullopt;
+}
+
+std::optional<std::string> FormChecker::Check(const viewer::Viewer& viewer,
+                                              const tk::CellScreen& screen,
+                                              const Delivery& delivery) {
+  const Expect expect = Expected(delivery);
+  if (auto broken = CheckCells(screen)) return broken;
+
+  const viewer::Form2Controls& c = viewer.controls;
+  const tk::Control* focus = viewer.form.focus();
+  if (focus != &c.list1 && focus != &c.list3) {
+    return "focus on " + (focus ? focus->name() : std::string("nothing"));
+  }
+  const int pages = c.list1.listCount();
+  const int chapters = c.list3.listCount();
+  if (pages < 1 || c.list1.listIndex() < 0 || c.list1.listIndex() >= pages) {
+    return "List1 index " + std::to_string(c.list1.listIndex()) + " of " + std::to_string(pages);
+  }
+  if (c.list3.listIndex() < -1 || c.list3.listIndex() >= chapters) {
+    return "List3 index " + std::to_string(c.list3.listIndex()) + " of " + std::to_string(chapters);
+  }
+  // The bars hold 0..32767.
+  if (c.vscroll1.max() != std::min(pages, 32767) || c.vscroll1.value() < 1 ||
+      c.vscroll1.value() > c.vscroll1.max()) {
+    return "VScroll1 " + std::to_string(c.vscroll1.value()) + " of " +
+           std::to_string(c.vscroll1.max()) + " for " + std::to_string(pages) + " pages";
+  }
+  if (c.vscroll2.max() != std::min(chapters, 32767) || c.vscroll2.value() < 0 ||
+      c.vscroll2.value() > c.vscroll2.max()) {
+    return "VScroll2 " + std::to_string(c.vscroll2.value()) + " of " +
+           std::to_string(c.vscroll2.max()) + " for " + std::to_string(chapters) + " chapters";
+  }
+  if (c.label24.caption() != SignedText(std::int64_t{pages})) {
+    return "page counter '" + c.label24.caption() + "' for " + std::to_string(pages) + " pages";
+  }
+
+  if (auto broken = CheckChapter(viewer)) return broken;
+  const std::int32_t pageBase = Int32At(chapterBytes_, 0);
+  const std::int32_t pageCount = Int32At(chapterBytes_, 8);
+  const auto listed = static_cast<std::int16_t>(static_cast<std::uint32_t>(pageCount) & 0xFFFFu);
+  if (pages != std::max<int>(0, listed)) {
+    return "List1 holds " + std::to_string(pages) + " entries for pageCount " +
+           std::to_string(pageCount);
+  }
+  const std::string title = model_.BookTitle() + " - " + Trimmed(TextAt(chapterBytes_, 14, 54));
+  if (c.label21.caption() != title) return "title line '" + c.label21.caption() + "'";
+
+  PageLines captions;
+  for (int line = 1; line <= 18; ++line) {
+    captions[static_cast<std::size_t>(line - 1)] = c.TextLine(line).caption();
+  }
+  // The record number passes through a single on its way to the read.
+  const std::int64_t selected =
+      RoundedToInt32(static_cast<float>(std::int64_t{pageBase} + c.list1.listIndex() + 1))
+          .value_or(0);
+  const bool showsSelected = captions == model_.Page(selected);
+  const bool unchanged = haveCaptions_ && captions == lastCaptions_;
+  lastCaptions_ = captions;
+  haveCaptions_ = true;
+
+  if (expect == Expect::FirstPageOfChapter && (focus != &c.list1 || c.list1.listIndex() != 0)) {
+    return "a chapter opened, but the focus is on " + focus->name() + " and List1 index is " +
+           std::to_string(c.list1.listIndex());
+  }
+  if (showsSelected) return std::nullopt;
+  if (expect == Expect::Anything && unchanged) return std::nullopt;
+  return std::string(expect == Expect::Anything ? "the page on screen changed, "
+                                                : "the selected page was not shown, ") +
+         "selected record " + std::to_string(selected) + " (chapter " +
+         std::to_string(chapterOrdinal_) + ", entry " + std::to_string(c.list1.listIndex()) +
+         "); on screen:" + Shown(captions) + "\n  expected:" + Shown(model_.Page(selected));
+}
+
+}  // namespace lumeno::stress

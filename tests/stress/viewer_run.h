@@ -1,0 +1,65 @@
+// Runs the whole viewer in-process on the headless backend, in a directory of its own,
+// on events from a source, optionally checking the form after every event.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "book_model.h"
+#include "toolkit/input_event.h"
+
+namespace lumeno::stress {
+
+// The next event to deliver; nullopt ends the input.
+using EventSource = std::function<std::optional<tk::InputEvent>()>;
+
+struct RunEnd {
+  std::optional<int> exitCode;     // nullopt: the events ran out first
+  std::vector<std::string> lines;  // CP437 text written after the form left the screen
+  bool formShown = false;          // the form got as far as waiting for input
+  std::uint64_t events = 0;        // events delivered
+  std::string broken;              // the first broken invariant; empty when none
+  std::deque<std::string> recent;  // the last events delivered, oldest first
+};
+
+// With `model`, the form is checked against it after every event, and the run stops at
+// the first broken invariant.
+RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
+                 const BookModel* model = nullptr);
+
+// "Down", "C-M-a", "L press 12,40" and the like.
+std::string Describe(const tk::InputEvent& event);
+
+// Makes `dir` the current directory for the scope, so that the viewer finds its book there.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::filesystem::path& dir);
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+  ~InDirectory();
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// A fresh directory under the temporary directory, removed with everything in it.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& prefix = "lumeno-stress");
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  ~ScratchDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
+
+}  // namespace lumeno::stress
