@@ -35,8 +35,9 @@ std::string ModifierPrefix(const tk::Modifiers& mods) {
 // that is once the event before has been handled completely.
 class CheckingBackend final : public tk::HeadlessBackend {
  public:
-  CheckingBackend(const EventSource& source, const BookModel* model, RunEnd& end)
-      : source_(source), end_(end) {
+  CheckingBackend(const EventSource& source, const BookModel* model, const Watch& watch,
+                  RunEnd& end)
+      : source_(source), watch_(watch), end_(end) {
     if (model != nullptr) checker_.emplace(*model);
   }
 
@@ -53,6 +54,7 @@ class CheckingBackend final : public tk::HeadlessBackend {
         return std::nullopt;
       }
     }
+    if (watch_ && viewer_ != nullptr) watch_(*viewer_);
     std::optional<tk::InputEvent> event = source_();
     if (!event) return std::nullopt;
     delivery_.event = event;
@@ -75,6 +77,7 @@ class CheckingBackend final : public tk::HeadlessBackend {
 
  private:
   const EventSource& source_;
+  const Watch& watch_;
   RunEnd& end_;
   std::optional<FormChecker> checker_;
   const viewer::Viewer* viewer_ = nullptr;
@@ -84,10 +87,10 @@ class CheckingBackend final : public tk::HeadlessBackend {
 }  // namespace
 
 RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
-                 const BookModel* model) {
+                 const BookModel* model, const Watch& watch) {
   const InDirectory in(dir);
   RunEnd end;
-  CheckingBackend backend(source, model, end);
+  CheckingBackend backend(source, model, watch, end);
   tk::Toolkit toolkit(backend);
   viewer::Viewer viewer(toolkit);
   backend.Attach(viewer);

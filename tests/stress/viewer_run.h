@@ -12,6 +12,7 @@
 
 #include "book_model.h"
 #include "toolkit/input_event.h"
+#include "viewer/viewer.h"
 
 namespace lumeno::stress {
 
@@ -27,10 +28,13 @@ struct RunEnd {
   std::deque<std::string> recent;  // the last events delivered, oldest first
 };
 
+// Sees the viewer before each next event is taken.
+using Watch = std::function<void(const viewer::Viewer&)>;
+
 // With `model`, the form is checked against it after every event, and the run stops at
 // the first broken invariant.
 RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
-                 const BookModel* model = nullptr);
+                 const BookModel* model = nullptr, const Watch& watch = {});
 
 // "Down", "C-M-a", "L press 12,40" and the like.
 std::string Describe(const tk::InputEvent& event);
