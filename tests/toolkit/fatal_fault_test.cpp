@@ -2,7 +2,6 @@
 // passes through untouched.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -34,10 +33,12 @@ TEST(FatalFault, MessageWhereFilesClosedPromptThenExit255) {
   const std::vector<std::string>& lines = h.backend.lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "");
-  EXPECT_TRUE(
-      std::regex_match(lines[1], std::regex("Bad record number in line " + std::to_string(line) +
-                                            " of module fatal_fault_test at address 0x[0-9a-f]+")))
-      << lines[1];
+  const std::string where = "Bad record number in line " + std::to_string(line) +
+                            " of module fatal_fault_test at address 0x";
+  ASSERT_EQ(lines[1].rfind(where, 0), 0u) << lines[1];
+  const std::string address = lines[1].substr(where.size());
+  EXPECT_FALSE(address.empty());
+  EXPECT_EQ(address.find_first_not_of("0123456789abcdef"), std::string::npos) << lines[1];
   EXPECT_EQ(lines[2], "Press any key to return to system");
   EXPECT_EQ(events, (std::vector<std::string>{"closed after " + lines[1]}));
   EXPECT_TRUE(h.backend.leftFullScreen());
