@@ -1,0 +1,385 @@
+#!/usr/bin/env python3
+"""Runs every benchmark figure, Lumeno (A) and less (B) interleaved, and prints the table.
+
+Called by bench/run.sh once the build is done; see bench/RESULTS.md for what each figure
+measures and how.
+"""
+
+import argparse
+import datetime
+import os
+import platform
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+from pathlib import Path
+
+from pty_session import Session
+
+HERE = Path(__file__).resolve().parent
+LESS_TEXT = "jargon-60col.txt"
+STATUS_LINE = b"[ Esc = Exit ]"
+BOTTOM_RIGHT = "\u2518".encode()  # the last cell of the form's outer frame
+DOWN, ESC, ENTER, SPACE = b"\x1b[B", b"\x1b", b"\r", b" "
+
+# Seconds to wait for output to go quiet after a key, and for anything at all.
+NATIVE = {"quiet": 0.05, "timeout": 10}
+TRACED = {"quiet": 0.4, "timeout": 120}
+
+
+def log(*parts):
+    print("bench:", *parts, file=sys.stderr, flush=True)
+
+
+def run(argv, stderr=subprocess.PIPE, **kwargs):
+    done = subprocess.run(argv, text=True, stdout=subprocess.PIPE, stderr=stderr, **kwargs)
+    if done.returncode != 0:
+        raise RuntimeError(f"{argv[0]} failed ({done.returncode}): {done.stdout}{done.stderr}")
+    return done.stdout
+
+
+class Programs:
+    """How to start and stop each program, and what its first complete screen is."""
+
+    def __init__(self, work):
+        self.work = work
+        home = work / "home"
+        home.mkdir(exist_ok=True)
+        self.env = {"PATH": "/usr/bin:/bin", "HOME": str(home), "TERM": "xterm-256color",
+                    "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "LESSHISTFILE": "-"}
+
+    def lumeno(self, book_dir="jargon"):
+        return {"argv": ["./pagoruna.EXE"], "cwd": self.work / book_dir, "env": self.env,
+                "turn": DOWN,
+                # The form is painted top to bottom: the status line, then the bottom row
+                # ending in the frame's corner, the last cell of the screen.
+                "first_screen": lambda out: (i := out.find(STATUS_LINE)) >= 0
+                and out.find(BOTTOM_RIGHT, i) >= 0,
+                "quit": self._quit_lumeno}
+
+    def less(self):
+        name = LESS_TEXT.encode()
+        return {"argv": [shutil.which("less"), LESS_TEXT], "cwd": self.work / "less",
+                "env": self.env, "turn": SPACE,
+                # The first screen's prompt, the file's name, follows its 24 lines.
+                "first_screen": lambda out: out.find(name) >= 0,
+                "quit": lambda s, pace: s.send(b"q")}
+
+    @staticmethod
+    def _quit_lumeno(session, pace):
+        session.key(ESC, **pace)  # the exit box
+        session.send(ENTER)  # confirmed: the report, then the end
+
+
+def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_memory=None):
+    """Starts, waits for the first complete screen, turns `turns` pages, quits.
+
+    Returns the time to the first screen, the bytes of each turn and, when `peak_memory`
+    names the launcher that reports it, the peak memory in KiB."""
+    rss_file = program["cwd"] / "peak-memory.txt"
+    if peak_memory:
+        wrapper = [str(peak_memory), str(rss_file)] + list(wrapper)
+    argv = list(wrapper) + program["argv"]
+    session = Session(argv, program["cwd"], program["env"])
+    first = session.wait_for(program["first_screen"], pace["timeout"])
+    session.settle(pace["quiet"], pace["timeout"])
+    for key in keys_before:
+        session.key(key, **pace)
+    turned = [len(session.key(program["turn"], **pace)) for _ in range(turns)]
+    program["quit"](session, pace)
+    code, _ = session.finish(pace["timeout"])
+    if code != 0:
+        raise RuntimeError(f"{' '.join(argv)} ended with {code}")
+    rss = int(rss_file.read_text()) if peak_memory else None
+    return {"first": first, "turns": turned, "rss": rss}
+
+
+def interleaved(rounds, a, b):
+    """Runs a() and b() `rounds` times each, alternating which goes first."""
+    results_a, results_b = [], []
+    for i in range(rounds):
+        if i % 2 == 0:
+            results_a.append(a())
+            results_b.append(b())
+        else:
+            results_b.append(b())
+            results_a.append(a())
+    return results_a, results_b
+
+
+def callgrind(program, turns, out_file):
+    wrapper = ["/usr/bin/valgrind", "--tool=callgrind", "--log-file=/dev/null",
+               f"--callgrind-out-file={out_file}"]
+    session_run(program, turns, wrapper=wrapper, pace=TRACED)
+    return callgrind_total(out_file)
+
+
+def callgrind_total(out_file):
+    text = Path(out_file).read_text(errors="replace")
+    m = re.search(r"^(?:totals|summary): (\d+)", text, re.M)
+    if not m:
+        raise RuntimeError(f"no instruction count in {out_file}")
+    return int(m.group(1))
+
+
+def strace_reads(program, turns, out_file, data_file):
+    """Per turn, the reads of `data_file`: (size requested, bytes read) of each."""
+    wrapper = ["/usr/bin/strace", "-f", "-qq", "-y", "-e", "trace=read,pread64", "-o", out_file]
+    session_run(program, turns, wrapper=wrapper, pace=TRACED)
+    key = re.escape(program["turn"].decode().replace("\x1b", "\\33"))
+    per_turn, current = [], None
+    for line in Path(out_file).read_text(errors="replace").splitlines():
+        m = re.search(r"(pread64|read)\(\d+<([^>]*)>, \"(.*?)\"(?:\.\.\.)?, (\d+)(?:, \d+)?\) += (-?\d+)",
+                      line)
+        if not m:
+            continue
+        call, path, data, size, got = m.groups()
+        if path.startswith("/dev/pts/") and re.fullmatch(key, data):
+            current = []
+            per_turn.append(current)
+        elif path.endswith(data_file) and current is not None:
+            current.append((int(size), int(got)))
+    return per_turn[:turns]
+
+
+def median(values):
+    return statistics.median(values)
+
+
+def prepare(args, work):
+    """Text, books and the pager's copy of the text."""
+    build = args.build
+    publish, viewer, tool = build / "lumeno-publish", build / "lumeno", build / "lumeno-bench-tool"
+    text_dir = work / "text"
+    log(run([sys.executable, str(HERE / "prepare_text.py"), str(text_dir)]).strip())
+    chapters = sorted(text_dir.glob("*.txt"))
+    replaced = 0
+    for f in chapters:
+        for ch in f.read_text(encoding="utf-8"):
+            if ord(ch) > 127:
+                try:
+                    ch.encode("cp437")
+                except UnicodeEncodeError:
+                    replaced += 1
+    for d in ("jargon", "less", "small", "largest", "lists"):
+        (work / d).mkdir(parents=True, exist_ok=True)
+    book = work / "jargon" / "pagoruna.EXE"
+    run([str(publish), "--replace", "--viewer", str(viewer),
+                   "--title", "The Jargon File, version 4.4.7",
+                   "--copyright", "Public domain; edited by Eric S. Raymond", "--id", "JARG",
+                   "-o", str(book)] + [str(c) for c in chapters])
+    inspect = run([str(publish), "--inspect", str(book)])
+    first_chapter_pages = int(re.search(r"^  01 +\d+ +\d+ +(\d+)", inspect, re.M).group(1))
+    run([str(tool), "text", str(work / "less" / LESS_TEXT)], cwd=work / "jargon")
+    sizes = run([str(tool), "books", str(args.memory_pages), str(viewer),
+                 str(work / "small" / "pagoruna.EXE"), str(work / "largest" / "pagoruna.EXE")],
+                cwd=work / "jargon")
+    books = {name: (int(total), int(records)) for name, total, records in
+             (line.split() for line in sizes.splitlines())}
+    return {"chapters": len(chapters), "replaced": replaced, "book_bytes": book.stat().st_size,
+            "pages": int(re.search(r"^  totalPages +(\d+)", inspect, re.M).group(1)),
+            "first_chapter_pages": first_chapter_pages,
+            "text_bytes": (work / "less" / LESS_TEXT).stat().st_size, "books": books}
+
+
+def machine():
+    def first(pattern, text, default="?"):
+        m = re.search(pattern, text, re.M)
+        return m.group(1).strip() if m else default
+
+    cpuinfo = Path("/proc/cpuinfo").read_text()
+    meminfo = Path("/proc/meminfo").read_text()
+    compiler = run(["c++", "--version"]).splitlines()[0]
+    less_version = run([shutil.which("less"), "--version"]).splitlines()[0]
+    ncurses = run(["dpkg-query", "-W", "-f=${Version}", "libncursesw6"])
+    mem_kib = int(first(r"^MemTotal:\s*(\d+)", meminfo, "0"))
+    return {
+        "cpu": first(r"^model name\s*:\s*(.*)$", cpuinfo),
+        "cores": os.cpu_count(),
+        "memory": f"{mem_kib / 1024 / 1024:.1f} GiB",
+        "kernel": platform.release(),
+        "compiler": compiler,
+        "less": less_version,
+        "ncurses": f"libncursesw6 {ncurses}",
+    }
+
+
+def measure(args, work, facts, programs):
+    turns = min(args.turns, facts["first_chapter_pages"] - 1)
+    cg = work / "callgrind"
+    cg.mkdir(exist_ok=True)
+    r = {"turns": turns}
+
+    log(f"start-up wall time, {args.rounds} rounds each")
+    a, b = interleaved(args.rounds, lambda: session_run(programs.lumeno(), 0),
+                       lambda: session_run(programs.less(), 0))
+    r["start_ms"] = (median(x["first"] for x in a) * 1000, median(x["first"] for x in b) * 1000)
+
+    log(f"page turns and peak memory, {turns} turns, {args.rounds} rounds each")
+    peak = args.build / "lumeno-peak-memory"
+    a, b = interleaved(args.rounds,
+                       lambda: session_run(programs.lumeno(), turns, peak_memory=peak),
+                       lambda: session_run(programs.less(), turns, peak_memory=peak))
+    r["turn_bytes"] = (median(sum(x["turns"]) for x in a) / turns,
+                       median(sum(x["turns"]) for x in b) / turns)
+    r["rss"] = (median(x["rss"] for x in a), median(x["rss"] for x in b))
+
+    log("repaint floor of the same turns")
+    floors = [int(x) for x in run([str(args.build / "lumeno-bench-tool"), "floor", str(turns)],
+                                  cwd=work / "jargon").split()]
+    r["floor"] = sum(floors) / turns
+
+    log(f"instructions under callgrind, {args.cg_rounds} rounds each")
+    counts = {name: {0: [], turns: []} for name in ("lumeno", "less")}
+    for i in range(args.cg_rounds):
+        order = ["lumeno", "less"] if i % 2 == 0 else ["less", "lumeno"]
+        for name in order:
+            program = programs.lumeno() if name == "lumeno" else programs.less()
+            for n in (0, turns):
+                counts[name][n].append(callgrind(program, n, cg / f"{name}-{n}-{i}.out"))
+    start_instr = {k: median(v[0]) for k, v in counts.items()}
+    turn_instr = {k: (median(v[turns]) - median(v[0])) / turns for k, v in counts.items()}
+    r["start_instr"] = (start_instr["lumeno"], start_instr["less"])
+    r["turn_instr"] = (turn_instr["lumeno"], turn_instr["less"])
+
+    log("reads per turn under strace")
+    lumeno_reads = strace_reads(programs.lumeno(), turns, work / "strace-lumeno.out",
+                                "/jargon/pagoruna.EXE")
+    less_reads = strace_reads(programs.less(), turns, work / "strace-less.out", "/" + LESS_TEXT)
+    r["reads"] = (lumeno_reads, less_reads)
+
+    log("peak memory: the 100 KB book and the largest one")
+    a, b = interleaved(args.rounds,
+                       lambda: session_run(programs.lumeno("small"), turns, peak_memory=peak),
+                       lambda: session_run(programs.lumeno("largest"), turns, peak_memory=peak))
+    r["rss_books"] = (median(x["rss"] for x in a), median(x["rss"] for x in b))
+    # For the record, not a target: the largest book with a chapter of 32767 pages open.
+    opened = [session_run(programs.lumeno("largest"), 0, keys_before=(ENTER, ENTER),
+                          peak_memory=peak)["rss"] for _ in range(3)]
+    r["rss_long_chapter"] = median(opened)
+
+    log("list fillings in process")
+    lists_dir = work / "lists"
+    tool = str(args.build / "lumeno-bench-tool")
+    times = {}
+    for line in run([tool, "lists-time", str(lists_dir), "9", "1000", "32767"]).splitlines():
+        name, n, ms = line.split()
+        times[(name, int(n))] = float(ms)
+    instr = {}
+    for name in ("open-chapter", "chapter-list"):
+        for n in (1000, 32767):
+            out = cg / f"{name}-{n}.out"
+            run(["/usr/bin/valgrind", "--tool=callgrind", "--collect-atstart=no",
+                 "--log-file=/dev/null", f"--callgrind-out-file={out}",
+                 tool, "lists-instr", str(lists_dir), name, str(n)])
+            instr[(name, n)] = callgrind_total(out)
+    r["lists"] = {"times": times, "instr": instr}
+    return r
+
+
+def verdict(ok):
+    return "PASS" if ok else "FAIL"
+
+
+def table(r, facts):
+    rows = []
+
+    def row(figure, lumeno, less="", ratio="", floor="", target="", ok=None):
+        rows.append([figure, lumeno, less, ratio, floor, target, "" if ok is None else verdict(ok)])
+
+    a, b = r["start_ms"]
+    row("start-up to first screen, wall (ms)", f"{a:.1f}", f"{b:.1f}", f"{a / b:.2f}x", "",
+        "<= 1.0x less", a <= b)
+    a, b = r["start_instr"]
+    row("start-up and quit, instructions", f"{a:,.0f}", f"{b:,.0f}", f"{a / b:.2f}x", "",
+        "<= 1.5x less", a <= 1.5 * b)
+    lumeno_reads, less_reads = r["reads"]
+    one_each = len(lumeno_reads) == r["turns"] and all(
+        reads == [(1242, 1242)] for reads in lumeno_reads)
+    counts = sorted({len(x) for x in lumeno_reads})
+    sizes = sorted({s for x in lumeno_reads for s, _ in x})
+    less_per = sum(len(x) for x in less_reads) / max(1, len(less_reads))
+    row("page turn, reads of the book", f"{'/'.join(map(str, counts))} of "
+        f"{'/'.join(map(str, sizes))} B", f"{less_per:.2f} per screen", "", "",
+        "exactly 1 of 1242 B", one_each)
+    a, b = r["turn_bytes"]
+    row("page turn, terminal bytes", f"{a:.0f}", f"{b:.0f}", f"{a / b:.2f}x", f"{r['floor']:.0f}",
+        f"<= 1.2x floor ({a / r['floor']:.2f}x)", a <= 1.2 * r["floor"])
+    a, b = r["turn_instr"]
+    row("page turn, instructions", f"{a:,.0f}", f"{b:,.0f}", f"{a / b:.2f}x", "",
+        "<= 0.5x less", a <= 0.5 * b)
+    t, i = r["lists"]["times"], r["lists"]["instr"]
+    for name, label in (("open-chapter", "open a chapter of 32767 pages"),
+                        ("chapter-list", "fill a chapter list of 32767 entries")):
+        ms = t[(name, 32767)]
+        row(f"{label} (ms)", f"{ms:.2f}", "", "", "", "< 30 ms", ms < 30)
+        growth = i[(name, 32767)] / i[(name, 1000)]
+        row(f"  instructions at 32767 / at 1000", f"{growth:.1f}x "
+            f"({i[(name, 32767)]:,} / {i[(name, 1000)]:,})", "", "", "", "<= 40x (32.8x linear)",
+            growth <= 40)
+    small, largest = r["rss_books"]
+    spread = abs(largest - small) / small * 100
+    row("peak memory, 100 KB / 2.2 GB book (KiB)", f"{small:,} / {largest:,}", "",
+        f"{spread:.1f}% apart", "", "within 5%", spread <= 5)
+    a, b = r["rss"]
+    row("peak memory, same text (KiB)", f"{a:,}", f"{b:,}", f"{a / b:.2f}x", "", "< 1.0x less",
+        a < b)
+    row("  (largest book, 32767-page chapter open)", f"{r['rss_long_chapter']:,}", "", "", "",
+        "no target")
+    return rows
+
+
+def render(rows):
+    head = ["figure", "Lumeno", "less", "ratio", "floor", "target", "result"]
+    widths = [max(len(str(x[i])) for x in rows + [head]) for i in range(len(head))]
+    plain = "\n".join("  ".join(str(c).ljust(w) for c, w in zip(line, widths)).rstrip()
+                      for line in [head, ["-" * w for w in widths]] + rows)
+    markdown = "\n".join("| " + " | ".join(str(c) for c in line) + " |"
+                         for line in [head, ["---"] * len(head)] + rows)
+    return plain, markdown
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build", type=Path, required=True)
+    parser.add_argument("--work", type=Path, required=True)
+    parser.add_argument("--rounds", type=int, default=11, help="native runs of each program")
+    parser.add_argument("--cg-rounds", type=int, default=3, help="callgrind runs of each")
+    parser.add_argument("--turns", type=int, default=20, help="page turns per session, at most")
+    parser.add_argument("--memory-pages", type=int, default=80,
+                        help="pages of the small book (80 make 100 KB of records)")
+    args = parser.parse_args()
+    args.build = args.build.resolve()
+    work = args.work.resolve()
+    work.mkdir(parents=True, exist_ok=True)
+
+    programs = Programs(work)
+    started = datetime.datetime.now()
+    facts = prepare(args, work)
+    results = measure(args, work, facts, programs)
+    rows = table(results, facts)
+    plain, markdown = render(rows)
+    m = machine()
+    lines = [
+        f"Run of {started:%Y-%m-%d %H:%M}, {(datetime.datetime.now() - started).seconds} s",
+        f"Machine: {m['cpu']}, {m['cores']} cores, {m['memory']}, Linux {m['kernel']}",
+        f"Compiler: {m['compiler']}; {m['less']}; {m['ncurses']}",
+        f"Text: the Jargon File 4.4.7, {facts['chapters']} chapters, {facts['pages']} pages, "
+        f"a book of {facts['book_bytes']:,} bytes; "
+        f"{facts['replaced']} characters without a code page 437 glyph shown as '?'; "
+        f"for less {facts['text_bytes']:,} bytes of UTF-8 at 60 columns",
+        f"Books for memory: {facts['books']['small'][1]:,} and {facts['books']['largest'][1]:,}"
+        f" bytes of records behind the viewer",
+        f"Page turns per session: {results['turns']}; medians of {args.rounds} native and "
+        f"{args.cg_rounds} callgrind runs",
+    ]
+    print("\n".join(lines) + "\n\n" + plain)
+    (work / "results.md").write_text("\n".join(f"- {x}" for x in lines) + "\n\n" + markdown + "\n")
+    log(f"table also in {work / 'results.md'}")
+    return 0 if all(row[-1] != "FAIL" for row in rows) else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
