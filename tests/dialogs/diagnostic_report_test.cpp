@@ -73,25 +73,19 @@ class DiagnosticReportTest : public ::testing::Test {
   int closes_ = 0;
 };
 
-// Memory figures change from run to run: compare them as digits.
+// Memory figures change from run to run (and read 0 where a sanitizer owns the heap):
+// compare them as "N".
 std::string Masked(const std::string& line) {
   const std::size_t label = line.find("Remaining");
   if (label != std::string::npos && label > 0 &&
       std::isdigit(static_cast<unsigned char>(line[0]))) {
     return "N " + line.substr(label);
   }
-  std::string out;
-  for (std::size_t i = 0; i < line.size();) {
-    std::size_t j = i;
-    while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j]))) ++j;
-    if (j - i >= 3) {
-      out += 'N';
-      i = j;
-    } else {
-      out += line[i++];
-    }
+  if (line.rfind("Code ", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[5]))) {
+    const std::size_t digits = line.find_last_not_of("0123456789") + 1;
+    return line.substr(0, digits) + "N";
   }
-  return out;
+  return line;
 }
 
 std::vector<std::string> MaskedLines(const std::vector<std::string>& lines) {
