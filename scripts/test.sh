@@ -3,11 +3,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-echo "== installing dependencies"
+step="starting"
+trap 'echo "test: failed while ${step}" >&2' ERR
+
+step="installing dependencies"
+echo "== ${step}"
 scripts/install-deps.sh
-echo "== configuring build/"
+
+step="configuring build/"
+echo "== ${step}"
 cmake -S . -B build -DLUMENO_WERROR=ON >/dev/null
-echo "== building"
+
+step="building"
+echo "== ${step}"
 cmake --build build -j"$(nproc)"
-echo "== running tests"
+
+step="running the tests"
+echo "== ${step}"
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+echo "== all tests passed"
