@@ -87,11 +87,13 @@ std::optional<std::string> FormChecker::CheckChapter(const viewer::Viewer& viewe
   chapterBytes_.assign(bytes.begin(), bytes.end());
   chapterOrdinal_ = -1;
   const int entries = viewer.controls.list3.listCount();
+  const auto records = static_cast<std::int64_t>(model_.bytes().size() / kDirectoryLength);
   for (int ordinal = 0; ordinal <= entries && chapterOrdinal_ < 0; ++ordinal) {
     const auto number = model_.ChapterRecordNumber(ordinal);
-    if (number && model_.Record(*number, kDirectoryLength) == chapterBytes_) {
-      chapterOrdinal_ = ordinal;
-    }
+    if (!number) continue;
+    if (model_.Record(*number, kDirectoryLength) == chapterBytes_) chapterOrdinal_ = ordinal;
+    // Record numbers grow with the ordinal; past the end of the file all read alike.
+    if (*number > records) break;
   }
   if (chapterOrdinal_ < 0) return "the open chapter's record is no chapter of the book";
   return std::nullopt;
