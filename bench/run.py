@@ -67,6 +67,10 @@ class Programs:
                 "first_screen": lambda out: out.find(name) >= 0,
                 "quit": lambda s, pace: s.send(b"q")}
 
+    def echo(self):
+        return {"argv": ["/bin/echo", "ready"], "cwd": self.work, "env": self.env, "turn": b"",
+                "first_screen": lambda out: b"ready" in out, "quit": lambda s, pace: None}
+
     @staticmethod
     def _quit_lumeno(session, pace):
         session.key(ESC, **pace)  # the exit box
@@ -155,14 +159,6 @@ def prepare(args, work):
     text_dir = work / "text"
     log(run([sys.executable, str(HERE / "prepare_text.py"), str(text_dir)]).strip())
     chapters = sorted(text_dir.glob("*.txt"))
-    replaced = 0
-    for f in chapters:
-        for ch in f.read_text(encoding="utf-8"):
-            if ord(ch) > 127:
-                try:
-                    ch.encode("cp437")
-                except UnicodeEncodeError:
-                    replaced += 1
     for d in ("jargon", "less", "small", "largest", "lists"):
         (work / d).mkdir(parents=True, exist_ok=True)
     book = work / "jargon" / "pagoruna.EXE"
@@ -173,6 +169,10 @@ def prepare(args, work):
     inspect = run([str(publish), "--inspect", str(book)])
     first_chapter_pages = int(re.search(r"^  01 +\d+ +\d+ +(\d+)", inspect, re.M).group(1))
     run([str(tool), "text", str(work / "less" / LESS_TEXT)], cwd=work / "jargon")
+    # What --replace did: every '?' in the book that the chapter texts do not have.
+    source_marks = sum(line.count("?") for f in chapters
+                       for line in f.read_text(encoding="utf-8").splitlines()[1:])
+    replaced = (work / "less" / LESS_TEXT).read_text(encoding="utf-8").count("?") - source_marks
     sizes = run([str(tool), "books", str(args.memory_pages), str(viewer),
                  str(work / "small" / "pagoruna.EXE"), str(work / "largest" / "pagoruna.EXE")],
                 cwd=work / "jargon")
@@ -212,10 +212,13 @@ def measure(args, work, facts, programs):
     cg.mkdir(exist_ok=True)
     r = {"turns": turns}
 
-    log(f"start-up wall time, {args.rounds} rounds each")
-    a, b = interleaved(args.rounds, lambda: session_run(programs.lumeno(), 0),
+    log(f"start-up wall time, {args.wall_rounds} rounds each")
+    a, b = interleaved(args.wall_rounds, lambda: session_run(programs.lumeno(), 0),
                        lambda: session_run(programs.less(), 0))
     r["start_ms"] = (median(x["first"] for x in a) * 1000, median(x["first"] for x in b) * 1000)
+    # What starting any program through the same path costs, for scale.
+    r["spawn_ms"] = median(session_run(programs.echo(), 0)["first"]
+                           for _ in range(args.wall_rounds)) * 1000
 
     log(f"page turns and peak memory, {turns} turns, {args.rounds} rounds each")
     peak = args.build / "lumeno-peak-memory"
@@ -283,7 +286,7 @@ def verdict(ok):
     return "PASS" if ok else "FAIL"
 
 
-def table(r, facts):
+def table(r):
     rows = []
 
     def row(figure, lumeno, less="", ratio="", floor="", target="", ok=None):
@@ -345,7 +348,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build", type=Path, required=True)
     parser.add_argument("--work", type=Path, required=True)
-    parser.add_argument("--rounds", type=int, default=11, help="native runs of each program")
+    parser.add_argument("--wall-rounds", type=int, default=25,
+                        help="start-up runs of each program for the wall time")
+    parser.add_argument("--rounds", type=int, default=11,
+                        help="native page-turn and memory runs of each program")
     parser.add_argument("--cg-rounds", type=int, default=3, help="callgrind runs of each")
     parser.add_argument("--turns", type=int, default=20, help="page turns per session, at most")
     parser.add_argument("--memory-pages", type=int, default=80,
@@ -359,7 +365,7 @@ def main():
     started = datetime.datetime.now()
     facts = prepare(args, work)
     results = measure(args, work, facts, programs)
-    rows = table(results, facts)
+    rows = table(results)
     plain, markdown = render(rows)
     m = machine()
     lines = [
@@ -372,8 +378,9 @@ def main():
         f"for less {facts['text_bytes']:,} bytes of UTF-8 at 60 columns",
         f"Books for memory: {facts['books']['small'][1]:,} and {facts['books']['largest'][1]:,}"
         f" bytes of records behind the viewer",
-        f"Page turns per session: {results['turns']}; medians of {args.rounds} native and "
-        f"{args.cg_rounds} callgrind runs",
+        f"Page turns per session: {results['turns']}; medians of {args.wall_rounds} start-ups, "
+        f"{args.rounds} native sessions and {args.cg_rounds} callgrind sessions of each program",
+        f"Starting /bin/echo through the same pseudo-terminal takes {results['spawn_ms']:.1f} ms",
     ]
     print("\n".join(lines) + "\n\n" + plain)
     (work / "results.md").write_text("\n".join(f"- {x}" for x in lines) + "\n\n" + markdown + "\n")
