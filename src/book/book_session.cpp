@@ -24,10 +24,12 @@ struct BookOpener {
     float runningCount = 0;
     {
       RecordFile file(session.bookFileName_);
-      // The quotient is a single, rounded half to even: a file of 69 bytes or fewer
-      // gives record 0, which the read refuses.
-      const float quotient =
-          static_cast<float>(file.Length()) / static_cast<float>(DirectoryRecord::kLength);
+      // The quotient is held as a single, rounded half to even: a file of 69 bytes or
+      // fewer gives record 0, which the read refuses. The division itself is exact enough
+      // in double; a single-precision length past 2^24 bytes would pick a neighbour of
+      // the trailer in the largest books.
+      const auto quotient = static_cast<float>(static_cast<double>(file.Length()) /
+                                               static_cast<double>(DirectoryRecord::kLength));
       file.ReadRecord(RoundToInt32(quotient), session.currentChapter_.bytes());
       const DirectoryRecord& trailer = session.currentChapter_;
       session.copyrightLine_ = TrimSpaces(trailer.copyrightLine());

@@ -49,5 +49,24 @@ TEST_F(LargeBook, PagesPastTwoGigabytesReadBack) {
   EXPECT_EQ(far.line(3), testing::Stored("the last line"));
 }
 
+// Near the largest book the format allows, the trailer is still the last record, also
+// where a single-precision file length would round to a neighbour.
+class LargestBooks : public testing::InWorkDir, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LargestBooks, FindTheirTrailer) {
+  const std::int64_t length = std::int64_t{GetParam()} * 138;
+  book_writer::WriteSparseFile(
+      "pagoruna.EXE", length,
+      {At(length - 138,
+          book_writer::EncodeTrailer(
+              {.directoryBase = 1, .chapterRecordCount = 1, .bookTitle = "Largest"}))});
+  auto result = OpenBook();
+  ASSERT_TRUE(std::holds_alternative<OpenedBook>(result));
+  EXPECT_EQ(std::get<OpenedBook>(result).session.bookTitle(), "Largest");
+}
+
+INSTANTIATE_TEST_SUITE_P(TrailerRecords, LargestBooks,
+                         ::testing::Values(16'777'215, 16'777'213, 16'777'211, 16'000'001));
+
 }  // namespace
 }  // namespace lumeno::book
