@@ -194,6 +194,10 @@ def machine():
     compiler = run(["c++", "--version"]).splitlines()[0]
     less_version = run([shutil.which("less"), "--version"]).splitlines()[0]
     ncurses = run(["dpkg-query", "-W", "-f=${Version}", "libncursesw6"])
+    try:
+        commit = run(["git", "-C", str(HERE.parent), "rev-parse", "--short", "HEAD"]).strip()
+    except (OSError, RuntimeError):
+        commit = "unknown"
     mem_kib = int(first(r"^MemTotal:\s*(\d+)", meminfo, "0"))
     return {
         "cpu": first(r"^model name\s*:\s*(.*)$", cpuinfo),
@@ -203,6 +207,7 @@ def machine():
         "compiler": compiler,
         "less": less_version,
         "ncurses": f"libncursesw6 {ncurses}",
+        "commit": commit,
     }
 
 
@@ -371,7 +376,7 @@ def main():
     lines = [
         f"Run of {started:%Y-%m-%d %H:%M}, {(datetime.datetime.now() - started).seconds} s",
         f"Machine: {m['cpu']}, {m['cores']} cores, {m['memory']}, Linux {m['kernel']}",
-        f"Compiler: {m['compiler']}; {m['less']}; {m['ncurses']}",
+        f"Compiler: {m['compiler']}; {m['less']}; {m['ncurses']}; sources at {m['commit']}",
         f"Text: the Jargon File 4.4.7, {facts['chapters']} chapters, {facts['pages']} pages, "
         f"a book of {facts['book_bytes']:,} bytes; "
         f"{facts['replaced']} characters without a code page 437 glyph shown as '?'; "
