@@ -133,13 +133,14 @@ def strace_reads(program, turns, out_file, data_file):
     wrapper = ["/usr/bin/strace", "-f", "-qq", "-y", "-e", "trace=read,pread64", "-o", out_file]
     session_run(program, turns, wrapper=wrapper, pace=TRACED)
     key = re.escape(program["turn"].decode().replace("\x1b", "\\33"))
+    syscall = re.compile(r"(pread64|read)\(\d+<([^>]*)>, \"(.*?)\"(?:\.\.\.)?, (\d+)(?:, \d+)?\)"
+                      r" += (-?\d+)")
     per_turn, current = [], None
     for line in Path(out_file).read_text(errors="replace").splitlines():
-        m = re.search(r"(pread64|read)\(\d+<([^>]*)>, \"(.*?)\"(?:\.\.\.)?, (\d+)(?:, \d+)?\) += (-?\d+)",
-                      line)
+        m = syscall.search(line)
         if not m:
             continue
-        call, path, data, size, got = m.groups()
+        _, path, data, size, got = m.groups()
         if path.startswith("/dev/pts/") and re.fullmatch(key, data):
             current = []
             per_turn.append(current)
