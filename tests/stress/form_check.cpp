@@ -1,6 +1,7 @@
 #include "form_check.h"
 
 #include <algorithm>
+#include <utility>
 #include <variant>
 
 #include "core/number_text.h"
