@@ -92,6 +92,7 @@ void CursesDisplay::Resize() {
   const cchar_t blank = MakeCell(L' ', LookFor(depth_, 7, 0));
   wbkgrndset(stdscr, &blank);
   erase();
+  handedOver_.reset();
   // What the terminal shows after a resize is not known: paint it all once.
   clearok(curscr, TRUE);
   if (tooSmall_) {
@@ -103,15 +104,25 @@ void CursesDisplay::Resize() {
 
 void CursesDisplay::Draw() {
   if (cells_) {
+    const bool cursorMoved = !handedOver_ || handedOver_->cursor != cells_->cursor;
+    if (handedOver_ && *handedOver_ == *cells_ && !cursorMoved) return;
     std::array<cchar_t, kScreenCols> row{};
     for (int r = 0; r < kScreenRows; ++r) {
-      for (int c = 0; c < kScreenCols; ++c) {
+      // The span from the first to the last cell that differs from what curses has.
+      int first = 0;
+      int last = kScreenCols - 1;
+      if (handedOver_) {
+        while (first < kScreenCols && handedOver_->At(r, first) == cells_->At(r, first)) ++first;
+        if (first == kScreenCols) continue;
+        while (handedOver_->At(r, last) == cells_->At(r, last)) --last;
+      }
+      for (int c = first; c <= last; ++c) {
         const Cell& cell = cells_->At(r, c);
         const CellLook look = LookFor(depth_, cell.fore, cell.back);
         const wchar_t glyph = look.blank ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
-        row[static_cast<std::size_t>(c)] = MakeCell(glyph, look);
+        row[static_cast<std::size_t>(c - first)] = MakeCell(glyph, look);
       }
-      mvadd_wchnstr(r, 0, row.data(), kScreenCols);
+      mvadd_wchnstr(r, first, row.data(), last - first + 1);
     }
     if (cells_->cursor) {
       move(cells_->cursor->first, cells_->cursor->second);
@@ -119,6 +130,7 @@ void CursesDisplay::Draw() {
     } else {
       curs_set(0);
     }
+    handedOver_ = cells_;
   }
   refresh();
 }

@@ -42,6 +42,9 @@ class CursesDisplay {
   bool active_ = true;
   bool tooSmall_ = false;
   std::optional<CellScreen> cells_;
+  // What curses holds already; only rows' changed spans are handed over again. Empty after
+  // a resize, when everything is drawn.
+  std::optional<CellScreen> handedOver_;
 };
 
 // The message shown on a terminal smaller than 80x25.
