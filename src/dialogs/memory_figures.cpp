@@ -1,16 +1,16 @@
 #include "dialogs/memory_figures.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <string>
 
 namespace lumeno::dialogs {
 namespace {
@@ -20,16 +20,18 @@ std::int32_t Clamp(long double bytes) {
   return static_cast<std::int32_t>(std::clamp(bytes, 0.0L, kMax));
 }
 
-// A "Key:   123 kB" line of a /proc file, in bytes; 0 when absent.
-long double ProcKilobytes(const char* path, const std::string& key) {
-  std::ifstream in(path);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(key, 0) == 0) {
-      return std::strtold(line.c_str() + key.size(), nullptr) * 1024.0L;
-    }
-  }
-  return 0;
+// A "Key:   123 kB" line of a /proc file, in bytes; 0 when absent. Plain reads: the
+// report should not pull in stream machinery at the very end of the program.
+long double ProcKilobytes(const char* path, const char* key) {
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  std::array<char, 8192> buffer{};
+  const ssize_t got = ::read(fd, buffer.data(), buffer.size() - 1);
+  ::close(fd);
+  if (got <= 0) return 0;
+  const char* const found = std::strstr(buffer.data(), key);
+  if (found == nullptr) return 0;
+  return std::strtold(found + std::strlen(key), nullptr) * 1024.0L;
 }
 
 std::int32_t HeapFree() {
