@@ -15,10 +15,17 @@
 namespace lumeno::book {
 
 RecordFile::RecordFile(const std::string& path) : path_(path) {
+  // Without O_NONBLOCK, a pipe put in the book's place would hold the open until a writer
+  // came; it is refused below instead, like anything that is not an ordinary file.
   do {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw FaultFromErrno(errno, FileOp::Open, path);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Close();
+    throw Fault(fault_code::kPathFileAccessError);
+  }
 }
 
 RecordFile::RecordFile(RecordFile&& other) noexcept

@@ -104,7 +104,7 @@ TEST(PlatformFaults, ABookChangedWhileOpenGivesTableFaultsInTheChapterTrap) {
 
 // A pipe in the book's place: reopening it by name must not wait for a writer that never
 // comes. Run in a child with an alarm, so that a hang fails instead of stopping the tests.
-TEST(PlatformFaults, DISABLED_ABookReplacedByAPipeEndsInsteadOfWaiting) {
+TEST(PlatformFaults, ABookReplacedByAPipeEndsInsteadOfWaiting) {
   const ScratchDir dir;
   WriteBook(dir.path(), book_writer::BuildImage(kBook));
   const pid_t child = ::fork();
