@@ -24,6 +24,16 @@ Fault OpenFault(int err, const std::string& path) {
   return FaultFromErrno(err, FileOp::Open, path);
 }
 
+// A full disk took part of the entry: cut the part off again, so that the log holds only
+// whole entries, unless another viewer has appended behind it in the meantime.
+void TakeBackTornEntry(int fd, ssize_t written) {
+  const off_t end = ::lseek(fd, 0, SEEK_CUR);
+  struct stat st {};
+  if (end < written || ::fstat(fd, &st) != 0 || st.st_size != end) return;
+  while (::ftruncate(fd, end - written) != 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 void AppendToErrorLog(const std::string& path, const std::vector<std::string>& lines) {
@@ -36,6 +46,8 @@ void AppendToErrorLog(const std::string& path, const std::vector<std::string>& l
   if (fd < 0) throw OpenFault(errno, path);
   const ssize_t written = ::write(fd, text.data(), text.size());
   const int writeErr = errno;
+  if (written > 0 && static_cast<std::size_t>(written) != text.size())
+    TakeBackTornEntry(fd, written);
   const bool closed = ::close(fd) == 0;
   const int closeErr = errno;
   if (written < 0) throw FaultFromErrno(writeErr, FileOp::Write, path);

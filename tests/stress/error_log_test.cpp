@@ -225,9 +225,8 @@ TEST(ErrorLog, ALogThatCannotBeWrittenTakesTheFaultPathAndKeepsItsContent) {
   for (const Obstacle& obstacle : kObstacles) ExpectFaultPathKeepingTheLog(obstacle);
 }
 
-// A disk with room for part of an entry: the short write leaves a torn entry behind, which
-// the log writer does not yet take back. Enable once it does.
-TEST(ErrorLog, DISABLED_AFullDiskLeavesNoPartOfAnEntry) {
+// A disk with room for part of an entry: the torn part is taken back, the fault stays 61.
+TEST(ErrorLog, AFullDiskLeavesNoPartOfAnEntry) {
   ExpectFaultPathKeepingTheLog(
       {"disk is full after part of an entry", 61,
        [](const fs::path& d, std::string& s) { return FullDisk(d, s, 100); }});
