@@ -51,10 +51,6 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Start(std::string& error) {
   if (has_colors() && start_color() == OK) {
     use_default_colors();
     depth = DepthFor(true, COLORS, COLOR_PAIRS);
-    for (const PairColors& pair : PairsFor(depth)) {
-      init_pair(static_cast<short>(pair.pair), static_cast<short>(pair.fore),
-                static_cast<short>(pair.back));
-    }
   }
   auto display = std::make_unique<CursesDisplay>(terminal, depth);
   display->Resize();
@@ -62,6 +58,26 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Start(std::string& error) {
   // directly, as curses' putp would leave it in the stdio buffer.
   WriteToTerminal(kMouseOn);
   return display;
+}
+
+CursesDisplay::CursesDisplay(screen* terminal, ColorDepth depth)
+    : terminal_(terminal), depth_(depth) {
+  for (const PairColors& pair : PairsFor(depth)) {
+    if (pairs_.size() <= static_cast<std::size_t>(pair.pair)) {
+      pairs_.resize(static_cast<std::size_t>(pair.pair) + 1);
+    }
+    pairs_[static_cast<std::size_t>(pair.pair)] = pair;
+  }
+  pairReady_.assign(pairs_.size(), false);
+}
+
+void CursesDisplay::EnsurePair(int pair) {
+  const auto index = static_cast<std::size_t>(pair);
+  if (pair <= 0 || index >= pairs_.size() || pairReady_[index]) return;
+  const PairColors& colors = pairs_[index];
+  init_pair(static_cast<short>(colors.pair), static_cast<short>(colors.fore),
+            static_cast<short>(colors.back));
+  pairReady_[index] = true;
 }
 
 CursesDisplay::~CursesDisplay() {
@@ -89,7 +105,9 @@ void CursesDisplay::Resize() {
   }
   tooSmall_ = LINES < kScreenRows || COLS < kScreenCols;
   // Beyond the 80x25 cells: an explicit background, not the terminal's own.
-  const cchar_t blank = MakeCell(L' ', LookFor(depth_, 7, 0));
+  const CellLook background = LookFor(depth_, 7, 0);
+  EnsurePair(background.pair);
+  const cchar_t blank = MakeCell(L' ', background);
   wbkgrndset(stdscr, &blank);
   erase();
   handedOver_.reset();
@@ -119,6 +137,7 @@ void CursesDisplay::Draw() {
       for (int c = first; c <= last; ++c) {
         const Cell& cell = cells_->At(r, c);
         const CellLook look = LookFor(depth_, cell.fore, cell.back);
+        EnsurePair(look.pair);
         const wchar_t glyph = look.blank ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
         row[static_cast<std::size_t>(c - first)] = MakeCell(glyph, look);
       }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "toolkit/cell_screen.h"
 #include "toolkit/terminal/terminal_colors.h"
@@ -19,7 +20,7 @@ class CursesDisplay {
   // nullptr with the reason in `error` when the terminal type cannot be started.
   static std::unique_ptr<CursesDisplay> Start(std::string& error);
 
-  CursesDisplay(screen* terminal, ColorDepth depth) : terminal_(terminal), depth_(depth) {}
+  CursesDisplay(screen* terminal, ColorDepth depth);
   CursesDisplay(const CursesDisplay&) = delete;
   CursesDisplay& operator=(const CursesDisplay&) = delete;
   ~CursesDisplay();
@@ -36,11 +37,15 @@ class CursesDisplay {
  private:
   void Draw();
   void DrawTooSmall();
+  // Sets a colour pair up the first time a cell needs it: most of them never are.
+  void EnsurePair(int pair);
 
   screen* terminal_;
   ColorDepth depth_;
   bool active_ = true;
   bool tooSmall_ = false;
+  std::vector<PairColors> pairs_;  // by pair number
+  std::vector<bool> pairReady_;
   std::optional<CellScreen> cells_;
   // What curses holds already; only rows' changed spans are handed over again. Empty after
   // a resize, when everything is drawn.
