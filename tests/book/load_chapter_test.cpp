@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "book/book_session.h"
+#include "common/fault_code.h"
 #include "core/fault.h"
 #include "test_books.h"
 #include "work_dir_fixture.h"
@@ -16,14 +17,7 @@ namespace {
 using book_writer::PutInt32;
 using testing::InWorkDir;
 
-int FaultCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Fault& fault) {
-    return fault.code();
-  }
-  return 0;
-}
+using lumeno::testing::FaultCode;
 
 BookSession OpenSession() {
   auto result = OpenBook();

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "book/book_session.h"
+#include "common/fault_code.h"
 #include "core/fault.h"
 #include "test_books.h"
 #include "work_dir_fixture.h"
@@ -13,14 +14,7 @@ namespace {
 
 using testing::InWorkDir;
 
-int FaultCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Fault& fault) {
-    return fault.code();
-  }
-  return 0;
-}
+using lumeno::testing::FaultCode;
 
 OpenedBook Open() {
   auto result = OpenBook();

@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "book_writer/book_image.h"
+#include "common/fault_code.h"
 #include "core/fault.h"
 #include "work_dir_fixture.h"
 
@@ -16,14 +17,7 @@ namespace {
 
 using testing::InWorkDir;
 
-int FaultCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Fault& fault) {
-    return fault.code();
-  }
-  return 0;
-}
+using lumeno::testing::FaultCode;
 
 class RecordFileTest : public InWorkDir {
  protected:

@@ -1,6 +1,7 @@
 // Properties and geometry of single controls, the form's focus rules and the interface colours.
 #include <gtest/gtest.h>
 
+#include "common/fault_code.h"
 #include "core/fault.h"
 #include "test_form.h"
 #include "toolkit/interface_colors.h"
@@ -10,15 +11,7 @@ namespace {
 
 using test::TestForm;
 
-template <typename F>
-int FaultCode(F&& f) {
-  try {
-    f();
-  } catch (const Fault& fault) {
-    return fault.code();
-  }
-  return 0;
-}
+using lumeno::testing::FaultCode;
 
 TEST(Geometry, ChildrenCountFromTheirContainersInterior) {
   TestForm t;
@@ -83,7 +76,7 @@ TEST(ScrollBar, ThumbRowScalesValueOntoTheTrack) {
       {18, 0, 0, 0},     {6, 3, 2, 2},     {6, 3, 1, 1},   {3, 9, 9, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.height << " " << c.max << " " << c.value);
+    SCOPED_TRACE(::testing::Message() << c.height << " " << c.max << " " << c.value);
     VScrollBar bar("Bar", nullptr, Rect{0, 0, c.height, 1});
     bar.SetMax(c.max);
     bar.SetValue(c.value);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fault_code.h"
 #include "core/fault.h"
 #include "toolkit/list_box.h"
 
@@ -31,14 +32,7 @@ KeyInput C(char ch) {
   return KeyInput{Key::Char, static_cast<std::uint8_t>(ch), {}};
 }
 
-int FaultCode(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Fault& fault) {
-    return fault.code();
-  }
-  return 0;
-}
+using lumeno::testing::FaultCode;
 
 TEST(ListBoxKeys, MoveAndStopAtTheEnds) {
   struct Case {
@@ -55,7 +49,7 @@ TEST(ListBoxKeys, MoveAndStopAtTheEnds) {
       {4, Key::Esc, 4},   {4, Key::Insert, 4},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.from << " key " << static_cast<int>(c.key));
+    SCOPED_TRACE(::testing::Message() << c.from << " key " << static_cast<int>(c.key));
     auto list = MakeList(Numbered(10));
     list->SetListIndex(c.from);
     list->HandleKey(K(c.key));
