@@ -18,16 +18,16 @@ book_writer::Book MakeBook(const std::vector<ChapterSpec>& chapters) {
   book.copyrightLine = "(c) Fixture";
   book.bookId = "FIXT";
   int numbered = 0;
-  for (const ChapterSpec& spec : chapters) {
+  for (const ChapterSpec& wanted : chapters) {
     book_writer::Chapter chapter;
-    std::string name = spec.code;
+    std::string name = wanted.code;
     if (name.empty()) {
       name = book_writer::NumberedCode(++numbered);
     } else {
-      book.specialCodes.push_back(spec.code);
+      book.specialCodes.push_back(wanted.code);
     }
-    chapter.title = spec.title.empty() ? "Chapter " + name : spec.title;
-    for (int p = 1; p <= spec.pages; ++p) {
+    chapter.title = wanted.title.empty() ? "Chapter " + name : wanted.title;
+    for (int p = 1; p <= wanted.pages; ++p) {
       chapter.pages.push_back(book_writer::Page{{name + " p" + std::to_string(p), "second line"}});
     }
     book.chapters.push_back(std::move(chapter));
