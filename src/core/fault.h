@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
-#include "core/source_location.h"
 #include <string>
+#include "core/source_location.h"
 
 namespace lumeno {
 

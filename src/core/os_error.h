@@ -1,8 +1,8 @@
 // Operating-system errors mapped onto fault codes.
 #pragma once
 
-#include "core/source_location.h"
 #include <string>
+#include "core/source_location.h"
 
 #include "core/fault.h"
 
