@@ -1,0 +1,191 @@
+#include "toolkit/terminal/screen_writer.h"
+
+#include <algorithm>
+
+#include "core/cp437.h"
+#include "core/utf8.h"
+
+namespace lumeno::tk {
+namespace {
+
+// Looks that send the same attributes share a key; `blank` only changes the glyph.
+int LookKey(const CellLook& look) {
+  return look.pair * 4 + (look.bold ? 2 : 0) + (look.reverse ? 1 : 0);
+}
+
+bool InScreen(int row, int col) {
+  return row >= 0 && row < kScreenRows && col >= 0 && col < kScreenCols;
+}
+
+// Beyond the 80x25 cells on a larger terminal.
+constexpr Cell kBackground{' ', 7, 0};
+
+}  // namespace
+
+ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
+    : codes_(std::move(codes)), depth_(depth) {
+  for (const PairColors& pair : PairsFor(depth)) {
+    const auto index = static_cast<std::size_t>(pair.pair);
+    if (pairs_.size() <= index) pairs_.resize(index + 1);
+    pairs_[index] = pair;
+  }
+  sgrs_.resize((std::max<std::size_t>(pairs_.size(), 1)) * 4);
+  moves_.resize(static_cast<std::size_t>(kScreenRows * kScreenCols));
+  for (int byte = 0; byte < 256; ++byte) {
+    AppendUtf8(glyphs_[static_cast<std::size_t>(byte)],
+               Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+  }
+}
+
+void ScreenWriter::Forget(int rows, int cols) {
+  shown_.reset();
+  at_.reset();
+  rows_ = std::max(rows, kScreenRows);
+  cols_ = std::max(cols, kScreenCols);
+}
+
+std::string ScreenWriter::Frame(const CellScreen& cells) {
+  out_.clear();
+  if (shown_) {
+    ChangedCells(cells);
+  } else {
+    FullFrame(cells);
+  }
+  PlaceCursor(cells);
+  shown_ = cells;
+  return std::move(out_);
+}
+
+std::string ScreenWriter::HandOver() {
+  std::string out;
+  if (look_ != kNormal) {
+    out += codes_.sgr0;
+    out += codes_.op;
+    look_ = kNormal;
+  }
+  if (visible_ != false) {
+    out += codes_.civis;
+    visible_ = false;
+  }
+  shown_.reset();
+  at_.reset();
+  return out;
+}
+
+const std::string& ScreenWriter::Move(int row, int col) {
+  std::string& move = moves_[static_cast<std::size_t>(row * kScreenCols + col)];
+  if (move.empty()) move = codes_.cup(row, col);
+  return move;
+}
+
+const std::string& ScreenWriter::Sgr(const CellLook& look) {
+  std::string& sgr = sgrs_[static_cast<std::size_t>(LookKey(look))];
+  if (!sgr.empty()) return sgr;
+  sgr = codes_.sgr0;
+  if (look.bold) sgr += codes_.bold;
+  if (look.reverse) sgr += codes_.rev;
+  if (look.pair > 0) {
+    const PairColors& colors = pairs_[static_cast<std::size_t>(look.pair)];
+    const auto fore = static_cast<std::size_t>(colors.fore);
+    const auto back = static_cast<std::size_t>(colors.back);
+    if (fore < codes_.setaf.size()) sgr += codes_.setaf[fore];
+    if (back < codes_.setab.size()) sgr += codes_.setab[back];
+  }
+  return sgr;
+}
+
+bool ScreenWriter::Writable(int row, int col) const {
+  return codes_.lastCellSafe || row != rows_ - 1 || col != cols_ - 1;
+}
+
+void ScreenWriter::Advance(int row, int col) {
+  // At the right margin the terminal may wrap or hold the cursor: either way, unknown.
+  if (col + 1 < cols_) {
+    at_ = std::pair(row, col + 1);
+  } else {
+    at_.reset();
+  }
+}
+
+void ScreenWriter::Put(int row, int col, const Cell& cell) {
+  const CellLook look = LookFor(depth_, cell.fore, cell.back);
+  const int key = LookKey(look);
+  if (key != look_) {
+    out_ += Sgr(look);
+    look_ = key;
+  }
+  if (look.blank) {
+    out_ += ' ';
+  } else {
+    out_ += glyphs_[cell.ch];
+  }
+  Advance(row, col);
+}
+
+void ScreenWriter::MoveTo(int row, int col, const CellScreen& cells) {
+  if (at_ && *at_ == std::pair(row, col)) return;
+  const std::string& move = Move(row, col);
+  // A few unchanged cells in the colours already set are cheaper to write again than a
+  // cursor move over them.
+  if (at_ && at_->first == row && at_->second < col && look_ >= 0) {
+    std::size_t bytes = 0;
+    int gap = at_->second;
+    for (; gap < col; ++gap) {
+      const Cell& cell = cells.At(row, gap);
+      const CellLook look = LookFor(depth_, cell.fore, cell.back);
+      if (LookKey(look) != look_) break;
+      bytes += look.blank ? 1 : glyphs_[cell.ch].size();
+      if (bytes >= move.size()) break;
+    }
+    if (gap == col) {
+      for (int c = at_->second; c < col; ++c) Put(row, c, cells.At(row, c));
+      return;
+    }
+  }
+  out_ += move;
+  at_ = std::pair(row, col);
+}
+
+void ScreenWriter::FullFrame(const CellScreen& cells) {
+  out_ += codes_.clear;
+  at_ = std::pair(0, 0);
+  for (int row = 0; row < rows_; ++row) {
+    for (int col = 0; col < cols_; ++col) {
+      if (!Writable(row, col)) continue;
+      if (!at_ || *at_ != std::pair(row, col)) {
+        out_ += InScreen(row, col) ? Move(row, col) : codes_.cup(row, col);
+        at_ = std::pair(row, col);
+      }
+      Put(row, col, InScreen(row, col) ? cells.At(row, col) : kBackground);
+    }
+  }
+}
+
+void ScreenWriter::ChangedCells(const CellScreen& cells) {
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int col = 0; col < kScreenCols; ++col) {
+      const Cell& cell = cells.At(row, col);
+      if (cell == shown_->At(row, col) || !Writable(row, col)) continue;
+      MoveTo(row, col, cells);
+      Put(row, col, cell);
+    }
+  }
+}
+
+void ScreenWriter::PlaceCursor(const CellScreen& cells) {
+  if (cells.cursor && InScreen(cells.cursor->first, cells.cursor->second)) {
+    if (!at_ || *at_ != *cells.cursor) {
+      out_ += Move(cells.cursor->first, cells.cursor->second);
+      at_ = cells.cursor;
+    }
+    if (visible_ != true) {
+      out_ += codes_.cnorm;
+      visible_ = true;
+    }
+  } else if (visible_ != false) {
+    out_ += codes_.civis;
+    visible_ = false;
+  }
+}
+
+}  // namespace lumeno::tk

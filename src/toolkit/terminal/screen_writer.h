@@ -1,0 +1,78 @@
+// The bytes that bring a terminal from the cells it shows to the next ones: cursor moves,
+// colour changes and UTF-8 glyphs, only where something changed. Pure: the caller sends them.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "toolkit/cell_screen.h"
+#include "toolkit/terminal/terminal_colors.h"
+
+namespace lumeno::tk {
+
+// The terminal's control strings, ready to send (parameters filled in, padding removed).
+struct TerminalCodes {
+  std::function<std::string(int row, int col)> cup;  // cursor to a cell, 0-based
+  std::string sgr0;                                  // attributes and colours off
+  std::string op;                                    // the terminal's own colours back
+  std::string bold;
+  std::string rev;
+  std::vector<std::string> setaf;  // foreground, by ANSI colour number
+  std::vector<std::string> setab;  // background, by ANSI colour number
+  std::string civis;               // cursor hidden
+  std::string cnorm;               // cursor shown
+  std::string clear;               // screen cleared, cursor top left
+  // False where writing the bottom-right cell scrolls the screen (automatic margins without
+  // the deferred wrap): that one cell is then never written.
+  bool lastCellSafe = true;
+};
+
+class ScreenWriter {
+ public:
+  ScreenWriter(TerminalCodes codes, ColorDepth depth);
+
+  // What the terminal shows is unknown and it is `rows` x `cols` big: the next frame
+  // clears it and draws everything, the cells beyond 80x25 as blanks in white on black.
+  void Forget(int rows, int cols);
+  // The bytes that turn the screen into `cells`, the cursor placed or hidden as they ask.
+  // Empty when nothing changed.
+  std::string Frame(const CellScreen& cells);
+  // Normal attributes and a hidden cursor, for someone else to draw next; the frame after
+  // it draws everything.
+  std::string HandOver();
+
+ private:
+  static constexpr int kUnknown = -1;
+  static constexpr int kNormal = -2;
+
+  const std::string& Move(int row, int col);
+  const std::string& Sgr(const CellLook& look);
+  void MoveTo(int row, int col, const CellScreen& cells);
+  void Put(int row, int col, const Cell& cell);
+  void PutBlank(int row, int col, const CellLook& look);
+  void Advance(int row, int col);
+  bool Writable(int row, int col) const;
+  void FullFrame(const CellScreen& cells);
+  void ChangedCells(const CellScreen& cells);
+  void PlaceCursor(const CellScreen& cells);
+
+  TerminalCodes codes_;
+  ColorDepth depth_;
+  std::vector<PairColors> pairs_;          // by pair number
+  std::array<std::string, 256> glyphs_;    // UTF-8 of each CP437 byte
+  std::vector<std::string> moves_;         // cup of each of the 80x25 cells, on first use
+  std::vector<std::string> sgrs_;          // by look key, on first use
+  std::string out_;                        // the frame being built
+  std::optional<CellScreen> shown_;        // none: unknown, a clear comes first
+  std::optional<std::pair<int, int>> at_;  // the terminal's cursor, if known
+  int look_ = kUnknown;                    // look key of the attributes set, or above
+  std::optional<bool> visible_;            // whether the cursor shows, if known
+  int rows_ = kScreenRows;
+  int cols_ = kScreenCols;
+};
+
+}  // namespace lumeno::tk

@@ -1,0 +1,67 @@
+#include "toolkit/terminal/terminal_codes.h"
+
+#include <curses.h>
+#include <term.h>
+
+namespace lumeno::tk {
+namespace {
+
+// The capability's raw text, empty when the terminal lacks it.
+std::string Raw(const char* name) {
+  const char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+std::string WithParameters(const std::string& capability, int first, int second = 0) {
+  if (capability.empty()) return {};
+  const char* expanded = tiparm(capability.c_str(), first, second);
+  return expanded == nullptr ? std::string() : WithoutPadding(expanded);
+}
+
+std::vector<std::string> Colors(const std::string& ansi, const std::string& pc, int count) {
+  std::vector<std::string> codes;
+  for (int color = 0; color < count; ++color) {
+    // The older form numbers colours in the PC order, red and blue swapped.
+    codes.push_back(ansi.empty() ? WithParameters(pc, PcToAnsi(color))
+                                 : WithParameters(ansi, color));
+  }
+  return codes;
+}
+
+}  // namespace
+
+std::string WithoutPadding(std::string_view capability) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < capability.size()) {
+    const std::size_t start = capability.find("$<", at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = capability.find('>', start);
+    if (end == std::string_view::npos) break;
+    out += capability.substr(at, start - at);
+    at = end + 1;
+  }
+  out += capability.substr(at);
+  return out;
+}
+
+TerminalCodes ReadTerminalCodes(ColorDepth depth) {
+  TerminalCodes codes;
+  codes.cup = [cup = Raw("cup")](int row, int col) { return WithParameters(cup, row, col); };
+  codes.sgr0 = WithoutPadding(Raw("sgr0"));
+  codes.op = WithoutPadding(Raw("op"));
+  codes.bold = WithoutPadding(Raw("bold"));
+  codes.rev = WithoutPadding(Raw("rev"));
+  const int colors = depth == ColorDepth::Sixteen ? 16 : depth == ColorDepth::Eight ? 8 : 0;
+  codes.setaf = Colors(Raw("setaf"), Raw("setf"), colors);
+  codes.setab = Colors(Raw("setab"), Raw("setb"), colors);
+  codes.civis = WithoutPadding(Raw("civis"));
+  codes.cnorm = WithoutPadding(Raw("cnorm"));
+  codes.clear = WithoutPadding(Raw("clear"));
+  if (codes.clear.empty()) codes.clear = "\033[H\033[2J";
+  codes.lastCellSafe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
+  return codes;
+}
+
+}  // namespace lumeno::tk

@@ -1,0 +1,229 @@
+#include "toolkit/terminal/screen_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/terminal/terminal_codes.h"
+
+namespace lumeno::tk {
+namespace {
+
+// Readable stand-ins for the control strings, so that the expected bytes can be read.
+TerminalCodes Codes(bool lastCellSafe = true) {
+  TerminalCodes codes;
+  codes.cup = [](int row, int col) {
+    return "<" + std::to_string(row) + "," + std::to_string(col) + ">";
+  };
+  codes.sgr0 = "<0>";
+  codes.op = "<op>";
+  codes.bold = "<bold>";
+  codes.rev = "<rev>";
+  for (int color = 0; color < 16; ++color) {
+    codes.setaf.push_back("<fg" + std::to_string(color) + ">");
+    codes.setab.push_back("<bg" + std::to_string(color) + ">");
+  }
+  codes.civis = "<hide>";
+  codes.cnorm = "<show>";
+  codes.clear = "<clear>";
+  codes.lastCellSafe = lastCellSafe;
+  return codes;
+}
+
+const std::string kWhiteOnBlack = "<0><fg7><bg0>";
+
+// Every row of an all-blank screen in one colour, drawn from the top left.
+std::string BlankRows() {
+  std::string out;
+  for (int row = 0; row < kScreenRows; ++row) {
+    if (row > 0) out += "<" + std::to_string(row) + ",0>";
+    out += std::string(kScreenCols, ' ');
+  }
+  return out;
+}
+
+void Put(CellScreen& screen, int row, int col, char ch, int fore = 7, int back = 0) {
+  screen.Put(row, col,
+             {static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(fore),
+              static_cast<std::uint8_t>(back)});
+}
+
+struct ChangeCase {
+  const char* name;
+  ColorDepth depth;
+  std::function<void(CellScreen&)> change;
+  std::string expected;
+  std::function<void(CellScreen&)> before = [](CellScreen&) {};
+};
+
+TEST(ScreenWriter, SendsOnlyTheChangedCells) {
+  const std::vector<ChangeCase> cases = {
+      {"no change", ColorDepth::Sixteen, [](CellScreen&) {}, ""},
+      {"one cell", ColorDepth::Sixteen, [](CellScreen& s) { Put(s, 3, 5, 'A'); }, "<3,5>A"},
+      {"one cell in other colours", ColorDepth::Sixteen,
+       [](CellScreen& s) { Put(s, 3, 5, 'A', 14, 1); }, "<3,5><0><fg11><bg4>A"},
+      {"a run", ColorDepth::Sixteen, [](CellScreen& s) { s.Text(7, 2, "abc", 7, 0); }, "<7,2>abc"},
+      {"two runs on a row", ColorDepth::Sixteen,
+       [](CellScreen& s) {
+         s.Text(2, 10, "AB", 7, 0);
+         s.Text(2, 40, "CD", 7, 0);
+       },
+       "<2,10>AB<2,40>CD"},
+      {"a short gap is written again rather than jumped", ColorDepth::Sixteen,
+       [](CellScreen& s) {
+         Put(s, 2, 10, 'A');
+         Put(s, 2, 12, 'B');
+       },
+       "<2,10>A B"},
+      {"a gap in other colours is jumped", ColorDepth::Sixteen,
+       [](CellScreen& s) {
+         Put(s, 2, 10, 'A');
+         Put(s, 2, 12, 'B');
+       },
+       "<2,10>A<2,12>B", [](CellScreen& s) { Put(s, 2, 11, ' ', 15, 1); }},
+      {"colours changing within a run", ColorDepth::Sixteen,
+       [](CellScreen& s) {
+         Put(s, 4, 0, 'A');
+         Put(s, 4, 1, 'B', 15, 1);
+         Put(s, 4, 2, 'C');
+       },
+       "<4,0>A<0><fg15><bg4>B" + kWhiteOnBlack + "C"},
+      {"past the right margin the cursor is moved again", ColorDepth::Sixteen,
+       [](CellScreen& s) {
+         Put(s, 3, 79, 'A');
+         Put(s, 4, 0, 'B');
+       },
+       "<3,79>A<4,0>B"},
+      {"control bytes go out as their glyphs", ColorDepth::Sixteen,
+       [](CellScreen& s) {
+         Put(s, 0, 0, '\x1b');
+         Put(s, 0, 1, '\x07');
+         Put(s, 0, 2, '\0');
+         Put(s, 0, 3, '\x9b');
+       },
+       "<0,0>\u2190\u2022 \u00a2"},
+      {"eight colours: a bright foreground is bold", ColorDepth::Eight,
+       [](CellScreen& s) { Put(s, 1, 1, 'x', 14, 1); }, "<1,1><0><bold><fg3><bg4>x"},
+      {"eight colours: a bright background shows dark", ColorDepth::Eight,
+       [](CellScreen& s) { Put(s, 1, 1, 'x', 0, 11); }, "<1,1><0><fg0><bg6>x"},
+      {"eight colours: text in its own background is a blank", ColorDepth::Eight,
+       [](CellScreen& s) { Put(s, 1, 1, 'x', 3, 3); }, "<1,1><0><fg7><bg6> "},
+      {"no colours: a light background is reversed", ColorDepth::Mono,
+       [](CellScreen& s) { Put(s, 1, 1, 'x', 0, 7); }, "<1,1><0><rev>x"},
+      {"no colours: a bright foreground is bold", ColorDepth::Mono,
+       [](CellScreen& s) { Put(s, 1, 1, 'x', 15, 1); }, "<1,1><0><bold>x"},
+  };
+  for (const ChangeCase& c : cases) {
+    ScreenWriter writer(Codes(), c.depth);
+    CellScreen before;
+    c.before(before);
+    writer.Frame(before);
+    CellScreen after = before;
+    c.change(after);
+    EXPECT_EQ(writer.Frame(after), c.expected) << c.name;
+    EXPECT_EQ(writer.Frame(after), "") << c.name << ": sent twice";
+  }
+}
+
+TEST(ScreenWriter, FirstFrameClearsAndDrawsEverything) {
+  ScreenWriter writer(Codes(), ColorDepth::Sixteen);
+  EXPECT_EQ(writer.Frame(CellScreen{}), "<clear>" + kWhiteOnBlack + BlankRows() + "<hide>");
+}
+
+TEST(ScreenWriter, CellsBeyondTheScreenGetAnExplicitBackground) {
+  ScreenWriter writer(Codes(), ColorDepth::Sixteen);
+  writer.Forget(26, 82);
+  CellScreen cells;
+  Put(cells, 0, 79, 'Z', 15, 1);
+  std::string expected =
+      "<clear>" + kWhiteOnBlack + std::string(79, ' ') + "<0><fg15><bg4>Z" + kWhiteOnBlack + "  ";
+  for (int row = 1; row < 26; ++row)
+    expected += "<" + std::to_string(row) + ",0>" + std::string(82, ' ');
+  EXPECT_EQ(writer.Frame(cells), expected + "<hide>");
+}
+
+TEST(ScreenWriter, WithoutDeferredWrapTheBottomRightCellIsNeverWritten) {
+  ScreenWriter writer(Codes(false), ColorDepth::Sixteen);
+  std::string rows = BlankRows();
+  rows.pop_back();
+  EXPECT_EQ(writer.Frame(CellScreen{}), "<clear>" + kWhiteOnBlack + rows + "<hide>");
+  CellScreen cells;
+  Put(cells, 24, 78, 'a');
+  Put(cells, 24, 79, 'b');
+  EXPECT_EQ(writer.Frame(cells), "<24,78>a");
+}
+
+TEST(ScreenWriter, CursorIsShownMovedAndHiddenOnlyWhenThatChanges) {
+  ScreenWriter writer(Codes(), ColorDepth::Sixteen);
+  CellScreen cells;
+  writer.Frame(cells);
+  struct Step {
+    const char* name;
+    std::function<void(CellScreen&)> change;
+    std::string expected;
+  };
+  const std::vector<Step> steps = {
+      {"shown",
+       [](CellScreen& s) {
+         s.cursor = {{10, 20}};
+       },
+       "<10,20><show>"},
+      {"moved",
+       [](CellScreen& s) {
+         s.cursor = {{10, 21}};
+       },
+       "<10,21>"},
+      {"unchanged", [](CellScreen&) {}, ""},
+      {"a cell written elsewhere: the cursor comes back", [](CellScreen& s) { Put(s, 2, 2, 'q'); },
+       "<2,2>q<10,21>"},
+      {"a cell written right before it: no move back", [](CellScreen& s) { Put(s, 10, 20, 'r'); },
+       "<10,20>r"},
+      {"off the screen: hidden",
+       [](CellScreen& s) {
+         s.cursor = {{25, 0}};
+       },
+       "<hide>"},
+      {"hidden", [](CellScreen& s) { s.cursor.reset(); }, ""},
+      {"shown where it stands",
+       [](CellScreen& s) {
+         s.cursor = {{10, 21}};
+       },
+       "<show>"},
+  };
+  for (const Step& step : steps) {
+    step.change(cells);
+    EXPECT_EQ(writer.Frame(cells), step.expected) << step.name;
+  }
+}
+
+TEST(ScreenWriter, HandingOverResetsTheTerminalAndTheNextFrameIsComplete) {
+  ScreenWriter writer(Codes(), ColorDepth::Sixteen);
+  CellScreen cells;
+  cells.cursor = {{1, 1}};
+  writer.Frame(cells);
+  EXPECT_EQ(writer.HandOver(), "<0><op><hide>");
+  EXPECT_EQ(writer.HandOver(), "");
+  cells.cursor.reset();
+  EXPECT_EQ(writer.Frame(cells), "<clear>" + kWhiteOnBlack + BlankRows());
+  // After a resize nothing is assumed either, but the attributes set are still known.
+  writer.Forget(kScreenRows, kScreenCols);
+  EXPECT_EQ(writer.Frame(cells), "<clear>" + BlankRows());
+}
+
+TEST(TerminalCodes, PaddingIsRemoved) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"\033[H\033[2J", "\033[H\033[2J"},
+      {"\033[H$<5>\033[2J$<50/>", "\033[H\033[2J"},
+      {"$<2*>\033[m", "\033[m"},
+      {"\033[m$<", "\033[m$<"},  // not padding: left as it is
+      {"", ""},
+  };
+  for (const auto& [capability, expected] : cases) {
+    EXPECT_EQ(WithoutPadding(capability), expected) << capability;
+  }
+}
+
+}  // namespace
+}  // namespace lumeno::tk
