@@ -17,8 +17,18 @@ from tmux_harness import RESTORED_MODES, TmuxSession, ansi_of_pc
 BINARY = os.environ.get("LUMENO_BINARY", "")
 PUBLISH = os.environ.get("LUMENO_PUBLISH", "")
 TERM = os.environ.get("LUMENO_E2E_TERM", "tmux-256color")
-# TERM=linux has eight colours: bright backgrounds show as their dark forms.
-EIGHT_COLOURS = TERM == "linux"
+
+
+def colours_of(term):
+    try:
+        out = subprocess.run(["tput", "-T", term, "colors"], capture_output=True, text=True)
+        return int(out.stdout.strip() or 0)
+    except (OSError, ValueError):
+        return 0
+
+
+# On eight colours (TERM=linux, xterm) bright backgrounds show as their dark forms.
+EIGHT_COLOURS = colours_of(TERM) < 16
 
 DIRECTORY_RECORD = 138
 
