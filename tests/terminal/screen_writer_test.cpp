@@ -63,7 +63,7 @@ TEST(ScreenWriter, SendsOnlyTheChangedCells) {
       {"no change", ColorDepth::Sixteen, [](CellScreen&) {}, ""},
       {"one cell", ColorDepth::Sixteen, [](CellScreen& s) { Put(s, 3, 5, 'A'); }, "<3,5>A"},
       {"one cell in other colours", ColorDepth::Sixteen,
-       [](CellScreen& s) { Put(s, 3, 5, 'A', 14, 1); }, "<3,5><0><fg11><bg4>A"},
+       [](CellScreen& s) { Put(s, 3, 5, 'A', 14, 1); }, "<3,5><fg11><bg4>A"},
       {"a run", ColorDepth::Sixteen, [](CellScreen& s) { s.Text(7, 2, "abc", 7, 0); }, "<7,2>abc"},
       {"two runs on a row", ColorDepth::Sixteen,
        [](CellScreen& s) {
@@ -89,7 +89,7 @@ TEST(ScreenWriter, SendsOnlyTheChangedCells) {
          Put(s, 4, 1, 'B', 15, 1);
          Put(s, 4, 2, 'C');
        },
-       "<4,0>A<0><fg15><bg4>B" + kWhiteOnBlack + "C"},
+       "<4,0>A<fg15><bg4>B<fg7><bg0>C"},
       {"past the right margin the cursor is moved again", ColorDepth::Sixteen,
        [](CellScreen& s) {
          Put(s, 3, 79, 'A');
@@ -105,15 +105,21 @@ TEST(ScreenWriter, SendsOnlyTheChangedCells) {
        },
        "<0,0>\u2190\u2022 \u00a2"},
       {"eight colours: a bright foreground is bold", ColorDepth::Eight,
-       [](CellScreen& s) { Put(s, 1, 1, 'x', 14, 1); }, "<1,1><0><bold><fg3><bg4>x"},
+       [](CellScreen& s) { Put(s, 1, 1, 'x', 14, 1); }, "<1,1><bold><fg3><bg4>x"},
+      {"bold goes off only with everything else", ColorDepth::Eight,
+       [](CellScreen& s) {
+         Put(s, 1, 1, 'x', 14, 1);
+         Put(s, 1, 2, 'y', 7, 1);
+       },
+       "<1,1><bold><fg3><bg4>x<0><fg7><bg4>y"},
       {"eight colours: a bright background shows dark", ColorDepth::Eight,
-       [](CellScreen& s) { Put(s, 1, 1, 'x', 0, 11); }, "<1,1><0><fg0><bg6>x"},
+       [](CellScreen& s) { Put(s, 1, 1, 'x', 0, 11); }, "<1,1><fg0><bg6>x"},
       {"eight colours: text in its own background is a blank", ColorDepth::Eight,
-       [](CellScreen& s) { Put(s, 1, 1, 'x', 3, 3); }, "<1,1><0><fg7><bg6> "},
+       [](CellScreen& s) { Put(s, 1, 1, 'x', 3, 3); }, "<1,1><bg6> "},
       {"no colours: a light background is reversed", ColorDepth::Mono,
-       [](CellScreen& s) { Put(s, 1, 1, 'x', 0, 7); }, "<1,1><0><rev>x"},
+       [](CellScreen& s) { Put(s, 1, 1, 'x', 0, 7); }, "<1,1><rev>x"},
       {"no colours: a bright foreground is bold", ColorDepth::Mono,
-       [](CellScreen& s) { Put(s, 1, 1, 'x', 15, 1); }, "<1,1><0><bold>x"},
+       [](CellScreen& s) { Put(s, 1, 1, 'x', 15, 1); }, "<1,1><bold>x"},
   };
   for (const ChangeCase& c : cases) {
     ScreenWriter writer(Codes(), c.depth);
@@ -138,7 +144,7 @@ TEST(ScreenWriter, CellsBeyondTheScreenGetAnExplicitBackground) {
   CellScreen cells;
   Put(cells, 0, 79, 'Z', 15, 1);
   std::string expected =
-      "<clear>" + kWhiteOnBlack + std::string(79, ' ') + "<0><fg15><bg4>Z" + kWhiteOnBlack + "  ";
+      "<clear>" + kWhiteOnBlack + std::string(79, ' ') + "<fg15><bg4>Z<fg7><bg0>  ";
   for (int row = 1; row < 26; ++row)
     expected += "<" + std::to_string(row) + ",0>" + std::string(82, ' ');
   EXPECT_EQ(writer.Frame(cells), expected + "<hide>");

@@ -94,6 +94,31 @@ const std::string& ScreenWriter::Sgr(const CellLook& look) {
   return sgr;
 }
 
+void ScreenWriter::ChangeLook(const CellLook& look, int key) {
+  const int oldPair = look_ / 4;
+  const bool oldBold = (look_ & 2) != 0;
+  const bool oldReverse = (look_ & 1) != 0;
+  // Bold and reverse only go off together with everything else, through sgr0; what only
+  // adds to the attributes set, or changes a colour, sends just that.
+  if (look_ < 0 || (oldBold && !look.bold) || (oldReverse && !look.reverse) ||
+      (oldPair > 0) != (look.pair > 0)) {
+    out_ += Sgr(look);
+    look_ = key;
+    return;
+  }
+  if (look.bold && !oldBold) out_ += codes_.bold;
+  if (look.reverse && !oldReverse) out_ += codes_.rev;
+  if (look.pair > 0) {
+    const PairColors& from = pairs_[static_cast<std::size_t>(oldPair)];
+    const PairColors& to = pairs_[static_cast<std::size_t>(look.pair)];
+    const auto fore = static_cast<std::size_t>(to.fore);
+    const auto back = static_cast<std::size_t>(to.back);
+    if (from.fore != to.fore && fore < codes_.setaf.size()) out_ += codes_.setaf[fore];
+    if (from.back != to.back && back < codes_.setab.size()) out_ += codes_.setab[back];
+  }
+  look_ = key;
+}
+
 bool ScreenWriter::Writable(int row, int col) const {
   return codes_.lastCellSafe || row != rows_ - 1 || col != cols_ - 1;
 }
@@ -110,10 +135,7 @@ void ScreenWriter::Advance(int row, int col) {
 void ScreenWriter::Put(int row, int col, const Cell& cell) {
   const CellLook look = LookFor(depth_, cell.fore, cell.back);
   const int key = LookKey(look);
-  if (key != look_) {
-    out_ += Sgr(look);
-    look_ = key;
-  }
+  if (key != look_) ChangeLook(look, key);
   if (look.blank) {
     out_ += ' ';
   } else {

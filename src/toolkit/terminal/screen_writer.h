@@ -51,6 +51,7 @@ class ScreenWriter {
 
   const std::string& Move(int row, int col);
   const std::string& Sgr(const CellLook& look);
+  void ChangeLook(const CellLook& look, int key);
   void MoveTo(int row, int col, const CellScreen& cells);
   void Put(int row, int col, const Cell& cell);
   void PutBlank(int row, int col, const CellLook& look);

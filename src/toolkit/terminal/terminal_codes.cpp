@@ -19,6 +19,17 @@ std::string WithParameters(const std::string& capability, int first, int second 
   return expanded == nullptr ? std::string() : WithoutPadding(expanded);
 }
 
+// The cursor addressing nearly every terminal has, "ESC [ row ; col H" counted from 1,
+// written without going through the terminal library's interpreter.
+std::string AnsiMove(int row, int col) {
+  std::string move = "\033[";
+  move += std::to_string(row + 1);
+  move += ';';
+  move += std::to_string(col + 1);
+  move += 'H';
+  return move;
+}
+
 std::vector<std::string> Colors(const std::string& ansi, const std::string& pc, int count) {
   std::vector<std::string> codes;
   for (int color = 0; color < count; ++color) {
@@ -48,7 +59,12 @@ std::string WithoutPadding(std::string_view capability) {
 
 TerminalCodes ReadTerminalCodes(ColorDepth depth) {
   TerminalCodes codes;
-  codes.cup = [cup = Raw("cup")](int row, int col) { return WithParameters(cup, row, col); };
+  const std::string cup = Raw("cup");
+  if (cup == "\033[%i%p1%d;%p2%dH") {
+    codes.cup = AnsiMove;
+  } else {
+    codes.cup = [cup](int row, int col) { return WithParameters(cup, row, col); };
+  }
   codes.sgr0 = WithoutPadding(Raw("sgr0"));
   codes.op = WithoutPadding(Raw("op"));
   codes.bold = WithoutPadding(Raw("bold"));
