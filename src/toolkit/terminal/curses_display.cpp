@@ -1,13 +1,15 @@
 #include "toolkit/terminal/curses_display.h"
 
 #include <array>
+#include <cerrno>
+#include <string_view>
 
 #include <curses.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "core/cp437.h"
 #include "toolkit/terminal/plain_output.h"
+#include "toolkit/terminal/terminal_codes.h"
 #include "toolkit/terminal/terminal_startup.h"
 
 namespace lumeno::tk {
@@ -22,6 +24,19 @@ cchar_t MakeCell(wchar_t glyph, const CellLook& look) {
   // The pair goes in as a number: COLOR_PAIR() keeps only 8 bits of it.
   setcchar(&cell, text.data(), attrs, static_cast<short>(look.pair), nullptr);
   return cell;
+}
+
+// One frame in as few writes as the terminal takes: a signal or a full buffer only delays it.
+bool WriteFully(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 }  // namespace
@@ -52,16 +67,22 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Start(std::string& error) {
     use_default_colors();
     depth = DepthFor(true, COLORS, COLOR_PAIRS);
   }
-  auto display = std::make_unique<CursesDisplay>(terminal, depth);
-  display->Resize();
-  // After the first refresh, so that it follows the switch to the full screen; written
-  // directly, as curses' putp would leave it in the stdio buffer.
+  TerminalCodes codes = ReadTerminalCodes(depth);
+  // Curses knows the cursor hidden, so that leaving shows it again. This also sends the
+  // switch to the full screen, which newterm leaves in curses' buffer.
+  if (curs_set(0) == ERR) refresh();
+  auto display = std::make_unique<CursesDisplay>(terminal, depth, std::move(codes));
+  // The cells go out with the first Show; only the message cannot wait.
+  display->TakeSize();
+  if (display->tooSmall_) display->DrawTooSmall();
+  // After the switch to the full screen; written directly, as curses' putp would leave it
+  // in the stdio buffer.
   WriteToTerminal(kMouseOn);
   return display;
 }
 
-CursesDisplay::CursesDisplay(screen* terminal, ColorDepth depth)
-    : terminal_(terminal), depth_(depth) {
+CursesDisplay::CursesDisplay(screen* terminal, ColorDepth depth, TerminalCodes codes)
+    : terminal_(terminal), depth_(depth), writer_(std::move(codes), depth) {
   for (const PairColors& pair : PairsFor(depth)) {
     if (pairs_.size() <= static_cast<std::size_t>(pair.pair)) {
       pairs_.resize(static_cast<std::size_t>(pair.pair) + 1);
@@ -88,7 +109,8 @@ CursesDisplay::~CursesDisplay() {
 void CursesDisplay::Leave() {
   if (!active_) return;
   active_ = false;
-  WriteToTerminal(kMouseOff);
+  // Curses believes the attributes normal and the cursor hidden: make it so.
+  WriteToTerminal(writer_.HandOver() + std::string(kMouseOff));
   endwin();
 }
 
@@ -99,20 +121,7 @@ void CursesDisplay::Show(const CellScreen& cells) {
 
 void CursesDisplay::Resize() {
   if (!active_) return;
-  winsize size{};
-  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
-  }
-  tooSmall_ = LINES < kScreenRows || COLS < kScreenCols;
-  // Beyond the 80x25 cells: an explicit background, not the terminal's own.
-  const CellLook background = LookFor(depth_, 7, 0);
-  EnsurePair(background.pair);
-  const cchar_t blank = MakeCell(L' ', background);
-  wbkgrndset(stdscr, &blank);
-  erase();
-  handedOver_.reset();
-  // What the terminal shows after a resize is not known: paint it all once.
-  clearok(curscr, TRUE);
+  TakeSize();
   if (tooSmall_) {
     DrawTooSmall();
   } else {
@@ -120,41 +129,31 @@ void CursesDisplay::Resize() {
   }
 }
 
-void CursesDisplay::Draw() {
-  if (cells_) {
-    const bool cursorMoved = !handedOver_ || handedOver_->cursor != cells_->cursor;
-    if (handedOver_ && *handedOver_ == *cells_ && !cursorMoved) return;
-    std::array<cchar_t, kScreenCols> row{};
-    for (int r = 0; r < kScreenRows; ++r) {
-      // The span from the first to the last cell that differs from what curses has.
-      int first = 0;
-      int last = kScreenCols - 1;
-      if (handedOver_) {
-        while (first < kScreenCols && handedOver_->At(r, first) == cells_->At(r, first)) ++first;
-        if (first == kScreenCols) continue;
-        while (handedOver_->At(r, last) == cells_->At(r, last)) --last;
-      }
-      for (int c = first; c <= last; ++c) {
-        const Cell& cell = cells_->At(r, c);
-        const CellLook look = LookFor(depth_, cell.fore, cell.back);
-        EnsurePair(look.pair);
-        const wchar_t glyph = look.blank ? L' ' : static_cast<wchar_t>(Cp437ToUnicode(cell.ch));
-        row[static_cast<std::size_t>(c - first)] = MakeCell(glyph, look);
-      }
-      mvadd_wchnstr(r, first, row.data(), last - first + 1);
-    }
-    if (cells_->cursor) {
-      move(cells_->cursor->first, cells_->cursor->second);
-      curs_set(1);
-    } else {
-      curs_set(0);
-    }
-    handedOver_ = cells_;
+void CursesDisplay::TakeSize() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
   }
-  refresh();
+  tooSmall_ = LINES < kScreenRows || COLS < kScreenCols;
+  // What the terminal shows after a resize is not known: paint it all once.
+  writer_.Forget(LINES, COLS);
+}
+
+void CursesDisplay::Draw() {
+  const std::string bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
+  // Whatever did not arrive is painted again with the next frame.
+  if (!WriteFully(bytes)) writer_.Forget(LINES, COLS);
 }
 
 void CursesDisplay::DrawTooSmall() {
+  // Curses paints the whole screen afresh, from the state it believes the terminal in.
+  WriteFully(writer_.HandOver());
+  const CellLook background = LookFor(depth_, 7, 0);
+  EnsurePair(background.pair);
+  const cchar_t blank = MakeCell(L' ', background);
+  wbkgrndset(stdscr, &blank);
+  erase();
+  clearok(curscr, TRUE);
   // Word-wrapped to the width there is.
   const std::string message = TooSmallMessage(COLS, LINES);
   const std::size_t width = static_cast<std::size_t>(COLS);

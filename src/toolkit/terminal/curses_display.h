@@ -1,5 +1,5 @@
-// The full screen through curses: the 80x25 cells in the terminal's colours, the message
-// for a terminal that is too small, and leaving the full screen again.
+// The full screen: curses sets the terminal up, shows the message for a terminal that is
+// too small and leaves again; the 80x25 cells go out through our own screen writer.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "toolkit/cell_screen.h"
+#include "toolkit/terminal/screen_writer.h"
 #include "toolkit/terminal/terminal_colors.h"
 
 struct screen;  // curses' SCREEN
@@ -20,7 +21,7 @@ class CursesDisplay {
   // nullptr with the reason in `error` when the terminal type cannot be started.
   static std::unique_ptr<CursesDisplay> Start(std::string& error);
 
-  CursesDisplay(screen* terminal, ColorDepth depth);
+  CursesDisplay(screen* terminal, ColorDepth depth, TerminalCodes codes);
   CursesDisplay(const CursesDisplay&) = delete;
   CursesDisplay& operator=(const CursesDisplay&) = delete;
   ~CursesDisplay();
@@ -35,6 +36,7 @@ class CursesDisplay {
   void Leave();
 
  private:
+  void TakeSize();
   void Draw();
   void DrawTooSmall();
   // Sets a colour pair up the first time a cell needs it: most of them never are.
@@ -47,9 +49,7 @@ class CursesDisplay {
   std::vector<PairColors> pairs_;  // by pair number
   std::vector<bool> pairReady_;
   std::optional<CellScreen> cells_;
-  // What curses holds already; only rows' changed spans are handed over again. Empty after
-  // a resize, when everything is drawn.
-  std::optional<CellScreen> handedOver_;
+  ScreenWriter writer_;
 };
 
 // The message shown on a terminal smaller than 80x25.
