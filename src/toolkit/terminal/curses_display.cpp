@@ -82,24 +82,7 @@ std::unique_ptr<CursesDisplay> CursesDisplay::Start(std::string& error) {
 }
 
 CursesDisplay::CursesDisplay(screen* terminal, ColorDepth depth, TerminalCodes codes)
-    : terminal_(terminal), depth_(depth), writer_(std::move(codes), depth) {
-  for (const PairColors& pair : PairsFor(depth)) {
-    if (pairs_.size() <= static_cast<std::size_t>(pair.pair)) {
-      pairs_.resize(static_cast<std::size_t>(pair.pair) + 1);
-    }
-    pairs_[static_cast<std::size_t>(pair.pair)] = pair;
-  }
-  pairReady_.assign(pairs_.size(), false);
-}
-
-void CursesDisplay::EnsurePair(int pair) {
-  const auto index = static_cast<std::size_t>(pair);
-  if (pair <= 0 || index >= pairs_.size() || pairReady_[index]) return;
-  const PairColors& colors = pairs_[index];
-  init_pair(static_cast<short>(colors.pair), static_cast<short>(colors.fore),
-            static_cast<short>(colors.back));
-  pairReady_[index] = true;
-}
+    : terminal_(terminal), depth_(depth), writer_(std::move(codes), depth) {}
 
 CursesDisplay::~CursesDisplay() {
   Leave();
@@ -148,8 +131,14 @@ void CursesDisplay::Draw() {
 void CursesDisplay::DrawTooSmall() {
   // Curses paints the whole screen afresh, from the state it believes the terminal in.
   WriteFully(writer_.HandOver());
+  // The notice is all curses draws, so its colours are the one pair curses needs.
   const CellLook background = LookFor(depth_, 7, 0);
-  EnsurePair(background.pair);
+  for (const PairColors& pair : PairsFor(depth_)) {
+    if (pair.pair == background.pair) {
+      init_pair(static_cast<short>(pair.pair), static_cast<short>(pair.fore),
+                static_cast<short>(pair.back));
+    }
+  }
   const cchar_t blank = MakeCell(L' ', background);
   wbkgrndset(stdscr, &blank);
   erase();

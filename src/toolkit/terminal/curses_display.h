@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "toolkit/cell_screen.h"
 #include "toolkit/terminal/screen_writer.h"
@@ -39,15 +38,11 @@ class CursesDisplay {
   void TakeSize();
   void Draw();
   void DrawTooSmall();
-  // Sets a colour pair up the first time a cell needs it: most of them never are.
-  void EnsurePair(int pair);
 
   screen* terminal_;
   ColorDepth depth_;
   bool active_ = true;
   bool tooSmall_ = false;
-  std::vector<PairColors> pairs_;  // by pair number
-  std::vector<bool> pairReady_;
   std::optional<CellScreen> cells_;
   ScreenWriter writer_;
 };
