@@ -30,6 +30,11 @@ int ColorsOf(std::string_view term) {
   if (Contains(term, "256color") || Contains(term, "direct") || Contains(term, "truecolor")) {
     return 256;
   }
+  static constexpr std::string_view kTrueColourTerminals[] = {
+      "xterm-kitty", "kitty", "alacritty", "foot", "wezterm", "ghostty", "contour"};
+  for (const std::string_view name : kTrueColourTerminals) {
+    if (StartsWith(term, name)) return 256;
+  }
   if (Contains(term, "88color") || StartsWith(term, "rxvt-unicode")) return 88;
   if (Contains(term, "16color")) return 16;
   return 8;
