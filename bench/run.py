@@ -300,10 +300,10 @@ def table(r):
 
     a, b = r["start_ms"]
     row("start-up to first screen, wall (ms)", f"{a:.1f}", f"{b:.1f}", f"{a / b:.2f}x", "",
-        "<= 1.0x less", a <= b)
+        "<= 0.9x less", a <= 0.9 * b)
     a, b = r["start_instr"]
     row("start-up and quit, instructions", f"{a:,.0f}", f"{b:,.0f}", f"{a / b:.2f}x", "",
-        "<= 1.5x less", a <= 1.5 * b)
+        "<= 0.75x less", a <= 0.75 * b)
     lumeno_reads, less_reads = r["reads"]
     one_each = len(lumeno_reads) == r["turns"] and all(
         reads == [(1242, 1242)] for reads in lumeno_reads)
@@ -315,10 +315,10 @@ def table(r):
         "exactly 1 of 1242 B", one_each)
     a, b = r["turn_bytes"]
     row("page turn, terminal bytes", f"{a:.0f}", f"{b:.0f}", f"{a / b:.2f}x", f"{r['floor']:.0f}",
-        f"<= 1.2x floor ({a / r['floor']:.2f}x)", a <= 1.2 * r["floor"])
+        f"<= 1.1x floor ({a / r['floor']:.2f}x)", a <= 1.1 * r["floor"])
     a, b = r["turn_instr"]
     row("page turn, instructions", f"{a:,.0f}", f"{b:,.0f}", f"{a / b:.2f}x", "",
-        "<= 0.5x less", a <= 0.5 * b)
+        "<= 0.35x less", a <= 0.35 * b)
     t, i = r["lists"]["times"], r["lists"]["instr"]
     for name, label in (("open-chapter", "open a chapter of 32767 pages"),
                         ("chapter-list", "fill a chapter list of 32767 entries")):
@@ -333,8 +333,8 @@ def table(r):
     row("peak memory, 100 KB / 2.2 GB book (KiB)", f"{small:,} / {largest:,}", "",
         f"{spread:.1f}% apart", "", "within 5%", spread <= 5)
     a, b = r["rss"]
-    row("peak memory, same text (KiB)", f"{a:,}", f"{b:,}", f"{a / b:.2f}x", "", "< 1.0x less",
-        a < b)
+    row("peak memory, same text (KiB)", f"{a:,}", f"{b:,}", f"{a / b:.2f}x", "", "<= 0.8x less",
+        a <= 0.8 * b)
     row("  (largest book, 32767-page chapter open)", f"{r['rss_long_chapter']:,}", "", "", "",
         "no target")
     return rows

@@ -1,6 +1,7 @@
 #include "toolkit/cell_screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lumeno::tk {
 
@@ -18,15 +19,22 @@ void CellScreen::Put(int row, int col, Cell cell, const Rect& clip) {
 
 void CellScreen::Fill(const Rect& area, Cell cell) {
   const Rect inside = area.Intersect(kScreenRect);
+  if (inside.Empty()) return;
   for (int row = inside.top; row < inside.bottom(); ++row) {
-    for (int col = inside.left; col < inside.right(); ++col) cells_[Index(row, col)] = cell;
+    std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(Index(row, inside.left)), inside.width,
+                cell);
   }
 }
 
 void CellScreen::Text(int row, int col, std::string_view cp437, std::uint8_t fore,
                       std::uint8_t back, const Rect& clip) {
-  for (const char ch : cp437) {
-    Put(row, col++, Cell{static_cast<std::uint8_t>(ch), fore, back}, clip);
+  // The columns of this row that both the screen and the clip let through.
+  const Rect visible =
+      clip.Intersect(kScreenRect).Intersect(Rect{row, col, 1, static_cast<int>(cp437.size())});
+  if (visible.Empty()) return;
+  for (int c = visible.left; c < visible.right(); ++c) {
+    cells_[Index(row, c)] =
+        Cell{static_cast<std::uint8_t>(cp437[static_cast<std::size_t>(c - col)]), fore, back};
   }
 }
 

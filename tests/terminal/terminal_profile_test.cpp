@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/terminal/key_decoder.h"
+#include "toolkit/terminal/terminal_codes.h"
 #include "toolkit/terminal/terminal_display.h"
 
 namespace lumeno::tk {
@@ -65,6 +66,18 @@ TEST(BuiltinProfile, ColourDepthFollowsTheFamily) {
   EXPECT_EQ(DepthOf(*BuiltinProfile("vt220")), ColorDepth::Mono);
   EXPECT_EQ(ExpandCapability(BuiltinProfile("xterm-kitty")->setab, 12), "\033[104m");
   EXPECT_EQ(ExpandCapability(BuiltinProfile("linux")->setaf, 3), "\033[33m");
+}
+
+TEST(TerminalCodes, ColoursWrittenDirectlyAreWhatTheCapabilityGives) {
+  for (const char* term : {"xterm-256color", "linux"}) {
+    const TerminalProfile profile = *BuiltinProfile(term);
+    const TerminalCodes codes = CodesFor(profile, DepthOf(profile));
+    for (std::size_t color = 0; color < codes.setaf.size(); ++color) {
+      SCOPED_TRACE(std::string(term) + " colour " + std::to_string(color));
+      EXPECT_EQ(codes.setaf[color], ExpandCapability(profile.setaf, static_cast<int>(color)));
+      EXPECT_EQ(codes.setab[color], ExpandCapability(profile.setab, static_cast<int>(color)));
+    }
+  }
 }
 
 TEST(BuiltinProfile, NamesOfNoKnownFamilyHaveNone) {

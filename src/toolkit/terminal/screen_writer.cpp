@@ -1,6 +1,7 @@
 #include "toolkit/terminal/screen_writer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/cp437.h"
 #include "core/utf8.h"
@@ -29,11 +30,17 @@ ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
     if (pairs_.size() <= index) pairs_.resize(index + 1);
     pairs_[index] = pair;
   }
+  for (int fore = 0; fore < 16; ++fore) {
+    for (int back = 0; back < 16; ++back) {
+      looks_[static_cast<std::size_t>(fore * 16 + back)] = LookFor(depth, fore, back);
+    }
+  }
   sgrs_.resize((std::max<std::size_t>(pairs_.size(), 1)) * 4);
   moves_.resize(static_cast<std::size_t>(kScreenRows * kScreenCols));
   for (int byte = 0; byte < 256; ++byte) {
-    AppendUtf8(glyphs_[static_cast<std::size_t>(byte)],
-               Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+    const auto index = static_cast<std::size_t>(byte);
+    AppendUtf8(glyphs_[index], Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+    blankGlyph_[index] = glyphs_[index] == " ";
   }
 }
 
@@ -168,38 +175,44 @@ void ScreenWriter::Advance(int row, int col) {
 }
 
 void ScreenWriter::Put(int row, int col, const Cell& cell) {
-  const CellLook look = LookFor(depth_, cell.fore, cell.back);
+  const CellLook& look = Look(cell);
   const int key = LookKey(look);
   if (key != look_) ChangeLook(look, key);
   if (look.blank) {
     out_ += ' ';
+  } else if (cell.ch >= 0x20 && cell.ch < 0x7F) {
+    out_ += static_cast<char>(cell.ch);  // ASCII is its own glyph
   } else {
     out_ += glyphs_[cell.ch];
   }
   Advance(row, col);
 }
 
+const std::string& ScreenWriter::Cached(Cache& cache, const std::function<std::string(int)>& code,
+                                        int n) {
+  std::string& bytes = cache[static_cast<std::size_t>(n)];
+  if (bytes.empty() && code) bytes = code(n);
+  return bytes;
+}
+
 // The shortest of the moves the terminal has from the cursor's cell, if known.
-std::string ScreenWriter::MoveBytes(int row, int col) const {
-  std::string best = InScreen(row, col) ? moves_[static_cast<std::size_t>(row * kScreenCols + col)]
-                                        : std::string();
-  if (best.empty()) best = codes_.cup(row, col);
-  const auto consider = [&best](std::string candidate) {
-    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+const std::string& ScreenWriter::MoveBytes(int row, int col) {
+  const std::string* best = &Move(row, col);
+  const auto consider = [&best](const std::string& candidate) {
+    if (!candidate.empty() && candidate.size() < best->size()) best = &candidate;
   };
   if (at_ && at_->first == row) {
-    if (codes_.hpa) consider(codes_.hpa(col));
-    if (codes_.cuf && col > at_->second) consider(codes_.cuf(col - at_->second));
+    consider(Cached(hpa_, codes_.hpa, col));
+    if (col > at_->second) consider(Cached(cuf_, codes_.cuf, col - at_->second));
   } else if (at_ && codes_.crlf && col == 0 && at_->first + 1 == row) {
-    consider("\r\n");
+    consider(crlf_);
   }
-  return best;
+  return *best;
 }
 
 void ScreenWriter::MoveTo(int row, int col, const CellScreen& cells) {
   if (at_ && *at_ == std::pair(row, col)) return;
-  if (InScreen(row, col)) Move(row, col);  // the full move, kept for later
-  const std::string move = MoveBytes(row, col);
+  const std::string& move = MoveBytes(row, col);
   // A few unchanged cells in the colours already set are cheaper to write again than a
   // cursor move over them.
   if (at_ && at_->first == row && at_->second < col && look_ >= 0) {
@@ -207,7 +220,7 @@ void ScreenWriter::MoveTo(int row, int col, const CellScreen& cells) {
     int gap = at_->second;
     for (; gap < col; ++gap) {
       const Cell& cell = cells.At(row, gap);
-      const CellLook look = LookFor(depth_, cell.fore, cell.back);
+      const CellLook& look = Look(cell);
       if (LookKey(look) != look_) break;
       bytes += look.blank ? 1 : glyphs_[cell.ch].size();
       if (bytes >= move.size()) break;
@@ -221,22 +234,23 @@ void ScreenWriter::MoveTo(int row, int col, const CellScreen& cells) {
   at_ = std::pair(row, col);
 }
 
-// A changed blank at `col` starts a run of blanks in one look that an erase can take:
-// the end of the run (one past its last changed cell, or the row's end), or `col` when
-// writing the blanks out is no dearer.
-int ScreenWriter::ErasableEnd(const CellScreen& cells, int row, int col) {
-  if (!codes_.ech && codes_.el.empty()) return col;
+// A changed blank at `col` starts a run of blanks in one look, up to its last changed
+// cell or, where the terminal can erase to the end of the row, the row's end: erased
+// where that is cheaper than writing the blanks out.
+ScreenWriter::BlankRun ScreenWriter::BlankRunAt(const CellScreen& cells, int row, int col) {
+  if (!codes_.ech && codes_.el.empty()) return {col, false};
   const auto blankIn = [this, &cells, row](int c, int key) {
     const Cell& cell = cells.At(row, c);
-    const CellLook look = LookFor(depth_, cell.fore, cell.back);
-    return LookKey(look) == key && (look.blank || glyphs_[cell.ch] == " ");
+    const CellLook& look = Look(cell);
+    return LookKey(look) == key && (look.blank || blankGlyph_[cell.ch]);
   };
   const Cell& first = cells.At(row, col);
-  const CellLook look = LookFor(depth_, first.fore, first.back);
+  const CellLook& look = Look(first);
   // Erased cells take the background colour, not reverse video.
-  if (look.pair == 0 || look.reverse) return col;
+  if ((!look.blank && !blankGlyph_[first.ch]) || look.pair == 0 || look.reverse) {
+    return {col, false};
+  }
   const int key = LookKey(look);
-  if (!blankIn(col, key)) return col;
   int end = col;
   int lastChanged = col;
   for (int c = col; c < kScreenCols && blankIn(c, key); ++c) {
@@ -245,32 +259,32 @@ int ScreenWriter::ErasableEnd(const CellScreen& cells, int row, int col) {
   }
   const bool toRowEnd = end == kScreenCols && cols_ == kScreenCols && !codes_.el.empty();
   if (!toRowEnd) end = lastChanged + 1;
-  const std::string erase = toRowEnd ? codes_.el : codes_.ech ? codes_.ech(end - col) : "";
-  if (erase.empty()) return col;
+  const BlankRun written{lastChanged + 1, false};
+  const std::string& erase = toRowEnd ? codes_.el : Cached(ech_, codes_.ech, end - col);
+  if (erase.empty()) return written;
   // Erasing leaves the cursor at the run's start; writing takes it to the run's end.
   int next = end;
   while (next < kScreenCols && cells.At(row, next) == shown_->At(row, next)) ++next;
   std::size_t writeCost = static_cast<std::size_t>(end - col);
   std::size_t eraseCost = erase.size();
   if (next < kScreenCols) {
-    const std::string fromStart = codes_.cuf ? codes_.cuf(next - col) : Move(row, next);
-    const std::string fromEnd = next == end  ? ""
-                                : codes_.cuf ? codes_.cuf(next - end)
-                                             : Move(row, next);
-    eraseCost += fromStart.size();
-    writeCost += fromEnd.size();
+    const auto jump = [this, row, next](int from) {
+      const std::string& right = Cached(cuf_, codes_.cuf, next - from);
+      return right.empty() ? Move(row, next).size() : right.size();
+    };
+    eraseCost += jump(col);
+    writeCost += next == end ? 0 : jump(end);
   }
-  return eraseCost < writeCost ? end : col;
+  return eraseCost < writeCost ? BlankRun{end, true} : written;
 }
 
 void ScreenWriter::Erase(int row, int col, int end, const CellScreen& cells) {
   MoveTo(row, col, cells);
-  const Cell& first = cells.At(row, col);
-  const CellLook look = LookFor(depth_, first.fore, first.back);
+  const CellLook& look = Look(cells.At(row, col));
   const int key = LookKey(look);
   if (key != look_) ChangeLook(look, key);
   const bool toRowEnd = end == kScreenCols && cols_ == kScreenCols && !codes_.el.empty();
-  out_ += toRowEnd ? codes_.el : codes_.ech(end - col);
+  out_ += toRowEnd ? codes_.el : Cached(ech_, codes_.ech, end - col);
 }
 
 void ScreenWriter::FullFrame(const CellScreen& cells) {
@@ -289,21 +303,27 @@ void ScreenWriter::FullFrame(const CellScreen& cells) {
 }
 
 void ScreenWriter::ChangedCells(const CellScreen& cells) {
+  static_assert(sizeof(Cell) == 3, "rows are compared as bytes");
   for (int row = 0; row < kScreenRows; ++row) {
+    if (std::memcmp(&cells.At(row, 0), &shown_->At(row, 0), sizeof(Cell) * kScreenCols) == 0) {
+      continue;
+    }
     for (int col = 0; col < kScreenCols;) {
-      const Cell& cell = cells.At(row, col);
-      if (cell == shown_->At(row, col) || !Writable(row, col)) {
+      if (cells.At(row, col) == shown_->At(row, col) || !Writable(row, col)) {
         ++col;
         continue;
       }
-      if (const int end = ErasableEnd(cells, row, col); end > col) {
-        Erase(row, col, end, cells);
-        col = end;
+      const BlankRun run = BlankRunAt(cells, row, col);
+      if (run.erase) {
+        Erase(row, col, run.end, cells);
+        col = run.end;
         continue;
       }
       MoveTo(row, col, cells);
-      Put(row, col, cell);
-      ++col;
+      const int end = std::max(run.end, col + 1);
+      for (; col < end; ++col) {
+        if (Writable(row, col)) Put(row, col, cells.At(row, col));
+      }
     }
   }
 }

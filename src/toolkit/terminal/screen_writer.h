@@ -66,9 +66,19 @@ class ScreenWriter {
   const std::string& Move(int row, int col);
   const std::string& Sgr(const CellLook& look);
   void ChangeLook(const CellLook& look, int key);
-  std::string MoveBytes(int row, int col) const;
+  const CellLook& Look(const Cell& cell) const {
+    return looks_[static_cast<std::size_t>((cell.fore & 15) * 16 + (cell.back & 15))];
+  }
+  // A parameterised code for 0..80, formatted once.
+  using Cache = std::array<std::string, kScreenCols + 1>;
+  const std::string& Cached(Cache& cache, const std::function<std::string(int)>& code, int n);
+  const std::string& MoveBytes(int row, int col);
   void MoveTo(int row, int col, const CellScreen& cells);
-  int ErasableEnd(const CellScreen& cells, int row, int col);
+  struct BlankRun {
+    int end = 0;  // one past the run; the run's start when there is none
+    bool erase = false;
+  };
+  BlankRun BlankRunAt(const CellScreen& cells, int row, int col);
   void Erase(int row, int col, int end, const CellScreen& cells);
   void Put(int row, int col, const Cell& cell);
   void PutBlank(int row, int col, const CellLook& look);
@@ -80,8 +90,14 @@ class ScreenWriter {
 
   TerminalCodes codes_;
   ColorDepth depth_;
-  std::vector<PairColors> pairs_;          // by pair number
+  std::vector<PairColors> pairs_;    // by pair number
+  std::array<CellLook, 256> looks_;  // by foreground * 16 + background
+  Cache hpa_;
+  Cache cuf_;
+  Cache ech_;
+  std::string crlf_ = "\r\n";
   std::array<std::string, 256> glyphs_;    // UTF-8 of each CP437 byte
+  std::array<bool, 256> blankGlyph_{};     // whether the glyph is a space
   std::vector<std::string> moves_;         // cup of each of the 80x25 cells, on first use
   std::vector<std::string> sgrs_;          // by look key, on first use
   std::string out_;                        // the frame being built

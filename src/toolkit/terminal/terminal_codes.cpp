@@ -18,9 +18,38 @@ std::string AnsiMove(int row, int col) {
   return move;
 }
 
-std::vector<std::string> Colors(const std::string& ansi, const std::string& pc, int count) {
+// The two forms nearly every colour terminal has, "ESC[3Nm" for 8 colours and the
+// 256-colour one that gives "ESC[9Nm" for 8-15, written without the interpreter.
+std::string AnsiColor(const std::string& capability, char base, int color) {
+  static const std::string k8Fore = "\033[3%p1%dm";
+  static const std::string k8Back = "\033[4%p1%dm";
+  static const std::string k256Fore =
+      "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  static const std::string k256Back =
+      "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  const bool eight = capability == (base == '3' ? k8Fore : k8Back);
+  const bool wide = capability == (base == '3' ? k256Fore : k256Back);
+  if (!(eight && color < 8) && !(wide && color < 16)) return {};
+  std::string code = "\033[";
+  if (color < 8) {
+    code += base;
+  } else {
+    code += base == '3' ? "9" : "10";
+  }
+  code += static_cast<char>('0' + color % 8);
+  code += 'm';
+  return code;
+}
+
+// `base` is '3' for foregrounds, '4' for backgrounds.
+std::vector<std::string> Colors(const std::string& ansi, const std::string& pc, int count,
+                                char base) {
   std::vector<std::string> codes;
   for (int color = 0; color < count; ++color) {
+    if (std::string fast = AnsiColor(ansi, base, color); !fast.empty()) {
+      codes.push_back(std::move(fast));
+      continue;
+    }
     // The older form numbers colours in the PC order, red and blue swapped.
     codes.push_back(ansi.empty() ? WithParameters(pc, PcToAnsi(color))
                                  : WithParameters(ansi, color));
@@ -57,8 +86,8 @@ TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth) {
   codes.bold = WithoutPadding(p.bold);
   codes.rev = WithoutPadding(p.rev);
   const int colors = depth == ColorDepth::Sixteen ? 16 : depth == ColorDepth::Eight ? 8 : 0;
-  codes.setaf = Colors(p.setaf, p.setf, colors);
-  codes.setab = Colors(p.setab, p.setb, colors);
+  codes.setaf = Colors(p.setaf, p.setf, colors, '3');
+  codes.setab = Colors(p.setab, p.setb, colors, '4');
   codes.setBoth = [fore = codes.setaf, back = codes.setab](int f, int b) {
     const auto& af = fore[static_cast<std::size_t>(f)];
     const auto& ab = back[static_cast<std::size_t>(b)];
