@@ -95,10 +95,24 @@ std::string BookMissing::Text(std::string_view fileSpec) {
   return text;
 }
 
-std::variant<OpenedBook, BookMissing> OpenBook(std::string_view fileSpec) {
-  std::optional<std::string> name = FindBookFile(fileSpec, ".");
-  if (!name) return BookMissing{};
-  return BookOpener::Open(std::move(*name));
+std::variant<OpenedBook, BookMissing> OpenBook(std::string_view fileSpec,
+                                               const std::vector<std::string>& directories) {
+  for (std::size_t i = 0; i < directories.size(); ++i) {
+    const std::string& directory = directories[i];
+    std::optional<std::string> name;
+    if (i == 0) {
+      name = FindBookFile(fileSpec, directory);
+    } else {
+      try {
+        name = FindBookFile(fileSpec, directory);
+      } catch (const Fault&) {
+        continue;
+      }
+    }
+    if (!name) continue;
+    return BookOpener::Open(directory == "." ? std::move(*name) : directory + "/" + *name);
+  }
+  return BookMissing{};
 }
 
 std::string_view TrimSpaces(std::string_view text) {

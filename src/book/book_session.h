@@ -64,8 +64,10 @@ struct BookMissing {
   static std::string Text(std::string_view fileSpec = build::kBookFileSpec);
 };
 
-// Searches the current directory for `fileSpec` and reads the trailer.
-std::variant<OpenedBook, BookMissing> OpenBook(std::string_view fileSpec = build::kBookFileSpec);
+// Searches each of `directories` in turn for `fileSpec` and reads the trailer of the first
+// book found. A directory after the first that cannot be searched counts as holding none.
+std::variant<OpenedBook, BookMissing> OpenBook(std::string_view fileSpec = build::kBookFileSpec,
+                                               const std::vector<std::string>& directories = {"."});
 
 // Removes leading and trailing spaces (0x20) only.
 std::string_view TrimSpaces(std::string_view text);

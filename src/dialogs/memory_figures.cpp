@@ -2,13 +2,12 @@
 
 #include <fcntl.h>
 #include <malloc.h>
-#include <pthread.h>
+#include <sys/auxv.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -29,9 +28,13 @@ long double ProcKilobytes(const char* path, const char* key) {
   const ssize_t got = ::read(fd, buffer.data(), buffer.size() - 1);
   ::close(fd);
   if (got <= 0) return 0;
-  const char* const found = std::strstr(buffer.data(), key);
+  const char* found = std::strstr(buffer.data(), key);
   if (found == nullptr) return 0;
-  return std::strtold(found + std::strlen(key), nullptr) * 1024.0L;
+  found += std::strlen(key);
+  while (*found == ' ' || *found == '\t') ++found;
+  long double kilobytes = 0;
+  for (; *found >= '0' && *found <= '9'; ++found) kilobytes = kilobytes * 10 + (*found - '0');
+  return kilobytes * 1024.0L;
 }
 
 std::int32_t HeapFree() {
@@ -44,18 +47,20 @@ std::int32_t AvailableMemory() {
   return Clamp(ProcKilobytes("/proc/meminfo", "MemAvailable:"));
 }
 
+// The stack's limit less what is in use: the kernel puts the program's file name at the
+// top of the stack, so its address marks where the stack began. Needs no /proc.
 std::int32_t StackLeft() {
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
-  void* base = nullptr;
-  std::size_t size = 0;
-  const bool ok = pthread_attr_getstack(&attr, &base, &size) == 0;
-  pthread_attr_destroy(&attr);
-  if (!ok) return 0;
+  const auto top = static_cast<std::uintptr_t>(getauxval(AT_EXECFN));
+  rlimit limit{};
+  if (top == 0 || getrlimit(RLIMIT_STACK, &limit) != 0) return 0;
   const char here = 0;
-  const auto low = reinterpret_cast<std::uintptr_t>(base);
   const auto current = reinterpret_cast<std::uintptr_t>(&here);
-  return current > low ? Clamp(static_cast<long double>(current - low)) : 0;
+  if (current >= top) return 0;
+  const auto used = static_cast<long double>(top - current);
+  const long double size = limit.rlim_cur == RLIM_INFINITY
+                               ? static_cast<long double>(std::numeric_limits<std::int32_t>::max())
+                               : static_cast<long double>(limit.rlim_cur);
+  return Clamp(size - used);
 }
 
 std::int32_t DataSegmentLeft() {

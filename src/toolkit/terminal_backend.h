@@ -1,4 +1,4 @@
-// The backend on a real terminal (ncursesw). Only this part of the program sees curses.
+// The backend on a real terminal. Only this part of the program talks to a terminal.
 #pragma once
 
 #include <memory>
@@ -9,7 +9,7 @@
 namespace lumeno::tk {
 
 // Starts full-screen mode on the controlling terminal. Returns nullptr with a one-line
-// reason in `error` (not a terminal, unknown TERM, no UTF-8 locale) and the terminal
+// reason in `error` (not a terminal, unknown TERM) and the terminal
 // untouched. The terminal is restored when the backend is destroyed, on LeaveFullScreen,
 // and on every signal that ends the program.
 std::unique_ptr<Backend> OpenTerminalBackend(std::string& error);

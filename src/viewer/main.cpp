@@ -1,14 +1,55 @@
-// lumeno: shows the book appended to this executable, found in the current directory.
+// lumeno: shows the book appended to this executable, found in the current directory or
+// beside the executable itself.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "core/program_end.h"
 #include "toolkit/terminal_backend.h"
 #include "toolkit/toolkit.h"
+#include "viewer/program_directory.h"
 #include "viewer/viewer.h"
 
-int main() {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: %s [--help | --version]\n"
+    "\n"
+    "Shows the book appended to this program, full screen, in this terminal (80x25 or\n"
+    "larger). The book is looked for as pagoruna.EXE in the current directory, then\n"
+    "beside the program. F1 shows the keys, Alt+M opens the menu, Esc then Enter leaves.\n"
+    "A caught fault is also written to LUMENO.ERR in the current directory.\n"
+    "\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n"
+    "\n"
+    "Exit status: 0 after the report, 1 when the terminal cannot be used or input\n"
+    "ended, 2 on bad usage, 255 after a fault that nothing caught.\n";
+
+const char* ProgramName(const char* argv0) {
+  if (argv0 == nullptr || *argv0 == '\0') return "lumeno";
+  const char* slash = std::strrchr(argv0, '/');
+  return slash == nullptr ? argv0 : slash + 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* name = ProgramName(argc > 0 ? argv[0] : nullptr);
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      std::printf(kHelp, name);
+      return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::printf("lumeno %s\n", LUMENO_VERSION);
+      return 0;
+    }
+    std::fprintf(stderr, "%s: takes no arguments but --help or --version\n%s: try --help\n", name,
+                 name);
+    return 2;
+  }
   std::string error;
   std::unique_ptr<lumeno::tk::Backend> backend = lumeno::tk::OpenTerminalBackend(error);
   if (!backend) {
@@ -18,7 +59,9 @@ int main() {
   int exitCode = 1;  // input ended without a way out of the program
   try {
     lumeno::tk::Toolkit toolkit(*backend);
-    lumeno::viewer::Viewer viewer(toolkit);
+    lumeno::viewer::Viewer viewer(
+        toolkit, lumeno::viewer::BookDirectories(
+                     lumeno::viewer::ProgramDirectory(argc > 0 ? argv[0] : nullptr)));
     toolkit.Show(viewer.form);
   } catch (const lumeno::ProgramEnd& end) {
     exitCode = end.exitCode;

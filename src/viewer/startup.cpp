@@ -16,7 +16,7 @@ constexpr const char* kStatusLine = "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc
 
 void OpenTheBook(Viewer& viewer) {
   Form2Controls& c = viewer.controls;
-  auto opened = book::OpenBook(build::kBookFileSpec);
+  auto opened = book::OpenBook(build::kBookFileSpec, viewer.bookDirectories);
   if (std::holds_alternative<book::BookMissing>(opened)) {
     viewer.toolkit.MessageBox(book::BookMissing::Text(build::kBookFileSpec), 0);
     viewer.Report();

@@ -61,7 +61,8 @@ void AttachHandlers(Viewer& v) {
 
 }  // namespace
 
-Viewer::Viewer(tk::Toolkit& tk) : toolkit(tk), controls(CreateForm2Controls(form)) {
+Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories)
+    : toolkit(tk), bookDirectories(std::move(directories)), controls(CreateForm2Controls(form)) {
   CreateForm2Menu(form);
   AttachHandlers(*this);
   toolkit.closeAllFiles = [this] { session.CloseFiles(); };

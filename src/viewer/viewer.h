@@ -1,6 +1,9 @@
 // The program-wide state of the viewer: the form, the book, the colours, the faults.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "book/book_session.h"
 #include "core/build_constants.h"
 #include "dialogs/diagnostic_report.h"
@@ -14,11 +17,13 @@ namespace lumeno::viewer {
 
 class Viewer {
  public:
-  explicit Viewer(tk::Toolkit& toolkit);
+  // The book is looked for in each of `bookDirectories` in turn.
+  explicit Viewer(tk::Toolkit& toolkit, std::vector<std::string> bookDirectories = {"."});
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
 
   tk::Toolkit& toolkit;
+  std::vector<std::string> bookDirectories;
   tk::Form form{"Form2"};
   Form2Controls controls;
   ColorScheme scheme;

@@ -339,8 +339,28 @@ Token ParseSs3(std::string_view s) {
   return Swallow(length);
 }
 
-Token ParseOne(std::string_view s, std::optional<MouseButton>& pressed) {
+// The longest of the terminal's own key strings at the front; incomplete while the bytes
+// so far could still become one.
+std::optional<Token> ParseKeyString(std::string_view s, const std::vector<KeyString>& keys) {
+  const KeyString* best = nullptr;
+  bool mayGrow = false;
+  for (const KeyString& key : keys) {
+    if (s.substr(0, key.bytes.size()) == key.bytes) {
+      if (best == nullptr || key.bytes.size() > best->bytes.size()) best = &key;
+    } else if (key.bytes.size() > s.size() &&
+               std::string_view(key.bytes).substr(0, s.size()) == s) {
+      mayGrow = true;
+    }
+  }
+  if (mayGrow) return Incomplete();
+  if (best == nullptr) return std::nullopt;
+  return Emit(best->bytes.size(), Plain(best->key));
+}
+
+Token ParseOne(std::string_view s, std::optional<MouseButton>& pressed,
+               const std::vector<KeyString>& keys) {
   if (s[0] != kEsc) return ParsePlain(s);
+  if (auto token = ParseKeyString(s, keys)) return *token;
   if (s.size() < 2) return Incomplete();
   if (s[1] == '[') return ParseCsi(s, pressed);
   if (s[1] == 'O') return ParseSs3(s);
@@ -354,6 +374,12 @@ Token ParseOne(std::string_view s, std::optional<MouseButton>& pressed) {
 }
 
 }  // namespace
+
+KeyDecoder::KeyDecoder(std::vector<KeyString> keys) {
+  for (KeyString& key : keys) {
+    if (key.bytes.size() >= 2 && key.bytes[0] == kEsc) keys_.push_back(std::move(key));
+  }
+}
 
 std::vector<InputEvent> KeyDecoder::Feed(std::string_view bytes, Clock::time_point now) {
   std::vector<InputEvent> out = Expire(now);
@@ -382,7 +408,7 @@ void KeyDecoder::Decode(std::vector<InputEvent>& out) {
   const std::string_view s = pending_;
   std::size_t pos = 0;
   while (pos < s.size()) {
-    const Token token = ParseOne(s.substr(pos), pressed_);
+    const Token token = ParseOne(s.substr(pos), pressed_, keys_);
     if (!token.complete) break;
     if (token.event) out.push_back(*token.event);
     pos += token.length;

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "toolkit/input_event.h"
+#include "toolkit/terminal/terminal_profile.h"
 
 namespace lumeno::tk {
 
-// Decodes xterm, tmux/screen and Linux console key sequences, SGR (1006) and X10 (1000)
-// mouse reports and UTF-8 text (as CP437; characters without a CP437 glyph are dropped).
+// Decodes the terminal's own key strings (from its terminfo entry or profile) and, where
+// none of them matches, xterm, tmux/screen and Linux console key sequences, SGR (1006) and X10
+// (1000) mouse reports and UTF-8 text (as CP437; characters without a CP437 glyph are dropped).
 // Sequences it does not know are swallowed whole.
 //
 // Ctrl+letter (bytes 1-26 other than Backspace, Tab and Enter) gives Key::Char with the
@@ -24,6 +26,9 @@ class KeyDecoder {
   using Clock = std::chrono::steady_clock;
   // An ESC with nothing after it for this long is the Esc key.
   static constexpr std::chrono::milliseconds kEscTimeout{25};
+
+  // Key strings that do not begin with ESC are left to the common forms.
+  explicit KeyDecoder(std::vector<KeyString> keys = {});
 
   // Adds the bytes read at `now` and returns the events they complete. Bytes left waiting
   // from a read at least kEscTimeout earlier are settled first.
@@ -38,6 +43,7 @@ class KeyDecoder {
   void Decode(std::vector<InputEvent>& out);
   void Settle(std::vector<InputEvent>& out);
 
+  std::vector<KeyString> keys_;
   std::string pending_;
   Clock::time_point pendingSince_{};
   // X10 releases do not say which button: credit the one pressed last.

@@ -72,6 +72,33 @@ std::string ScreenWriter::HandOver() {
   return out;
 }
 
+std::string ScreenWriter::Notice(int rows, int cols, std::string_view text) {
+  out_.clear();
+  look_ = kUnknown;
+  const CellLook look = LookFor(depth_, 7, 0);
+  ChangeLook(look, LookKey(look));
+  out_ += codes_.clear;
+  const auto width = static_cast<std::size_t>(std::max(cols, 1));
+  int row = 0;
+  std::size_t start = 0;
+  while (start < text.size() && row < rows) {
+    std::size_t end = text.size();
+    if (end - start > width) {
+      end = text.rfind(' ', start + width);
+      if (end == std::string_view::npos || end <= start) end = start + width;
+    }
+    out_ += codes_.cup(row++, 0);
+    out_ += text.substr(start, end - start);
+    start = end;
+    while (start < text.size() && text[start] == ' ') ++start;
+  }
+  out_ += codes_.civis;
+  visible_ = false;
+  shown_.reset();
+  at_.reset();
+  return std::move(out_);
+}
+
 const std::string& ScreenWriter::Move(int row, int col) {
   std::string& move = moves_[static_cast<std::size_t>(row * kScreenCols + col)];
   if (move.empty()) move = codes_.cup(row, col);

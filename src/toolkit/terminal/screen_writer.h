@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ class ScreenWriter {
   // The bytes that turn the screen into `cells`, the cursor placed or hidden as they ask.
   // Empty when nothing changed.
   std::string Frame(const CellScreen& cells);
+  // A screen of `rows` x `cols` cleared in grey on black with `text` word-wrapped on it from
+  // the top left, the cursor hidden; the frame after it draws everything.
+  std::string Notice(int rows, int cols, std::string_view text);
   // Normal attributes and a hidden cursor, for someone else to draw next; the frame after
   // it draws everything.
   std::string HandOver();

@@ -5,8 +5,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "toolkit/terminal/curses_display.h"
 #include "toolkit/terminal/plain_output.h"
+#include "toolkit/terminal/terminal_codes.h"
+#include "toolkit/terminal/terminal_display.h"
 #include "toolkit/terminal/terminal_input.h"
 #include "toolkit/terminal/terminal_restore.h"
 #include "toolkit/terminal/terminal_startup.h"
@@ -16,9 +17,9 @@ namespace {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(TerminalFacts facts, std::unique_ptr<TerminalInput> input,
-                  std::unique_ptr<CursesDisplay> display)
-      : facts_(std::move(facts)), input_(std::move(input)), display_(std::move(display)) {}
+  TerminalBackend(std::string clear, std::unique_ptr<TerminalInput> input,
+                  std::unique_ptr<TerminalDisplay> display)
+      : clear_(std::move(clear)), input_(std::move(input)), display_(std::move(display)) {}
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
   ~TerminalBackend() override { LeaveFullScreen(); }
@@ -57,7 +58,7 @@ class TerminalBackend final : public Backend {
 
   void ClearScreen() override {
     LeaveFullScreen();
-    WriteToTerminal(facts_.clear);
+    WriteToTerminal(clear_);
   }
 
   void WriteLine(std::string_view cp437) override {
@@ -78,33 +79,30 @@ class TerminalBackend final : public Backend {
   }
 
  private:
-  TerminalFacts facts_;
+  std::string clear_;
   std::unique_ptr<TerminalInput> input_;
-  std::unique_ptr<CursesDisplay> display_;
+  std::unique_ptr<TerminalDisplay> display_;
   bool fullScreen_ = true;
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
-  auto facts = CheckTerminal(error);
-  if (!facts) return nullptr;
+  auto profile = CheckTerminal(error);
+  if (!profile) return nullptr;
   termios modes{};
   if (::tcgetattr(STDIN_FILENO, &modes) != 0) {
     error = "the terminal's modes cannot be read";
     return nullptr;
   }
-  // Our handlers go in first, so that the terminal library installs none of its own.
   InstallTerminalRestore();
-  auto input = TerminalInput::Open(error);
+  auto input = TerminalInput::Open(profile->keys, error);
   if (!input) return nullptr;
-  ArmTerminalRestore(facts->restore, modes);
-  auto display = CursesDisplay::Start(error);
-  if (!display) {
-    DisarmTerminalRestore();
-    return nullptr;
-  }
-  return std::make_unique<TerminalBackend>(std::move(*facts), std::move(input), std::move(display));
+  ArmTerminalRestore(RestoreSequence(*profile), modes);
+  auto display = std::make_unique<TerminalDisplay>(*profile, modes);
+  std::string clear = WithoutPadding(profile->clear);
+  if (clear.empty()) clear = "\033[H\033[2J";
+  return std::make_unique<TerminalBackend>(std::move(clear), std::move(input), std::move(display));
 }
 
 }  // namespace lumeno::tk

@@ -1,22 +1,10 @@
 #include "toolkit/terminal/terminal_codes.h"
 
-#include <curses.h>
-#include <term.h>
-
 namespace lumeno::tk {
 namespace {
 
-// The capability's raw text, empty when the terminal lacks it.
-std::string Raw(const char* name) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-  return value;
-}
-
 std::string WithParameters(const std::string& capability, int first, int second = 0) {
-  if (capability.empty()) return {};
-  const char* expanded = tiparm(capability.c_str(), first, second);
-  return expanded == nullptr ? std::string() : WithoutPadding(expanded);
+  return WithoutPadding(ExpandCapability(capability, first, second));
 }
 
 // The cursor addressing nearly every terminal has, "ESC [ row ; col H" counted from 1,
@@ -57,26 +45,25 @@ std::string WithoutPadding(std::string_view capability) {
   return out;
 }
 
-TerminalCodes ReadTerminalCodes(ColorDepth depth) {
+TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth) {
   TerminalCodes codes;
-  const std::string cup = Raw("cup");
-  if (cup == "\033[%i%p1%d;%p2%dH") {
+  if (p.cup == "\033[%i%p1%d;%p2%dH") {
     codes.cup = AnsiMove;
   } else {
-    codes.cup = [cup](int row, int col) { return WithParameters(cup, row, col); };
+    codes.cup = [cup = p.cup](int row, int col) { return WithParameters(cup, row, col); };
   }
-  codes.sgr0 = WithoutPadding(Raw("sgr0"));
-  codes.op = WithoutPadding(Raw("op"));
-  codes.bold = WithoutPadding(Raw("bold"));
-  codes.rev = WithoutPadding(Raw("rev"));
+  codes.sgr0 = WithoutPadding(p.sgr0);
+  codes.op = WithoutPadding(p.op);
+  codes.bold = WithoutPadding(p.bold);
+  codes.rev = WithoutPadding(p.rev);
   const int colors = depth == ColorDepth::Sixteen ? 16 : depth == ColorDepth::Eight ? 8 : 0;
-  codes.setaf = Colors(Raw("setaf"), Raw("setf"), colors);
-  codes.setab = Colors(Raw("setab"), Raw("setb"), colors);
-  codes.civis = WithoutPadding(Raw("civis"));
-  codes.cnorm = WithoutPadding(Raw("cnorm"));
-  codes.clear = WithoutPadding(Raw("clear"));
+  codes.setaf = Colors(p.setaf, p.setf, colors);
+  codes.setab = Colors(p.setab, p.setb, colors);
+  codes.civis = WithoutPadding(p.civis);
+  codes.cnorm = WithoutPadding(p.cnorm);
+  codes.clear = WithoutPadding(p.clear);
   if (codes.clear.empty()) codes.clear = "\033[H\033[2J";
-  codes.lastCellSafe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
+  codes.lastCellSafe = !p.autoMargins || p.deferredWrap;
   return codes;
 }
 

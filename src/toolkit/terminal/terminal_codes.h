@@ -1,4 +1,4 @@
-// The control strings the screen writer sends, read once from the terminal's description.
+// The control strings the screen writer sends, made ready from the terminal's profile.
 #pragma once
 
 #include <string>
@@ -6,11 +6,12 @@
 
 #include "toolkit/terminal/screen_writer.h"
 #include "toolkit/terminal/terminal_colors.h"
+#include "toolkit/terminal/terminal_profile.h"
 
 namespace lumeno::tk {
 
-// Needs the terminal description loaded (curses started); the colours the depth draws with.
-TerminalCodes ReadTerminalCodes(ColorDepth depth);
+// The codes for drawing in the colours `depth` uses.
+TerminalCodes CodesFor(const TerminalProfile& profile, ColorDepth depth);
 
 // A capability without its padding ("$<5>", "$<2*/>"): nothing here waits for a slow line.
 std::string WithoutPadding(std::string_view capability);

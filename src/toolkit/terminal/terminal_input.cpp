@@ -29,7 +29,8 @@ void DrainPipe(int fd) {
 
 }  // namespace
 
-std::unique_ptr<TerminalInput> TerminalInput::Open(std::string& error) {
+std::unique_ptr<TerminalInput> TerminalInput::Open(std::vector<KeyString> keys,
+                                                   std::string& error) {
   int fds[2];
   if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
     error = std::string("cannot make a pipe for resize notices: ") + std::strerror(errno);
@@ -41,7 +42,7 @@ std::unique_ptr<TerminalInput> TerminalInput::Open(std::string& error) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGWINCH, &action, nullptr);
-  return std::make_unique<TerminalInput>(fds[0], fds[1]);
+  return std::make_unique<TerminalInput>(fds[0], fds[1], std::move(keys));
 }
 
 TerminalInput::~TerminalInput() {

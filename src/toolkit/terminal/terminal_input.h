@@ -18,11 +18,12 @@ using TerminalInputItem = std::variant<InputEvent, Resized>;
 
 class TerminalInput {
  public:
-  // Takes over SIGWINCH; do this before the terminal library starts so that it keeps
-  // its own handler out. Fails only when no pipe can be made.
-  static std::unique_ptr<TerminalInput> Open(std::string& error);
+  // Takes over SIGWINCH; `keys` are the terminal's own key strings. Fails only when no
+  // pipe can be made.
+  static std::unique_ptr<TerminalInput> Open(std::vector<KeyString> keys, std::string& error);
 
-  TerminalInput(int readFd, int writeFd) : readFd_(readFd), writeFd_(writeFd) {}
+  TerminalInput(int readFd, int writeFd, std::vector<KeyString> keys)
+      : readFd_(readFd), writeFd_(writeFd), decoder_(std::move(keys)) {}
   TerminalInput(const TerminalInput&) = delete;
   TerminalInput& operator=(const TerminalInput&) = delete;
   // Gives SIGWINCH back to its default.

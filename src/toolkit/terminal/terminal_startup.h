@@ -1,10 +1,12 @@
-// What must hold before the full screen starts, and what the terminal type says about
-// leaving it again. Checking sends nothing to the terminal.
+// What must hold before the full screen starts, and the terminal type's profile. Checking
+// sends nothing to the terminal.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "toolkit/terminal/terminal_profile.h"
 
 namespace lumeno::tk {
 
@@ -12,15 +14,13 @@ namespace lumeno::tk {
 inline constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
 inline constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
 
-struct TerminalFacts {
-  std::string restore;  // everything that puts the terminal's modes back, for emergencies
-  std::string clear;    // clears the plain screen, cursor top left
-};
+// Standard input and output must be terminals and TERM a type that can address the
+// cursor, known to the terminfo database or of a family with a built-in profile (the
+// database wins). Otherwise nullopt and a one-line reason in `error`.
+std::optional<TerminalProfile> CheckTerminal(std::string& error);
 
-// Standard input and output must be terminals, the locale's characters UTF-8 (the
-// environment's, else C.UTF-8) and TERM a known type that can address the cursor.
-// Otherwise nullopt and a one-line reason in `error`.
-std::optional<TerminalFacts> CheckTerminal(std::string& error);
+// Everything that puts the terminal's modes back, for emergencies.
+std::string RestoreSequence(const TerminalProfile& profile);
 
 // TERM as it may be shown in a message: printable ASCII only, and short.
 std::string PrintableTermName(std::string_view name);

@@ -1,29 +1,27 @@
-// The full screen: curses sets the terminal up, shows the message for a terminal that is
-// too small and leaves again; the 80x25 cells go out through our own screen writer.
+// The full screen on a real terminal: its modes set and put back, the 80x25 cells drawn
+// through the screen writer, and the notice for a terminal that is too small.
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
+
+#include <termios.h>
 
 #include "toolkit/cell_screen.h"
 #include "toolkit/terminal/screen_writer.h"
 #include "toolkit/terminal/terminal_colors.h"
-
-struct screen;  // curses' SCREEN
+#include "toolkit/terminal/terminal_profile.h"
 
 namespace lumeno::tk {
 
-class CursesDisplay {
+class TerminalDisplay {
  public:
-  // Starts curses on standard input and output: raw keys, no echo, the mouse on. Returns
-  // nullptr with the reason in `error` when the terminal type cannot be started.
-  static std::unique_ptr<CursesDisplay> Start(std::string& error);
-
-  CursesDisplay(screen* terminal, ColorDepth depth, TerminalCodes codes);
-  CursesDisplay(const CursesDisplay&) = delete;
-  CursesDisplay& operator=(const CursesDisplay&) = delete;
-  ~CursesDisplay();
+  // Takes the terminal: raw keys, the alternate screen, keypad transmit, the mouse, the
+  // cursor hidden. `saved` are the modes to put back on leaving.
+  TerminalDisplay(const TerminalProfile& profile, const termios& saved);
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+  ~TerminalDisplay();
 
   // Draws the cells at the top left (sending only what changed), or keeps them for later
   // while the terminal is too small.
@@ -37,15 +35,20 @@ class CursesDisplay {
  private:
   void TakeSize();
   void Draw();
-  void DrawTooSmall();
 
-  screen* terminal_;
-  ColorDepth depth_;
+  std::string enter_;
+  std::string leave_;
+  termios saved_;
   bool active_ = true;
   bool tooSmall_ = false;
+  int rows_ = kScreenRows;
+  int cols_ = kScreenCols;
   std::optional<CellScreen> cells_;
   ScreenWriter writer_;
 };
+
+// The colours a profile draws with.
+ColorDepth DepthOf(const TerminalProfile& profile);
 
 // The message shown on a terminal smaller than 80x25.
 std::string TooSmallMessage(int cols, int rows);

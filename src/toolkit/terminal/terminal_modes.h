@@ -1,0 +1,12 @@
+// The terminal driver's modes for the full screen. Pure.
+#pragma once
+
+#include <termios.h>
+
+namespace lumeno::tk {
+
+// Every byte as it comes, no echo, no signals from keys (Ctrl+C is a key and the program
+// restores the terminal itself), Enter as carriage return, all eight bits.
+termios RawModes(const termios& saved);
+
+}  // namespace lumeno::tk

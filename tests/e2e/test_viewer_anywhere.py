@@ -1,0 +1,115 @@
+"""The book as a reader on another machine gets it: one static program that needs nothing
+of the machine but the kernel and a terminal.
+
+The chroot test builds a root that holds nothing but the book (no /lib, /usr, /etc, /proc,
+/dev: no C library, no terminfo, no locale files) and runs the book in it under tmux, for
+terminal types with and without an entry on this machine. It needs root for chroot.
+"""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from test_viewer import BINARY, PUBLISH, publish
+from test_viewer_support import PtyProgram
+from tmux_harness import RESTORED_MODES, TmuxSession
+
+CHROOT = shutil.which("chroot") or "/usr/sbin/chroot"
+# The viewer carried in every book stays small: it is copied into each of them.
+LARGEST_VIEWER = 1_300_000
+
+
+def readelf(*args):
+    return subprocess.run(["readelf", "-W"] + list(args) + [BINARY], capture_output=True,
+                          text=True, check=True).stdout
+
+
+@unittest.skipUnless(BINARY, "LUMENO_BINARY is not set")
+class StaticViewerTest(unittest.TestCase):
+    def test_needs_no_shared_library_and_no_loader(self):
+        self.assertNotIn("NEEDED", readelf("--dynamic"))
+        self.assertNotIn("INTERP", readelf("--program-headers"))
+
+    def test_is_stripped_and_small(self):
+        self.assertNotIn(".symtab", readelf("--section-headers"))
+        self.assertLessEqual(os.path.getsize(BINARY), LARGEST_VIEWER)
+
+    def test_help_version_and_other_arguments(self):
+        def run(*args):
+            return subprocess.run([BINARY] + list(args), capture_output=True, text=True,
+                                  stdin=subprocess.DEVNULL)
+        shown = run("--help")
+        self.assertEqual(shown.returncode, 0)
+        self.assertIn("Usage:", shown.stdout)
+        version = run("--version")
+        self.assertEqual(version.returncode, 0)
+        self.assertRegex(version.stdout, r"^lumeno \d+\.\d+\.\d+\n$")
+        for args in (("--bogus",), ("book.txt",), ("--help", "--version")):
+            refused = run(*args)
+            self.assertEqual(refused.returncode, 2, args)
+            self.assertIn("try --help", refused.stderr)
+
+
+@unittest.skipUnless(BINARY and PUBLISH, "LUMENO_BINARY and LUMENO_PUBLISH are not set")
+@unittest.skipUnless(hasattr(os, "geteuid") and os.geteuid() == 0, "chroot needs root")
+class EmptyRootTest(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="lumeno-root-")
+        self.addCleanup(shutil.rmtree, self.root, True)
+        publish(self.root)
+        self.assertEqual(os.listdir(self.root), ["pagoruna.EXE"])
+
+    def check_session(self, term):
+        with TmuxSession([CHROOT, self.root, "/pagoruna.EXE"], cwd="/", term=term,
+                         observe_end=True) as tmux:
+            rows = tmux.wait_for_text("[ F-1 = Help ]")
+            rows = tmux.wait_settled()
+            self.assertIn("E2E Book - Chapter 1", rows[2])
+            self.assertIn("Chap", rows[3])
+            self.assertIn("\u250c", rows[1])                  # box lines as their glyphs
+            self.assertEqual(rows[4][17:77].rstrip(), "c1 p1")
+            tmux.send_keys("Down")
+            tmux.wait_for(lambda s: s.text()[4][17:77].rstrip() == "c1 p2", what="page 2")
+            tmux.send_keys("Escape")
+            tmux.wait_for_text("Exit Program")
+            tmux.send_keys("Enter")
+            self.assertEqual(tmux.wait_exit(), 0)
+            self.assertEqual(tmux.modes(), RESTORED_MODES)
+            before, after = tmux.tty_modes_before_and_after()
+            self.assertEqual(before, after)
+
+    def test_opens_in_an_empty_root(self):
+        for term in ("xterm-256color", "tmux-256color", "linux", "xterm-kitty"):
+            with self.subTest(term=term):
+                self.check_session(term)
+
+    def test_unknown_family_is_refused_plainly(self):
+        with PtyProgram([CHROOT, self.root, "/pagoruna.EXE"], cwd="/",
+                        term="no-such-terminal") as program:
+            self.assertEqual(program.wait_exit(), 1)
+            self.assertIn("lumeno: unknown terminal type TERM=no-such-terminal", program.text())
+
+
+@unittest.skipUnless(BINARY and PUBLISH, "LUMENO_BINARY and LUMENO_PUBLISH are not set")
+class FoundBesideTheProgramTest(unittest.TestCase):
+    def test_book_started_from_another_directory_finds_itself(self):
+        home = tempfile.mkdtemp(prefix="lumeno-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        downloads = os.path.join(home, "Downloads")
+        os.mkdir(downloads)
+        publish(downloads)
+        with TmuxSession(["Downloads/pagoruna.EXE"], cwd=home, term="tmux-256color",
+                         observe_end=True) as tmux:
+            tmux.wait_for_text("E2E Book - Chapter 1")
+            tmux.send_keys("Escape")
+            tmux.wait_for_text("Exit Program")
+            tmux.send_keys("Enter")
+            self.assertEqual(tmux.wait_exit(), 0)
+        # The log and anything else the viewer writes stay in the current directory.
+        self.assertEqual(sorted(os.listdir(downloads)), ["pagoruna.EXE"])
+
+
+if __name__ == "__main__":
+    unittest.main()
