@@ -6,11 +6,13 @@ books hold the same records behind their viewers.
 import os
 import shutil
 import struct
+import subprocess
 import tempfile
 import unittest
 
 from tmux_harness import RESTORED_MODES, TmuxSession
 from test_viewer import BINARY, PUBLISH, TERM, publish
+from test_viewer_anywhere import CHROOT, LARGEST_VIEWER
 
 BINARY_AARCH64 = os.environ.get("LUMENO_BINARY_AARCH64", "")
 QEMU = os.environ.get("LUMENO_QEMU_AARCH64", "")
@@ -79,6 +81,43 @@ class Aarch64ScreensTest(unittest.TestCase):
             self.assertEqual(before, after)
         # The report: the same version and format codes (the memory figures may differ).
         self.assertEqual(native.text()[:4], arm.text()[:4])
+
+
+@unittest.skipUnless(BINARY_AARCH64, "no ARM64 viewer")
+class Aarch64ViewerFileTest(unittest.TestCase):
+    def readelf(self, option):
+        return subprocess.run(["readelf", "-W", option, BINARY_AARCH64], capture_output=True,
+                              text=True, check=True).stdout
+
+    def test_static_stripped_and_small_like_the_native_viewer(self):
+        self.assertIn("Machine:                           AArch64", self.readelf("--file-header"))
+        self.assertIn("DYN", self.readelf("--file-header"))  # position-independent
+        self.assertNotIn("NEEDED", self.readelf("--dynamic"))
+        self.assertNotIn("INTERP", self.readelf("--program-headers"))
+        self.assertNotIn(".symtab", self.readelf("--section-headers"))
+        self.assertLessEqual(os.path.getsize(BINARY_AARCH64), LARGEST_VIEWER)
+
+
+@unittest.skipUnless(BINARY_AARCH64 and QEMU and PUBLISH, "no ARM64 viewer or no qemu")
+@unittest.skipUnless(hasattr(os, "geteuid") and os.geteuid() == 0, "chroot needs root")
+class Aarch64EmptyRootTest(unittest.TestCase):
+    def test_opens_with_nothing_but_the_emulator_beside_it(self):
+        root = tempfile.mkdtemp(prefix="lumeno-aarch64-root-")
+        self.addCleanup(shutil.rmtree, root, True)
+        publish(root, viewer=BINARY_AARCH64)
+        shutil.copy(QEMU, os.path.join(root, "qemu"))  # a static program itself
+        # A terminal type with no entry on this machine: the built-in profile.
+        with TmuxSession([CHROOT, root, "/qemu", "/pagoruna.EXE"], cwd="/",
+                         term="xterm-kitty", observe_end=True) as tmux:
+            rows = tmux.wait_for_text("[ F-1 = Help ]", timeout=20)
+            self.assertIn("E2E Book - Chapter 1", rows[2])
+            tmux.send_keys("Down")
+            tmux.wait_for(lambda s: s.text()[4][17:77].rstrip() == "c1 p2", what="page 2")
+            tmux.send_keys("Escape")
+            tmux.wait_for_text("Exit Program")
+            tmux.send_keys("Enter")
+            self.assertEqual(tmux.wait_exit(timeout=20), 0)
+            self.assertEqual(tmux.modes(), RESTORED_MODES)
 
 
 def records(book):
