@@ -133,6 +133,62 @@ TEST(ScreenWriter, SendsOnlyTheChangedCells) {
   }
 }
 
+// The codes above with the shorter forms a terminal like xterm has.
+TerminalCodes ShortCodes() {
+  TerminalCodes codes = Codes();
+  codes.setBoth = [](int fore, int back) {
+    return "<fg" + std::to_string(fore) + "bg" + std::to_string(back) + ">";
+  };
+  codes.ech = [](int count) { return "<ech" + std::to_string(count) + ">"; };
+  codes.el = "<el>";
+  codes.hpa = [](int col) { return "<col" + std::to_string(col) + ">"; };
+  codes.cuf = [](int count) { return "<r" + std::to_string(count) + ">"; };
+  codes.crlf = true;
+  return codes;
+}
+
+TEST(ScreenWriter, UsesTheShorterFormsWhereTheTerminalHasThem) {
+  const std::vector<ChangeCase> cases = {
+      {"both colours in one change", ColorDepth::Sixteen,
+       [](CellScreen& s) { Put(s, 3, 5, 'A', 14, 1); }, "<3,5><fg11bg4>A"},
+      {"blanks to the row's end are erased", ColorDepth::Sixteen,
+       [](CellScreen& s) { s.Text(2, 10, std::string(70, ' '), 7, 0); }, "<2,10><el>",
+       [](CellScreen& s) { s.Text(2, 10, std::string(70, 'x'), 7, 0); }},
+      {"a run of blanks within a row is erased", ColorDepth::Sixteen,
+       [](CellScreen& s) { s.Text(2, 10, std::string(30, ' '), 7, 0); }, "<2,10><ech30>",
+       [](CellScreen& s) { s.Text(2, 10, std::string(30, 'x') + "|", 7, 0); }},
+      {"a short run of blanks is written", ColorDepth::Sixteen,
+       [](CellScreen& s) { s.Text(2, 10, "  ", 7, 0); }, "<2,10>  ",
+       [](CellScreen& s) { s.Text(2, 10, "xx|", 7, 0); }},
+      {"no erasing in reverse video", ColorDepth::Mono,
+       [](CellScreen& s) { s.Text(2, 10, std::string(30, ' '), 0, 7); },
+       "<2,10><rev>" + std::string(30, ' '),
+       [](CellScreen& s) { s.Text(2, 10, std::string(30, 'x'), 0, 7); }},
+      {"a jump along the row", ColorDepth::Sixteen,
+       [](CellScreen& s) {
+         Put(s, 2, 10, 'A');
+         Put(s, 2, 40, 'B');
+       },
+       "<2,10>A<r29>B"},
+      {"the start of the next row", ColorDepth::Sixteen,
+       [](CellScreen& s) {
+         Put(s, 2, 78, 'A');
+         Put(s, 3, 0, 'B');
+       },
+       "<2,78>A\r\nB"},
+  };
+  for (const ChangeCase& c : cases) {
+    ScreenWriter writer(ShortCodes(), c.depth);
+    CellScreen before;
+    c.before(before);
+    writer.Frame(before);
+    CellScreen after = before;
+    c.change(after);
+    EXPECT_EQ(writer.Frame(after), c.expected) << c.name;
+    EXPECT_EQ(writer.Frame(after), "") << c.name << ": sent twice";
+  }
+}
+
 TEST(ScreenWriter, FirstFrameClearsAndDrawsEverything) {
   ScreenWriter writer(Codes(), ColorDepth::Sixteen);
   EXPECT_EQ(writer.Frame(CellScreen{}), "<clear>" + kWhiteOnBlack + BlankRows() + "<hide>");

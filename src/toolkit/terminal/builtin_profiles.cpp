@@ -80,6 +80,11 @@ TerminalProfile Common() {
   p.bold = "\033[1m";
   p.rev = "\033[7m";
   p.sgr0 = "\033[m";
+  p.el = "\033[K";
+  p.hpa = "\033[%i%p1%dG";
+  p.cuf = "\033[%p1%dC";
+  p.cr = "\r";
+  p.cud1 = "\n";
   p.autoMargins = true;
   p.deferredWrap = true;
   return p;
@@ -94,6 +99,8 @@ TerminalProfile Xterm(std::string_view term) {
   p.civis = "\033[?25l";
   p.cnorm = "\033[?25h";
   p.sgr0 = "\033(B\033[m";
+  p.ech = "\033[%p1%dX";
+  p.backColorErase = true;
   AddColors(p, ColorsOf(term));
   p.keys = {{"\033[Z", Key::BackTab}, {"\033OP", Key::F1}, {"\033OQ", Key::F2},
             {"\033OR", Key::F3},      {"\033OS", Key::F4}, {"\033OH", Key::Home},
@@ -129,6 +136,8 @@ TerminalProfile LinuxConsole() {
   p.civis = "\033[?25l\033[?1c";
   p.cnorm = "\033[?25h\033[?0c";
   p.sgr0 = "\033[m\017";
+  p.ech = "\033[%p1%dX";
+  p.backColorErase = true;
   AddColors(p, 8);
   p.pairs = 64;
   p.keys = {{"\033\t", Key::BackTab}, {"\033[[A", Key::F1},   {"\033[[B", Key::F2},

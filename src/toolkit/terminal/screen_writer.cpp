@@ -115,8 +115,12 @@ const std::string& ScreenWriter::Sgr(const CellLook& look) {
     const PairColors& colors = pairs_[static_cast<std::size_t>(look.pair)];
     const auto fore = static_cast<std::size_t>(colors.fore);
     const auto back = static_cast<std::size_t>(colors.back);
-    if (fore < codes_.setaf.size()) sgr += codes_.setaf[fore];
-    if (back < codes_.setab.size()) sgr += codes_.setab[back];
+    if (codes_.setBoth) {
+      sgr += codes_.setBoth(colors.fore, colors.back);
+    } else {
+      if (fore < codes_.setaf.size()) sgr += codes_.setaf[fore];
+      if (back < codes_.setab.size()) sgr += codes_.setab[back];
+    }
   }
   return sgr;
 }
@@ -140,8 +144,12 @@ void ScreenWriter::ChangeLook(const CellLook& look, int key) {
     const PairColors& to = pairs_[static_cast<std::size_t>(look.pair)];
     const auto fore = static_cast<std::size_t>(to.fore);
     const auto back = static_cast<std::size_t>(to.back);
-    if (from.fore != to.fore && fore < codes_.setaf.size()) out_ += codes_.setaf[fore];
-    if (from.back != to.back && back < codes_.setab.size()) out_ += codes_.setab[back];
+    if (from.fore != to.fore && from.back != to.back && codes_.setBoth) {
+      out_ += codes_.setBoth(to.fore, to.back);
+    } else {
+      if (from.fore != to.fore && fore < codes_.setaf.size()) out_ += codes_.setaf[fore];
+      if (from.back != to.back && back < codes_.setab.size()) out_ += codes_.setab[back];
+    }
   }
   look_ = key;
 }
@@ -171,9 +179,27 @@ void ScreenWriter::Put(int row, int col, const Cell& cell) {
   Advance(row, col);
 }
 
+// The shortest of the moves the terminal has from the cursor's cell, if known.
+std::string ScreenWriter::MoveBytes(int row, int col) const {
+  std::string best = InScreen(row, col) ? moves_[static_cast<std::size_t>(row * kScreenCols + col)]
+                                        : std::string();
+  if (best.empty()) best = codes_.cup(row, col);
+  const auto consider = [&best](std::string candidate) {
+    if (!candidate.empty() && candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (at_ && at_->first == row) {
+    if (codes_.hpa) consider(codes_.hpa(col));
+    if (codes_.cuf && col > at_->second) consider(codes_.cuf(col - at_->second));
+  } else if (at_ && codes_.crlf && col == 0 && at_->first + 1 == row) {
+    consider("\r\n");
+  }
+  return best;
+}
+
 void ScreenWriter::MoveTo(int row, int col, const CellScreen& cells) {
   if (at_ && *at_ == std::pair(row, col)) return;
-  const std::string& move = Move(row, col);
+  if (InScreen(row, col)) Move(row, col);  // the full move, kept for later
+  const std::string move = MoveBytes(row, col);
   // A few unchanged cells in the colours already set are cheaper to write again than a
   // cursor move over them.
   if (at_ && at_->first == row && at_->second < col && look_ >= 0) {
@@ -195,6 +221,58 @@ void ScreenWriter::MoveTo(int row, int col, const CellScreen& cells) {
   at_ = std::pair(row, col);
 }
 
+// A changed blank at `col` starts a run of blanks in one look that an erase can take:
+// the end of the run (one past its last changed cell, or the row's end), or `col` when
+// writing the blanks out is no dearer.
+int ScreenWriter::ErasableEnd(const CellScreen& cells, int row, int col) {
+  if (!codes_.ech && codes_.el.empty()) return col;
+  const auto blankIn = [this, &cells, row](int c, int key) {
+    const Cell& cell = cells.At(row, c);
+    const CellLook look = LookFor(depth_, cell.fore, cell.back);
+    return LookKey(look) == key && (look.blank || glyphs_[cell.ch] == " ");
+  };
+  const Cell& first = cells.At(row, col);
+  const CellLook look = LookFor(depth_, first.fore, first.back);
+  // Erased cells take the background colour, not reverse video.
+  if (look.pair == 0 || look.reverse) return col;
+  const int key = LookKey(look);
+  if (!blankIn(col, key)) return col;
+  int end = col;
+  int lastChanged = col;
+  for (int c = col; c < kScreenCols && blankIn(c, key); ++c) {
+    end = c + 1;
+    if (!(cells.At(row, c) == shown_->At(row, c))) lastChanged = c;
+  }
+  const bool toRowEnd = end == kScreenCols && cols_ == kScreenCols && !codes_.el.empty();
+  if (!toRowEnd) end = lastChanged + 1;
+  const std::string erase = toRowEnd ? codes_.el : codes_.ech ? codes_.ech(end - col) : "";
+  if (erase.empty()) return col;
+  // Erasing leaves the cursor at the run's start; writing takes it to the run's end.
+  int next = end;
+  while (next < kScreenCols && cells.At(row, next) == shown_->At(row, next)) ++next;
+  std::size_t writeCost = static_cast<std::size_t>(end - col);
+  std::size_t eraseCost = erase.size();
+  if (next < kScreenCols) {
+    const std::string fromStart = codes_.cuf ? codes_.cuf(next - col) : Move(row, next);
+    const std::string fromEnd = next == end  ? ""
+                                : codes_.cuf ? codes_.cuf(next - end)
+                                             : Move(row, next);
+    eraseCost += fromStart.size();
+    writeCost += fromEnd.size();
+  }
+  return eraseCost < writeCost ? end : col;
+}
+
+void ScreenWriter::Erase(int row, int col, int end, const CellScreen& cells) {
+  MoveTo(row, col, cells);
+  const Cell& first = cells.At(row, col);
+  const CellLook look = LookFor(depth_, first.fore, first.back);
+  const int key = LookKey(look);
+  if (key != look_) ChangeLook(look, key);
+  const bool toRowEnd = end == kScreenCols && cols_ == kScreenCols && !codes_.el.empty();
+  out_ += toRowEnd ? codes_.el : codes_.ech(end - col);
+}
+
 void ScreenWriter::FullFrame(const CellScreen& cells) {
   out_ += codes_.clear;
   at_ = std::pair(0, 0);
@@ -212,11 +290,20 @@ void ScreenWriter::FullFrame(const CellScreen& cells) {
 
 void ScreenWriter::ChangedCells(const CellScreen& cells) {
   for (int row = 0; row < kScreenRows; ++row) {
-    for (int col = 0; col < kScreenCols; ++col) {
+    for (int col = 0; col < kScreenCols;) {
       const Cell& cell = cells.At(row, col);
-      if (cell == shown_->At(row, col) || !Writable(row, col)) continue;
+      if (cell == shown_->At(row, col) || !Writable(row, col)) {
+        ++col;
+        continue;
+      }
+      if (const int end = ErasableEnd(cells, row, col); end > col) {
+        Erase(row, col, end, cells);
+        col = end;
+        continue;
+      }
       MoveTo(row, col, cells);
       Put(row, col, cell);
+      ++col;
     }
   }
 }

@@ -24,9 +24,19 @@ struct TerminalCodes {
   std::string rev;
   std::vector<std::string> setaf;  // foreground, by ANSI colour number
   std::vector<std::string> setab;  // background, by ANSI colour number
-  std::string civis;               // cursor hidden
-  std::string cnorm;               // cursor shown
-  std::string clear;               // screen cleared, cursor top left
+  // Both colours in one sequence, by ANSI numbers; unset: setaf then setab.
+  std::function<std::string(int fore, int back)> setBoth;
+  // Erasing in the colours set (only where the terminal erases in them): `count` cells
+  // from the cursor, which stays, and the rest of the row. Unset or empty: none.
+  std::function<std::string(int count)> ech;
+  std::string el;
+  // Shorter moves within a row: to a column (0-based), and `count` cells to the right.
+  std::function<std::string(int col)> hpa;
+  std::function<std::string(int count)> cuf;
+  bool crlf = false;  // carriage return and line feed go to the start of the next row
+  std::string civis;  // cursor hidden
+  std::string cnorm;  // cursor shown
+  std::string clear;  // screen cleared, cursor top left
   // False where writing the bottom-right cell scrolls the screen (automatic margins without
   // the deferred wrap): that one cell is then never written.
   bool lastCellSafe = true;
@@ -56,7 +66,10 @@ class ScreenWriter {
   const std::string& Move(int row, int col);
   const std::string& Sgr(const CellLook& look);
   void ChangeLook(const CellLook& look, int key);
+  std::string MoveBytes(int row, int col) const;
   void MoveTo(int row, int col, const CellScreen& cells);
+  int ErasableEnd(const CellScreen& cells, int row, int col);
+  void Erase(int row, int col, int end, const CellScreen& cells);
   void Put(int row, int col, const Cell& cell);
   void PutBlank(int row, int col, const CellLook& look);
   void Advance(int row, int col);

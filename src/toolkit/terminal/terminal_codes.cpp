@@ -59,6 +59,28 @@ TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth) {
   const int colors = depth == ColorDepth::Sixteen ? 16 : depth == ColorDepth::Eight ? 8 : 0;
   codes.setaf = Colors(p.setaf, p.setf, colors);
   codes.setab = Colors(p.setab, p.setb, colors);
+  codes.setBoth = [fore = codes.setaf, back = codes.setab](int f, int b) {
+    const auto& af = fore[static_cast<std::size_t>(f)];
+    const auto& ab = back[static_cast<std::size_t>(b)];
+    // Two SGR sequences become one: "ESC[3xm" and "ESC[4ym" give "ESC[3x;4ym".
+    const auto sgr = [](const std::string& s) {
+      return s.size() > 3 && s.compare(0, 2, "\033[") == 0 && s.back() == 'm' &&
+             s.find('\033', 1) == std::string::npos;
+    };
+    if (sgr(af) && sgr(ab)) return af.substr(0, af.size() - 1) + ";" + ab.substr(2);
+    return af + ab;
+  };
+  if (colors == 0) codes.setBoth = nullptr;
+  // Only where erased cells take the background colour set.
+  if (p.backColorErase) {
+    if (!p.ech.empty()) {
+      codes.ech = [ech = p.ech](int count) { return WithParameters(ech, count); };
+    }
+    codes.el = WithoutPadding(p.el);
+  }
+  if (!p.hpa.empty()) codes.hpa = [hpa = p.hpa](int col) { return WithParameters(hpa, col); };
+  if (!p.cuf.empty()) codes.cuf = [cuf = p.cuf](int n) { return WithParameters(cuf, n); };
+  codes.crlf = p.cr == "\r" && p.cud1 == "\n";
   codes.civis = WithoutPadding(p.civis);
   codes.cnorm = WithoutPadding(p.cnorm);
   codes.clear = WithoutPadding(p.clear);

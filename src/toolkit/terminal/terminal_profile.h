@@ -34,7 +34,14 @@ struct TerminalProfile {
   std::string setab;
   std::string setf;
   std::string setb;
-  int colors = 0;  // 0: none
+  std::string ech;  // erase cells; el erase to the row's end
+  std::string el;
+  std::string hpa;  // cursor to a column; cuf cells to the right
+  std::string cuf;
+  std::string cr;  // carriage return; cud1 one row down (a line feed where it is "\n")
+  std::string cud1;
+  bool backColorErase = false;  // bce: erasing fills with the background colour set
+  int colors = 0;               // 0: none
   int pairs = 0;
   bool autoMargins = false;   // am
   bool deferredWrap = false;  // xenl: writing the last column does not wrap at once

@@ -52,6 +52,13 @@ std::optional<TerminalProfile> ReadTerminfo(const std::string& term) {
   p.setab = String("setab");
   p.setf = String("setf");
   p.setb = String("setb");
+  p.ech = String("ech");
+  p.el = String("el");
+  p.hpa = String("hpa");
+  p.cuf = String("cuf");
+  p.cr = String("cr");
+  p.cud1 = String("cud1");
+  p.backColorErase = tigetflag("bce") > 0;
   p.colors = std::max(tigetnum("colors"), 0);
   p.pairs = std::max(tigetnum("pairs"), 0);
   p.autoMargins = tigetflag("am") > 0;
