@@ -1,6 +1,7 @@
 """Books for ARM64 readers: the ARM64 viewer under qemu-aarch64-static on a real
-terminal shows the same screens, cell for cell, as the x86-64 viewer, and the two sample
-books hold the same records behind their viewers.
+terminal shows the same screens, cell for cell, as the x86-64 viewer; it is as static,
+stripped and small as that one and opens in an empty root; the two sample books hold the
+same records behind their viewers.
 """
 
 import os
