@@ -12,6 +12,13 @@ packages=(
   valgrind strace less
   jargon-text
 )
+# On x86-64 the build also makes the viewer for ARM64 readers and tests it under emulation:
+# the cross compiler, the emulator, and the terminal library for arm64 through multiarch.
+cross_arch=""
+if [ "$(dpkg --print-architecture)" = amd64 ]; then
+  cross_arch=arm64
+  packages+=(g++-aarch64-linux-gnu qemu-user-static libncurses-dev:arm64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,11 +34,20 @@ fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "install-deps: these Debian packages are missing: ${missing[*]}" >&2
-  echo "install-deps: run as root, or: sudo apt-get install ${missing[*]}" >&2
+  if [ -n "$cross_arch" ] && ! dpkg --print-foreign-architectures | grep -qx "$cross_arch"; then
+    echo "install-deps: run as root, or: sudo dpkg --add-architecture $cross_arch &&" \
+      "sudo apt-get update && sudo apt-get install ${missing[*]}" >&2
+  else
+    echo "install-deps: run as root, or: sudo apt-get install ${missing[*]}" >&2
+  fi
   exit 1
 fi
 
-echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+if [ -n "$cross_arch" ] && ! dpkg --print-foreign-architectures | grep -qx "$cross_arch"; then
+  echo "install-deps: adding the $cross_arch architecture"
+  dpkg --add-architecture "$cross_arch"
+fi
+echo "install-deps: installing ${missing[*]}"
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"

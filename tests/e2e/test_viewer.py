@@ -47,15 +47,16 @@ def write_chapter(path, title, pages, name):
             f.write("Some text of page %d.\n" % p)
 
 
-def publish(directory, pages=(3, 20, 2)):
-    """A book "E2E Book" with chapters 01.. of the given page counts."""
+def publish(directory, pages=(3, 20, 2), viewer=None):
+    """A book "E2E Book" with chapters 01.. of the given page counts, on `viewer` (by
+    default the viewer under test)."""
     files = []
     for n, count in enumerate(pages, start=1):
         path = os.path.join(directory, "chapter%d.txt" % n)
         write_chapter(path, "Chapter %d" % n, count, "c%d" % n)
         files.append(path)
     book = os.path.join(directory, "pagoruna.EXE")
-    subprocess.run([PUBLISH, "--viewer", BINARY, "--title", "E2E Book", "--copyright",
+    subprocess.run([PUBLISH, "--viewer", viewer or BINARY, "--title", "E2E Book", "--copyright",
                     "(c) E2E", "--id", "E2E0", "-o", book] + files, check=True,
                    capture_output=True)
     for path in files:

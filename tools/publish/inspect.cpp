@@ -14,6 +14,7 @@
 #include "core/fault.h"
 #include "core/fault_message.h"
 #include "core/single.h"
+#include "publish/elf_machine.h"
 
 namespace lumeno::publish {
 namespace {
@@ -51,6 +52,7 @@ class Inspector {
     length_ = file_.Length();
     out_ << "file: " << path << "\n";
     out_ << "length: " << length_ << " bytes\n";
+    out_ << "viewer: " << MachineText(FileElfMachine(path)) << "\n";
     if (length_ % kDirectoryLength != 0) {
       Problem("the length is not a multiple of 138; the viewer rounds to the nearest record");
     }

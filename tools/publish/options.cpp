@@ -7,7 +7,8 @@ namespace {
 
 bool TakesValue(std::string_view name) {
   return name == "--title" || name == "--copyright" || name == "--id" || name == "--special" ||
-         name == "--viewer" || name == "--output" || name == "-o" || name == "--inspect";
+         name == "--viewer" || name == "--arch" || name == "--output" || name == "-o" ||
+         name == "--inspect";
 }
 
 SpecialChapter ParseSpecial(const std::string& value) {
@@ -69,6 +70,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       options.specials.push_back(ParseSpecial(*value));
     } else if (name == "--viewer") {
       options.viewer = *value;
+    } else if (name == "--arch") {
+      options.arch = ParseProcessor(*value);
+      if (!options.arch) throw UsageError("--arch wants x86_64 or aarch64, not \"" + *value + "\"");
     } else if (name == "--inspect") {
       options.inspect = *value;
     } else {
@@ -83,6 +87,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
       throw UsageError("--inspect takes no chapters and no output");
     }
     return options;
+  }
+  if (options.arch && options.viewer) {
+    throw UsageError("--arch picks a viewer beside this program; --viewer names one: not both");
   }
   if (options.chapters.empty() && options.specials.empty()) {
     throw UsageError("no chapter files given");
@@ -104,7 +111,10 @@ Options:
   --special CODE=FILE   a special chapter (such as -C=contents.txt for a table of
                         contents) listed under CODE, one or two characters; up to
                         six, listed before the numbered chapters in the order given
-  --viewer PATH         the viewer executable (default: lumeno beside this program)
+  --arch PROCESSOR      the viewer beside this program for x86_64 or aarch64
+                        readers: lumeno-PROCESSOR, or lumeno if it is for that
+                        processor (default: the processor this program runs on)
+  --viewer PATH         the viewer executable, any file (instead of --arch)
   --replace             put '?' for characters that code page 437 cannot show,
                         instead of stopping with an error
   -o, --output FILE     the book file to write (default: pagoruna.EXE)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "publish/elf_machine.h"
+
 namespace lumeno::publish {
 
 // Bad usage: exit status 2.
@@ -26,6 +28,7 @@ struct Options {
   std::vector<SpecialChapter> specials;
   std::vector<std::string> chapters;
   std::optional<std::string> viewer;
+  std::optional<Processor> arch;  // the viewer beside the publisher for this processor
   bool replace = false;
   std::string output = "pagoruna.EXE";
   std::optional<std::string> inspect;

@@ -16,6 +16,7 @@
 #include "publish/inspect.h"
 #include "publish/options.h"
 #include "publish/output_file.h"
+#include "publish/viewer_choice.h"
 
 #ifndef LUMENO_VERSION
 #define LUMENO_VERSION "0"
@@ -42,15 +43,15 @@ std::string ReadFile(const std::string& path, std::string_view what) {
   return contents;
 }
 
-// The lumeno executable in the directory of this program.
-std::string DefaultViewer() {
+// The directory of this program, with its final slash.
+std::string OwnDirectory() {
   std::string self(4096, '\0');
   const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
   if (length <= 0 || static_cast<std::size_t>(length) >= self.size()) {
     throw Failure("cannot find the viewer beside this program; name it with --viewer");
   }
   self.resize(static_cast<std::size_t>(length));
-  return self.substr(0, self.find_last_of('/') + 1) + "lumeno";
+  return self.substr(0, self.find_last_of('/') + 1);
 }
 
 std::string OptionText(const std::string& value, const char* option, std::size_t width,
@@ -92,7 +93,9 @@ int Publish(const Options& options, std::ostream& out) {
     book.chapters.push_back(ReadChapter(path, options.replace));
   }
 
-  const std::string viewerPath = options.viewer ? *options.viewer : DefaultViewer();
+  const std::string viewerPath =
+      options.viewer ? *options.viewer
+                     : ViewerBeside(OwnDirectory(), options.arch ? options.arch : HostProcessor());
   book.viewer = ReadFile(viewerPath, "the viewer");
 
   const book_writer::Layout layout = book_writer::ComputeLayout(book);

@@ -1,0 +1,55 @@
+# The viewer once more for 64-bit ARM readers: a second configure of this same source tree
+# with the cross toolchain, in build/aarch64, copied out as build/lumeno-aarch64. With the
+# emulator at hand it also builds the unit tests of book access and of the publisher's
+# layout there, for tests/CMakeLists.txt to run.
+#
+# Sets LUMENO_AARCH64_VIEWER (the viewer's path) and LUMENO_AARCH64_TESTS (the tree with
+# the tests, empty without them); both stay empty when the cross build is not possible.
+set(LUMENO_AARCH64_VIEWER "")
+set(LUMENO_AARCH64_TESTS "")
+
+find_program(LUMENO_AARCH64_CXX aarch64-linux-gnu-g++)
+find_program(LUMENO_QEMU_AARCH64 qemu-aarch64-static)
+# The terminal library for the target, from Debian multiarch (libncurses-dev:arm64).
+find_file(LUMENO_AARCH64_TINFO libtinfo.a PATHS /usr/lib/aarch64-linux-gnu NO_DEFAULT_PATH)
+if(NOT LUMENO_AARCH64_CXX OR NOT LUMENO_AARCH64_TINFO)
+  message(STATUS "No ARM64 viewer: aarch64-linux-gnu-g++ or the arm64 libtinfo.a is missing "
+                 "(scripts/install-deps.sh installs both)")
+  return()
+endif()
+
+include(ExternalProject)
+set(tree ${PROJECT_BINARY_DIR}/aarch64)
+set(targets lumeno)
+set(with_tests OFF)
+if(LUMENO_TESTS AND LUMENO_QEMU_AARCH64)
+  set(with_tests ON)
+  list(APPEND targets lumeno_book_tests lumeno_tools_tests)
+endif()
+# Under make, $(MAKE) shares the outer build's job slots.
+if(CMAKE_GENERATOR MATCHES "Make")
+  set(build_command $(MAKE) ${targets})
+else()
+  set(build_command ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${targets})
+endif()
+
+ExternalProject_Add(lumeno_aarch64
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  PREFIX ${PROJECT_BINARY_DIR}/aarch64-steps
+  BINARY_DIR ${tree}
+  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/aarch64-linux-gnu.cmake
+             -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+             -DLUMENO_WERROR=${LUMENO_WERROR}
+             -DLUMENO_TESTS=${with_tests}
+             -DLUMENO_BENCH=OFF
+  BUILD_COMMAND ${build_command}
+  # Every build asks the inner tree, which knows the sources' dependencies.
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${tree}/lumeno ${PROJECT_BINARY_DIR}/lumeno-aarch64
+  BUILD_BYPRODUCTS ${PROJECT_BINARY_DIR}/lumeno-aarch64)
+
+set(LUMENO_AARCH64_VIEWER ${PROJECT_BINARY_DIR}/lumeno-aarch64)
+if(with_tests)
+  set(LUMENO_AARCH64_TESTS ${tree})
+endif()
+install(PROGRAMS ${LUMENO_AARCH64_VIEWER} DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -1,0 +1,114 @@
+#include "publish/viewer_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+
+#include "publish/elf_machine.h"
+#include "publish/publish_main.h"
+#include "work_dir_fixture.h"
+
+namespace lumeno::publish {
+namespace {
+
+using testing::WriteText;
+
+// The first bytes of an ELF file: magic, class, byte order, then e_type and e_machine.
+std::string ElfHeader(std::uint16_t machine, char order = 1) {
+  std::string header = std::string(
+                           "\x7F"
+                           "ELF\x02",
+                           5) +
+                       order + std::string(10, '\0');
+  header += std::string("\x03\x00", 2);  // ET_DYN
+  if (order == 1) {
+    header += {static_cast<char>(machine & 0xFF), static_cast<char>(machine >> 8)};
+  } else {
+    header += {static_cast<char>(machine >> 8), static_cast<char>(machine & 0xFF)};
+  }
+  return header + std::string(44, '\0');
+}
+
+TEST(ElfMachineTest, ReadsTheMachineInTheHeadersByteOrder) {
+  const struct {
+    std::string bytes;
+    std::optional<std::uint16_t> machine;
+    const char* text;
+  } table[] = {
+      {ElfHeader(62), 62, "x86_64"},
+      {ElfHeader(183), 183, "aarch64"},
+      {ElfHeader(40), 40, "ELF machine 40"},
+      {ElfHeader(0x0102, 2), 0x0102, "ELF machine 258"},  // big-endian
+      {ElfHeader(62, 3), std::nullopt, "not an ELF executable"},
+      {ElfHeader(62).substr(0, 19), std::nullopt, "not an ELF executable"},
+      {"#!/bin/sh\n" + std::string(60, ' '), std::nullopt, "not an ELF executable"},
+  };
+  for (const auto& c : table) {
+    EXPECT_EQ(ElfMachine(c.bytes), c.machine) << c.text;
+    EXPECT_EQ(MachineText(ElfMachine(c.bytes)), c.text);
+  }
+}
+
+TEST(ElfMachineTest, ProcessorNamesAsOptionsTakeThem) {
+  for (const Processor p : {Processor::kX86_64, Processor::kAarch64}) {
+    EXPECT_EQ(ParseProcessor(ProcessorName(p)), p);
+  }
+  EXPECT_EQ(ParseProcessor("arm64"), std::nullopt);
+  EXPECT_EQ(ParseProcessor("amd64"), std::nullopt);
+  // The test program itself is an executable for the processor it runs on.
+  ASSERT_TRUE(HostProcessor().has_value());
+  const auto self = FileElfMachine("/proc/self/exe");
+  ASSERT_TRUE(self.has_value());
+  EXPECT_EQ(ProcessorOfMachine(*self), HostProcessor());
+}
+
+class ViewerChoiceTest : public testing::InWorkDir {};
+
+TEST_F(ViewerChoiceTest, PrefersTheNamedViewerThenThePlainOneForTheSameProcessor) {
+  WriteText("lumeno", ElfHeader(62));
+  WriteText("lumeno-aarch64", ElfHeader(183));
+  EXPECT_EQ(ViewerBeside("./", Processor::kAarch64), "./lumeno-aarch64");
+  EXPECT_EQ(ViewerBeside("./", Processor::kX86_64), "./lumeno");
+  WriteText("lumeno-x86_64", ElfHeader(62));
+  EXPECT_EQ(ViewerBeside("./", Processor::kX86_64), "./lumeno-x86_64");
+  EXPECT_EQ(ViewerBeside("./", std::nullopt), "./lumeno");
+}
+
+TEST_F(ViewerChoiceTest, NoViewerForTheProcessorSaysWhatIsThere) {
+  WriteText("lumeno", ElfHeader(62));
+  try {
+    ViewerBeside("./", Processor::kAarch64);
+    FAIL() << "an x86_64 viewer was taken for aarch64";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "no viewer for aarch64 in ./: lumeno-aarch64 is missing, lumeno is for x86_64; "
+                 "name one with --viewer");
+  }
+  WriteText("lumeno", "#!/bin/sh\n");
+  EXPECT_THROW(ViewerBeside("./", Processor::kX86_64), std::runtime_error);
+}
+
+TEST_F(ViewerChoiceTest, ArchOptionAndInspect) {
+  const auto run = [](const std::vector<std::string>& args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = PublishMain(args, out, err);
+    return std::make_tuple(status, out.str(), err.str());
+  };
+  WriteText("one.txt", "Title: One\nText.\n");
+  WriteText("viewer", ElfHeader(183));
+  const auto [bad, badOut, badErr] = run({"--arch", "arm64", "one.txt"});
+  EXPECT_EQ(bad, 2);
+  EXPECT_NE(badErr.find("--arch wants x86_64 or aarch64, not \"arm64\""), std::string::npos);
+  const auto [both, bothOut, bothErr] = run({"--arch", "aarch64", "--viewer", "viewer", "one.txt"});
+  EXPECT_EQ(both, 2) << bothErr;
+
+  ASSERT_EQ(std::get<0>(run({"--viewer", "viewer", "one.txt"})), 0);
+  const auto [status, out, err] = run({"--inspect", "pagoruna.EXE"});
+  EXPECT_EQ(status, 0) << err;
+  EXPECT_NE(out.find("\nviewer: aarch64\n"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace lumeno::publish
