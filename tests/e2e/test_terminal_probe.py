@@ -170,22 +170,27 @@ class TerminalProbeTest(unittest.TestCase):
         rows = tmux.wait_settled()
         self.assertEqual(rows[GLYPH_TOP + 2][:32], "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_")
 
-        # Larger: the screen at the top left, the rest on an explicit black, and the
-        # pointer held to the 80x25 cells.
+        # Larger: the screen in the middle (2 rows and 10 columns in), the rest on an
+        # explicit black, and the pointer counted from the screen's corner and held to it.
         tmux.resize(100, 30)
         rows = tmux.wait_settled()
-        self.assertTrue(rows[0].startswith(" Lumeno terminal probe"))
-        self.assertEqual(rows[STATUS_ROW], "key Down shift=0 ctrl=0 alt=0")
-        self.assertEqual(rows[STATUS_ROW + 1:], [""] * 5)
+        self.assertEqual(rows[:2], ["", ""])
+        self.assertTrue(rows[2][10:].startswith(" Lumeno terminal probe"), rows[2])
+        self.assertEqual(rows[STATUS_ROW + 2][10:].rstrip(), "key Down shift=0 ctrl=0 alt=0")
+        self.assertEqual(rows[STATUS_ROW + 3:], [""] * 3)
         # Where the terminal erases in the background colour, curses fills by erasing,
         # and tmux does not report the colour of erased cells.
         if not has_capability(TERM, "bce"):
             grid = tmux.grid()
-            self.assertEqual(grid[0][79].bg, ansi_of_pc(1))
-            for row, col in [(0, 80), (0, 99), (27, 5), (29, 99)]:
+            self.assertEqual(grid[2][89].bg, ansi_of_pc(1))
+            for row, col in [(2, 9), (2, 90), (0, 5), (29, 99)]:
                 self.assertEqual((grid[row][col].char, grid[row][col].bg), (" ", 0), (row, col))
+        def centred_status(text):
+            tmux.wait_for(lambda s: s.text()[STATUS_ROW + 2][10:].rstrip() == text, what=text)
+        tmux.click(12, 50)
+        centred_status("mouse release left 10,40 shift=0 ctrl=0 alt=0")
         tmux.click(28, 95)
-        self.expect_status(tmux, "mouse release left 24,79 shift=0 ctrl=0 alt=0")
+        centred_status("mouse release left 24,79 shift=0 ctrl=0 alt=0")
 
     def test_every_end_restores_the_terminal(self):
         ends = [

@@ -252,11 +252,20 @@ class ViewerTest(unittest.TestCase):
         tmux = self.started()
         tmux.send_keys("Down")
         self.wait_page(tmux, "c1 p2")
-        tmux.resize(70, 20)
+        before = tmux.wait_settled()
+        tmux.resize(79, 24)
         tmux.wait_for_text("at least 80x25")
+        # Keys and clicks on the notice reach nothing, now or later.
+        tmux.send_keys("Down", "Escape")
+        tmux.click(6, 10)
+        tmux.send_keys("Enter")
+        tmux.wait_settled()
         tmux.resize(80, 25)
         tmux.wait_for_text("[ F-1 = Help ]")
-        self.wait_page(tmux, "c1 p2")
+        self.assertEqual(tmux.wait_settled(), before)
+        self.assertFalse(any("Exit Program" in r for r in tmux.text()))
+        tmux.send_keys("Down")
+        self.wait_page(tmux, "c1 p3")
 
     def test_terminal_restored_after_sigterm(self):
         tmux = self.started()

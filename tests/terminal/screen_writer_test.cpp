@@ -194,16 +194,22 @@ TEST(ScreenWriter, FirstFrameClearsAndDrawsEverything) {
   EXPECT_EQ(writer.Frame(CellScreen{}), "<clear>" + kWhiteOnBlack + BlankRows() + "<hide>");
 }
 
-TEST(ScreenWriter, CellsBeyondTheScreenGetAnExplicitBackground) {
+TEST(ScreenWriter, OnALargerTerminalTheCellsSitInTheMiddle) {
   ScreenWriter writer(Codes(), ColorDepth::Sixteen);
-  writer.Forget(26, 82);
+  writer.Forget(27, 84);
+  EXPECT_EQ(writer.Top(), 1);
+  EXPECT_EQ(writer.Left(), 2);
   CellScreen cells;
   Put(cells, 0, 79, 'Z', 15, 1);
-  std::string expected =
-      "<clear>" + kWhiteOnBlack + std::string(79, ' ') + "<fg15><bg4>Z<fg7><bg0>  ";
-  for (int row = 1; row < 26; ++row)
-    expected += "<" + std::to_string(row) + ",0>" + std::string(82, ' ');
+  // The cells around the form get an explicit background.
+  std::string expected = "<clear>" + kWhiteOnBlack + std::string(84, ' ') + "<1,0>" +
+                         std::string(81, ' ') + "<fg15><bg4>Z<fg7><bg0>  ";
+  for (int row = 2; row < 27; ++row)
+    expected += "<" + std::to_string(row) + ",0>" + std::string(84, ' ');
   EXPECT_EQ(writer.Frame(cells), expected + "<hide>");
+  // Changes go to the form's cells, where the terminal shows them.
+  Put(cells, 24, 0, 'A');
+  EXPECT_EQ(writer.Frame(cells), "<25,2>A");
 }
 
 TEST(ScreenWriter, WithoutDeferredWrapTheBottomRightCellIsNeverWritten) {

@@ -49,6 +49,14 @@ void ScreenWriter::Forget(int rows, int cols) {
   at_.reset();
   rows_ = std::max(rows, kScreenRows);
   cols_ = std::max(cols, kScreenCols);
+  const int top = (rows_ - kScreenRows) / 2;
+  const int left = (cols_ - kScreenCols) / 2;
+  if (top != top_ || left != left_) {
+    top_ = top;
+    left_ = left;
+    for (std::string& move : moves_) move.clear();
+    for (std::string& move : hpa_) move.clear();
+  }
 }
 
 std::string ScreenWriter::Frame(const CellScreen& cells) {
@@ -108,7 +116,7 @@ std::string ScreenWriter::Notice(int rows, int cols, std::string_view text) {
 
 const std::string& ScreenWriter::Move(int row, int col) {
   std::string& move = moves_[static_cast<std::size_t>(row * kScreenCols + col)];
-  if (move.empty()) move = codes_.cup(row, col);
+  if (move.empty()) move = codes_.cup(row + top_, col + left_);
   return move;
 }
 
@@ -162,12 +170,12 @@ void ScreenWriter::ChangeLook(const CellLook& look, int key) {
 }
 
 bool ScreenWriter::Writable(int row, int col) const {
-  return codes_.lastCellSafe || row != rows_ - 1 || col != cols_ - 1;
+  return codes_.lastCellSafe || row + top_ != rows_ - 1 || col + left_ != cols_ - 1;
 }
 
 void ScreenWriter::Advance(int row, int col) {
   // At the right margin the terminal may wrap or hold the cursor: either way, unknown.
-  if (col + 1 < cols_) {
+  if (col + left_ + 1 < cols_) {
     at_ = std::pair(row, col + 1);
   } else {
     at_.reset();
@@ -195,6 +203,12 @@ const std::string& ScreenWriter::Cached(Cache& cache, const std::function<std::s
   return bytes;
 }
 
+const std::string& ScreenWriter::Hpa(int col) {
+  std::string& bytes = hpa_[static_cast<std::size_t>(col)];
+  if (bytes.empty() && codes_.hpa) bytes = codes_.hpa(col + left_);
+  return bytes;
+}
+
 // The shortest of the moves the terminal has from the cursor's cell, if known.
 const std::string& ScreenWriter::MoveBytes(int row, int col) {
   const std::string* best = &Move(row, col);
@@ -202,9 +216,9 @@ const std::string& ScreenWriter::MoveBytes(int row, int col) {
     if (!candidate.empty() && candidate.size() < best->size()) best = &candidate;
   };
   if (at_ && at_->first == row) {
-    consider(Cached(hpa_, codes_.hpa, col));
+    consider(Hpa(col));
     if (col > at_->second) consider(Cached(cuf_, codes_.cuf, col - at_->second));
-  } else if (at_ && codes_.crlf && col == 0 && at_->first + 1 == row) {
+  } else if (at_ && codes_.crlf && col == 0 && left_ == 0 && at_->first + 1 == row) {
     consider(crlf_);
   }
   return *best;
@@ -287,19 +301,30 @@ void ScreenWriter::Erase(int row, int col, int end, const CellScreen& cells) {
   out_ += toRowEnd ? codes_.el : Cached(ech_, codes_.ech, end - col);
 }
 
+void ScreenWriter::PutInFullFrame(const Cell& cell) {
+  const CellLook& look = Look(cell);
+  const int key = LookKey(look);
+  if (key != look_) ChangeLook(look, key);
+  if (look.blank) {
+    out_ += ' ';
+  } else {
+    out_ += glyphs_[cell.ch];
+  }
+}
+
 void ScreenWriter::FullFrame(const CellScreen& cells) {
   out_ += codes_.clear;
-  at_ = std::pair(0, 0);
   for (int row = 0; row < rows_; ++row) {
+    if (row > 0) out_ += codes_.cup(row, 0);
+    const int formRow = row - top_;
     for (int col = 0; col < cols_; ++col) {
-      if (!Writable(row, col)) continue;
-      if (!at_ || *at_ != std::pair(row, col)) {
-        out_ += InScreen(row, col) ? Move(row, col) : codes_.cup(row, col);
-        at_ = std::pair(row, col);
-      }
-      Put(row, col, InScreen(row, col) ? cells.At(row, col) : kBackground);
+      if (!codes_.lastCellSafe && row == rows_ - 1 && col == cols_ - 1) continue;
+      const int formCol = col - left_;
+      PutInFullFrame(InScreen(formRow, formCol) ? cells.At(formRow, formCol) : kBackground);
     }
   }
+  // At the right margin the terminal may wrap or hold the cursor.
+  at_.reset();
 }
 
 void ScreenWriter::ChangedCells(const CellScreen& cells) {

@@ -47,8 +47,12 @@ class ScreenWriter {
   ScreenWriter(TerminalCodes codes, ColorDepth depth);
 
   // What the terminal shows is unknown and it is `rows` x `cols` big: the next frame
-  // clears it and draws everything, the cells beyond 80x25 as blanks in white on black.
+  // clears it and draws everything, the 80x25 cells in its middle and the cells around
+  // them as blanks in white on black.
   void Forget(int rows, int cols);
+  // The terminal cell of the cells' top left.
+  int Top() const { return top_; }
+  int Left() const { return left_; }
   // The bytes that turn the screen into `cells`, the cursor placed or hidden as they ask.
   // Empty when nothing changed.
   std::string Frame(const CellScreen& cells);
@@ -73,6 +77,8 @@ class ScreenWriter {
   using Cache = std::array<std::string, kScreenCols + 1>;
   const std::string& Cached(Cache& cache, const std::function<std::string(int)>& code, int n);
   const std::string& MoveBytes(int row, int col);
+  const std::string& Hpa(int col);
+  void PutInFullFrame(const Cell& cell);
   void MoveTo(int row, int col, const CellScreen& cells);
   struct BlankRun {
     int end = 0;  // one past the run; the run's start when there is none
@@ -107,6 +113,8 @@ class ScreenWriter {
   std::optional<bool> visible_;            // whether the cursor shows, if known
   int rows_ = kScreenRows;
   int cols_ = kScreenCols;
+  int top_ = 0;
+  int left_ = 0;
 };
 
 }  // namespace lumeno::tk

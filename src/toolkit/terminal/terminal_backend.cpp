@@ -36,13 +36,14 @@ class TerminalBackend final : public Backend {
         display_->Resize();
         continue;
       }
+      // While the notice shows, the form is not there to take keys or clicks: they are
+      // dropped, not kept for later.
+      if (display_->TooSmall()) continue;
       InputEvent event = std::get<InputEvent>(*item);
       if (auto* mouse = std::get_if<MouseInput>(&event)) {
-        // The cells under the pointer are the message's, not the form's.
-        if (display_->TooSmall()) continue;
         // Like the pointer of a PC screen, it stops at the edges of the 80x25 cells.
-        mouse->row = std::clamp(mouse->row, 0, kScreenRows - 1);
-        mouse->col = std::clamp(mouse->col, 0, kScreenCols - 1);
+        mouse->row = std::clamp(mouse->row - display_->Top(), 0, kScreenRows - 1);
+        mouse->col = std::clamp(mouse->col - display_->Left(), 0, kScreenCols - 1);
       }
       return event;
     }

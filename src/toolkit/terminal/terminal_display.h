@@ -29,6 +29,9 @@ class TerminalDisplay {
   // The terminal's size changed: take the new size and draw everything afresh.
   void Resize();
   bool TooSmall() const { return tooSmall_; }
+  // The terminal cell of the form's top left: a larger terminal shows it in its middle.
+  int Top() const { return writer_.Top(); }
+  int Left() const { return writer_.Left(); }
   // Mouse off, modes and the normal screen back. Idempotent.
   void Leave();
 
