@@ -9,7 +9,7 @@ import signal
 import subprocess
 import unittest
 
-from tmux_harness import RESTORED_MODES, TmuxSession, ansi_of_pc, sgr_mouse, x10_mouse
+from tmux_harness import RESTORED_MODES, TmuxSession, ansi_of_pc, shown_colour, sgr_mouse, x10_mouse
 
 PROBE = os.environ.get("LUMENO_TERMINAL_PROBE", "")
 TERM = os.environ.get("LUMENO_E2E_TERM", "tmux-256color")
@@ -77,7 +77,10 @@ class TerminalProbeTest(unittest.TestCase):
                 where = "fore %d on back %d: %s" % (fore, back, cell)
                 self.assertFalse(cell.blink, where)
                 if not eight:
-                    self.assertEqual((cell.fg, cell.bg), (ansi_of_pc(fore), ansi_of_pc(back)), where)
+                    colours = colour_count(TERM)
+                    self.assertEqual((cell.fg, cell.bg),
+                                     (shown_colour(fore, colours), shown_colour(back, colours)),
+                                     where)
                     self.assertEqual(cell.char, "0123456789ABCDEF"[fore], where)
                     continue
                 # Eight colours: bright backgrounds dark, bright foregrounds bold.
@@ -182,9 +185,10 @@ class TerminalProbeTest(unittest.TestCase):
         # and tmux does not report the colour of erased cells.
         if not has_capability(TERM, "bce"):
             grid = tmux.grid()
-            self.assertEqual(grid[2][89].bg, ansi_of_pc(1))
+            self.assertEqual(grid[2][89].bg, shown_colour(1, colour_count(TERM)))
             for row, col in [(2, 9), (2, 90), (0, 5), (29, 99)]:
-                self.assertEqual((grid[row][col].char, grid[row][col].bg), (" ", 0), (row, col))
+                black = shown_colour(0, colour_count(TERM))
+                self.assertEqual((grid[row][col].char, grid[row][col].bg), (" ", black), (row, col))
         def centred_status(text):
             tmux.wait_for(lambda s: s.text()[STATUS_ROW + 2][10:].rstrip() == text, what=text)
         tmux.click(12, 50)

@@ -12,7 +12,7 @@ import subprocess
 import tempfile
 import unittest
 
-from tmux_harness import RESTORED_MODES, TmuxSession, ansi_of_pc
+from tmux_harness import RESTORED_MODES, TmuxSession, shown_colour
 
 BINARY = os.environ.get("LUMENO_BINARY", "")
 PUBLISH = os.environ.get("LUMENO_PUBLISH", "")
@@ -27,14 +27,14 @@ def colours_of(term):
         return 0
 
 
-# On eight colours (TERM=linux, xterm) bright backgrounds show as their dark forms.
-EIGHT_COLOURS = colours_of(TERM) < 16
+# The colours of the terminal type: 256 show the PC palette, 8 bright colours dark.
+COLOURS = colours_of(TERM)
 
 DIRECTORY_RECORD = 138
 
 
 def colour(pc):
-    return ansi_of_pc(pc & 7 if EIGHT_COLOURS else pc)
+    return shown_colour(pc, COLOURS)
 
 
 def write_chapter(path, title, pages, name):

@@ -75,6 +75,18 @@ def ansi_of_pc(pc: int) -> int:
     return (pc & 8) | (pc & 1) << 2 | (pc & 2) | (pc & 4) >> 2
 
 
+# The fixed 256-palette entries nearest the PC's own sixteen colours.
+PALETTE_OF_PC = (16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231)
+
+
+def shown_colour(pc: int, colours: int) -> int:
+    """The colour number a terminal of `colours` colours gets for a PC colour: its fixed
+    palette entry on 256 colours, the ANSI number on 16, the dark form on 8."""
+    if colours >= 256:
+        return PALETTE_OF_PC[pc]
+    return ansi_of_pc(pc if colours >= 16 else pc & 7)
+
+
 class Cell(NamedTuple):
     char: str
     fg: Optional[object]  # int 0-255, an (r, g, b) tuple, or None for the default

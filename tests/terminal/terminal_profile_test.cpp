@@ -69,13 +69,44 @@ TEST(BuiltinProfile, ColourDepthFollowsTheFamily) {
 }
 
 TEST(TerminalCodes, ColoursWrittenDirectlyAreWhatTheCapabilityGives) {
-  for (const char* term : {"xterm-256color", "linux"}) {
+  for (const char* term : {"xterm-16color", "linux"}) {
     const TerminalProfile profile = *BuiltinProfile(term);
     const TerminalCodes codes = CodesFor(profile, DepthOf(profile));
     for (std::size_t color = 0; color < codes.setaf.size(); ++color) {
       SCOPED_TRACE(std::string(term) + " colour " + std::to_string(color));
       EXPECT_EQ(codes.setaf[color], ExpandCapability(profile.setaf, static_cast<int>(color)));
       EXPECT_EQ(codes.setab[color], ExpandCapability(profile.setab, static_cast<int>(color)));
+    }
+  }
+}
+
+TEST(TerminalCodes, TheSixteenColoursAreThePcsOwnWhereTheTerminalCanShowThem) {
+  TerminalProfile profile = *BuiltinProfile("xterm-256color");
+  const auto cyan = static_cast<std::size_t>(PcToAnsi(3));
+  const auto lightGrey = static_cast<std::size_t>(PcToAnsi(7));
+  TerminalCodes codes = CodesFor(profile, DepthOf(profile));
+  EXPECT_EQ(codes.setab[cyan], "\033[48;5;37m");
+  EXPECT_EQ(codes.setaf[lightGrey], "\033[38;5;248m");
+  EXPECT_EQ(codes.setBoth(static_cast<int>(cyan), static_cast<int>(lightGrey)),
+            "\033[38;5;37;48;5;248m");
+  profile.directColour = true;
+  codes = CodesFor(profile, DepthOf(profile));
+  EXPECT_EQ(codes.setab[cyan], "\033[48;2;0;170;170m");
+  EXPECT_EQ(codes.setaf[static_cast<std::size_t>(PcToAnsi(6))], "\033[38;2;170;85;0m");
+  // Each palette entry is within a few steps of the PC's value.
+  for (int pc = 0; pc < 16; ++pc) {
+    const int index = kPcPalette256[pc];
+    const auto level = [](int i) { return i == 0 ? 0 : 55 + 40 * i; };
+    int rgb = 0;
+    if (index >= 232) {
+      const int grey = 8 + 10 * (index - 232);
+      rgb = grey << 16 | grey << 8 | grey;
+    } else {
+      const int cube = index - 16;
+      rgb = level(cube / 36) << 16 | level(cube / 6 % 6) << 8 | level(cube % 6);
+    }
+    for (const int shift : {16, 8, 0}) {
+      EXPECT_NEAR((rgb >> shift) & 0xFF, (kPcRgb[pc] >> shift) & 0xFF, 10) << "PC colour " << pc;
     }
   }
 }

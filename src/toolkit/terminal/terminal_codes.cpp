@@ -57,6 +57,25 @@ std::vector<std::string> Colors(const std::string& ansi, const std::string& pc, 
   return codes;
 }
 
+// The sixteen colours by ANSI number as exact values: fixed 256-palette entries, or red,
+// green and blue themselves. `layer` is 38 for foregrounds, 48 for backgrounds.
+std::vector<std::string> ExactColors(int layer, bool direct) {
+  std::vector<std::string> codes;
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    const int pc = PcToAnsi(ansi);  // the mapping is its own inverse
+    std::string code = "\033[" + std::to_string(layer);
+    if (direct) {
+      const int rgb = kPcRgb[pc];
+      code += ";2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
+              std::to_string(rgb & 0xFF);
+    } else {
+      code += ";5;" + std::to_string(kPcPalette256[pc]);
+    }
+    codes.push_back(code + "m");
+  }
+  return codes;
+}
+
 }  // namespace
 
 std::string WithoutPadding(std::string_view capability) {
@@ -86,8 +105,14 @@ TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth) {
   codes.bold = WithoutPadding(p.bold);
   codes.rev = WithoutPadding(p.rev);
   const int colors = depth == ColorDepth::Sixteen ? 16 : depth == ColorDepth::Eight ? 8 : 0;
-  codes.setaf = Colors(p.setaf, p.setf, colors, '3');
-  codes.setab = Colors(p.setab, p.setb, colors, '4');
+  // Where the terminal can show them, the PC's own colours rather than the theme's.
+  if (colors == 16 && (p.directColour || p.colors >= 256)) {
+    codes.setaf = ExactColors(38, p.directColour);
+    codes.setab = ExactColors(48, p.directColour);
+  } else {
+    codes.setaf = Colors(p.setaf, p.setf, colors, '3');
+    codes.setab = Colors(p.setab, p.setb, colors, '4');
+  }
   codes.setBoth = [fore = codes.setaf, back = codes.setab](int f, int b) {
     const auto& af = fore[static_cast<std::size_t>(f)];
     const auto& ab = back[static_cast<std::size_t>(b)];

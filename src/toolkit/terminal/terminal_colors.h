@@ -11,6 +11,17 @@ constexpr int PcToAnsi(int pc) {
   return (pc & 8) | (pc & 1) << 2 | (pc & 2) | (pc & 4) >> 2;
 }
 
+// The PC's own values of its sixteen colours, 0xRRGGBB.
+inline constexpr int kPcRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+// The nearest entries of the 256-colour palette: its colour cube (16 + 36r + 6g + b, levels
+// 0, 95, 135, 175, 215, 255) and grey ramp (232 + i, 8 + 10i) are fixed in every terminal
+// that has them, where entries 0-15 follow each user's theme.
+inline constexpr int kPcPalette256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                          240, 63, 83, 87, 203, 207, 227, 231};
+
 enum class ColorDepth {
   Mono,     // no colours: reverse video for light backgrounds
   Eight,    // 8 colours: bright foregrounds bold, bright backgrounds dark

@@ -30,6 +30,8 @@ bool WriteFully(std::string_view bytes) {
 
 ColorDepth DepthOf(const TerminalProfile& p) {
   const bool settable = !p.setaf.empty() || !p.setf.empty();
+  // Direct colour sets any colour on any other.
+  if (settable && p.directColour && p.colors >= 8) return ColorDepth::Sixteen;
   return DepthFor(settable, p.colors, p.pairs);
 }
 

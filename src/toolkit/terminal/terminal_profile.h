@@ -42,6 +42,7 @@ struct TerminalProfile {
   std::string cud1;
   bool backColorErase = false;  // bce: erasing fills with the background colour set
   int colors = 0;               // 0: none
+  bool directColour = false;    // colours as red, green and blue values
   int pairs = 0;
   bool autoMargins = false;   // am
   bool deferredWrap = false;  // xenl: writing the last column does not wrap at once

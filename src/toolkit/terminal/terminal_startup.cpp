@@ -42,6 +42,11 @@ std::optional<TerminalProfile> CheckTerminal(std::string& error) {
     error = "unknown terminal type TERM=" + shown;
     return std::nullopt;
   }
+  // The terminal's own word that it takes colours as red, green and blue.
+  if (const char* colorterm = std::getenv("COLORTERM")) {
+    const std::string_view word = colorterm;
+    if (word == "truecolor" || word == "24bit") profile->directColour = true;
+  }
   if (profile->cup.empty()) {
     error = "the terminal type TERM=" + shown + " cannot show a full screen";
     return std::nullopt;
