@@ -30,7 +30,8 @@ std::vector<std::size_t> PageTurnFloors(int turns) {
 
   std::vector<std::size_t> floors;
   for (std::size_t i = 1; i < backend.screens.size(); ++i) {
-    floors.push_back(RepaintFloor(backend.screens[i - 1], backend.screens[i]));
+    floors.push_back(
+        RepaintFloor(backend.screens[i - 1], backend.screens[i], ColourForm::Palette256));
   }
   return floors;
 }

@@ -32,12 +32,18 @@ bool Blank(const Cell& cell) {
   return glyph == U' ' || glyph == U'\u00a0' || cell.fore == cell.back;
 }
 
-// "ESC[3xm" or "ESC[9xm" for the foreground, ";4x" or ";10x" for the background.
-std::size_t SgrLength(const Cell& cell) {
+// "ESC[3x" or "ESC[9x" for the foreground, ";4x" or ";10x" for the background, "m"; or
+// "ESC[38;5;f;48;5;bm" with palette entries.
+std::size_t SgrLength(const Cell& cell, ColourForm colours) {
+  if (colours == ColourForm::Palette256) {
+    return 14 + Digits(tk::kPcPalette256[cell.fore & 15]) +
+           Digits(tk::kPcPalette256[cell.back & 15]);
+  }
   return 2 + 2 + 1 + (cell.back >= 8 ? 3 : 2) + 1;
 }
 
 struct Pen {
+  ColourForm form = ColourForm::Sixteen;
   std::optional<int> row;
   int col = 0;
   std::optional<std::pair<int, int>> colors;
@@ -61,7 +67,7 @@ struct Pen {
     const std::pair<int, int> wanted{cell.fore, cell.back};
     if (colors == wanted) return 0;
     colors = wanted;
-    return SgrLength(cell);
+    return SgrLength(cell, form);
   }
 
   // Writes one cell at the cursor, which moves on; returns the bytes.
@@ -174,9 +180,10 @@ class RowPainter {
 
 }  // namespace
 
-std::size_t RepaintFloor(const CellScreen& before, const CellScreen& after) {
+std::size_t RepaintFloor(const CellScreen& before, const CellScreen& after, ColourForm colours) {
   std::size_t total = 0;
   Pen pen;
+  pen.form = colours;
   for (int r = 0; r < kScreenRows; ++r) total += RowPainter(before, after, r, pen).Paint();
   return total;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "toolkit/cell_screen.h"
+#include "toolkit/terminal/terminal_colors.h"
 
 namespace lumeno::bench {
 
@@ -13,12 +14,15 @@ namespace lumeno::bench {
 //    CUF "ESC[nC", VPA "ESC[rd" and CR LF from where the last write left the cursor, or
 //    writes over the unchanged cells in between when that is cheaper;
 //  - a cell costs its glyph's UTF-8 bytes (one for a blank, or for a glyph drawn in its own
-//    background colour), plus a 16-colour SGR "ESC[f;bm" whenever its colours differ from
-//    the last ones set;
+//    background colour), plus one SGR for both colours whenever they differ from the last
+//    ones set: "ESC[f;bm" on 16 colours, "ESC[38;5;f;48;5;bm" where the PC colours are
+//    drawn with fixed 256-palette entries;
 //  - a run of changed blanks in one colour may instead be erased with ECH "ESC[nX", or
 //    EL "ESC[K" when it reaches the end of the row, leaving the cursor where it was.
 // Cursor and colours start unknown, as after the previous repaint. Lines that merely moved
 // are repainted, not scrolled.
-std::size_t RepaintFloor(const tk::CellScreen& before, const tk::CellScreen& after);
+enum class ColourForm { Sixteen, Palette256 };
+std::size_t RepaintFloor(const tk::CellScreen& before, const tk::CellScreen& after,
+                         ColourForm colours = ColourForm::Sixteen);
 
 }  // namespace lumeno::bench
