@@ -145,5 +145,19 @@ TEST(KeyDecoder, APrefixOfAKeyStringWaitsForTheRest) {
   EXPECT_EQ(plain.Feed("\033\t", kT0), altTab);
 }
 
+TEST(KeyDecoder, TheEighthBitOfMetaIsAlt) {
+  KeyDecoder meta({}, InputCharset{.utf8 = true, .metaSetsEighthBit = true});
+  const std::vector<InputEvent> altM{KeyInput{Key::Char, 'm', {.alt = true}}};
+  EXPECT_EQ(meta.Feed("\xc3\xad", kT0), altM);  // U+00ED, as a stock xterm sends Alt+M
+  KeyDecoder latin1({}, InputCharset{.utf8 = false, .metaSetsEighthBit = true});
+  EXPECT_EQ(latin1.Feed("\xed", kT0), altM);
+  // Without it the same character is the letter it is.
+  KeyDecoder plain;
+  const std::vector<InputEvent> accented{KeyInput{Key::Char, 0xA1, {}}};  // i acute in CP437
+  EXPECT_EQ(plain.Feed("\xc3\xad", kT0), accented);
+  KeyDecoder latin1Plain({}, InputCharset{.utf8 = false});
+  EXPECT_EQ(latin1Plain.Feed("\xed", kT0), accented);
+}
+
 }  // namespace
 }  // namespace lumeno::tk

@@ -101,6 +101,7 @@ TerminalProfile Xterm(std::string_view term) {
   p.sgr0 = "\033(B\033[m";
   p.ech = "\033[%p1%dX";
   p.backColorErase = true;
+  p.metaSetsEighthBit = StartsWith(term, "xterm") && !StartsWith(term, "xterm-kitty");
   AddColors(p, ColorsOf(term));
   p.keys = {{"\033[Z", Key::BackTab}, {"\033OP", Key::F1}, {"\033OQ", Key::F2},
             {"\033OR", Key::F3},      {"\033OS", Key::F4}, {"\033OH", Key::Home},

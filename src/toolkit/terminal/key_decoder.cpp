@@ -52,8 +52,18 @@ Modifiers MouseModifiers(int code) {
   return Modifiers{(code & 4) != 0, (code & 16) != 0, (code & 8) != 0};
 }
 
+// A character as the CP437 key it stands for; with the eighth-bit meta, Alt and the key.
+Token CharacterKey(std::size_t length, char32_t ch, const InputCharset& charset) {
+  if (charset.metaSetsEighthBit && ch >= 0xA0 && ch <= 0xFE) {
+    return Emit(length, Char(static_cast<std::uint8_t>(ch & 0x7F), {.alt = true}));
+  }
+  const auto cp437 = UnicodeToCp437(ch);
+  if (!cp437) return Swallow(length);
+  return Emit(length, Char(*cp437));
+}
+
 // A character, a control byte or a UTF-8 sequence.
-Token ParsePlain(std::string_view s) {
+Token ParsePlain(std::string_view s, const InputCharset& charset) {
   const std::uint8_t b = Byte(s, 0);
   switch (b) {
     case 13:
@@ -75,6 +85,7 @@ Token ParsePlain(std::string_view s) {
     return Emit(1, Char(static_cast<std::uint8_t>(kCtrlPunct[b - 28]), {.ctrl = true}));
   }
   if (b < 0x80) return Emit(1, Char(b));
+  if (!charset.utf8) return b >= 0xA0 ? CharacterKey(1, b, charset) : Swallow(1);
 
   // UTF-8: the lead byte gives the length; the second byte's range excludes overlong
   // forms, surrogates and values above U+10FFFF.
@@ -106,9 +117,7 @@ Token ParsePlain(std::string_view s) {
     if (c < lo || c > hi) return Swallow(i);
     ch = (ch << 6) | (c & 0x3Fu);
   }
-  const auto cp437 = UnicodeToCp437(ch);
-  if (!cp437) return Swallow(length);
-  return Emit(length, Char(*cp437));
+  return CharacterKey(length, ch, charset);
 }
 
 // Numbers separated by ';' (a ':' sub-parameter is skipped); missing ones are 0.
@@ -358,15 +367,15 @@ std::optional<Token> ParseKeyString(std::string_view s, const std::vector<KeyStr
 }
 
 Token ParseOne(std::string_view s, std::optional<MouseButton>& pressed,
-               const std::vector<KeyString>& keys) {
-  if (s[0] != kEsc) return ParsePlain(s);
+               const std::vector<KeyString>& keys, const InputCharset& charset) {
+  if (s[0] != kEsc) return ParsePlain(s, charset);
   if (auto token = ParseKeyString(s, keys)) return *token;
   if (s.size() < 2) return Incomplete();
   if (s[1] == '[') return ParseCsi(s, pressed);
   if (s[1] == 'O') return ParseSs3(s);
   if (s[1] == kEsc) return Emit(1, Plain(Key::Esc));  // the second ESC starts anew
   // Alt+key: ESC, then the key's own byte or character.
-  Token inner = ParsePlain(s.substr(1));
+  Token inner = ParsePlain(s.substr(1), charset);
   if (!inner.complete) return inner;
   inner.length += 1;
   if (inner.event) std::get<KeyInput>(*inner.event).mods.alt = true;
@@ -375,7 +384,7 @@ Token ParseOne(std::string_view s, std::optional<MouseButton>& pressed,
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::vector<KeyString> keys) {
+KeyDecoder::KeyDecoder(std::vector<KeyString> keys, InputCharset charset) : charset_(charset) {
   for (KeyString& key : keys) {
     if (key.bytes.size() >= 2 && key.bytes[0] == kEsc) keys_.push_back(std::move(key));
   }
@@ -408,7 +417,7 @@ void KeyDecoder::Decode(std::vector<InputEvent>& out) {
   const std::string_view s = pending_;
   std::size_t pos = 0;
   while (pos < s.size()) {
-    const Token token = ParseOne(s.substr(pos), pressed_, keys_);
+    const Token token = ParseOne(s.substr(pos), pressed_, keys_, charset_);
     if (!token.complete) break;
     if (token.event) out.push_back(*token.event);
     pos += token.length;

@@ -21,6 +21,13 @@ namespace lumeno::tk {
 // Ctrl+letter (bytes 1-26 other than Backspace, Tab and Enter) gives Key::Char with the
 // lower-case letter and ctrl set; Alt+key arrives as ESC and the key. Mouse cells are
 // 0-based terminal cells, not clamped to any screen size.
+// How the terminal sends characters.
+struct InputCharset {
+  bool utf8 = true;  // else one byte a character, in Latin-1
+  // Alt+key as the key's character with the eighth bit set (0xED for Alt+M).
+  bool metaSetsEighthBit = false;
+};
+
 class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;
@@ -28,7 +35,7 @@ class KeyDecoder {
   static constexpr std::chrono::milliseconds kEscTimeout{25};
 
   // Key strings that do not begin with ESC are left to the common forms.
-  explicit KeyDecoder(std::vector<KeyString> keys = {});
+  explicit KeyDecoder(std::vector<KeyString> keys = {}, InputCharset charset = {});
 
   // Adds the bytes read at `now` and returns the events they complete. Bytes left waiting
   // from a read at least kEscTimeout earlier are settled first.
@@ -44,6 +51,7 @@ class KeyDecoder {
   void Settle(std::vector<InputEvent>& out);
 
   std::vector<KeyString> keys_;
+  InputCharset charset_;
   std::string pending_;
   Clock::time_point pendingSince_{};
   // X10 releases do not say which button: credit the one pressed last.

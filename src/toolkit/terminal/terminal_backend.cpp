@@ -97,7 +97,9 @@ std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
     return nullptr;
   }
   InstallTerminalRestore();
-  auto input = TerminalInput::Open(profile->keys, error);
+  auto input = TerminalInput::Open(
+      profile->keys, InputCharset{.utf8 = true, .metaSetsEighthBit = profile->metaSetsEighthBit},
+      error);
   if (!input) return nullptr;
   ArmTerminalRestore(RestoreSequence(*profile), modes);
   auto display = std::make_unique<TerminalDisplay>(*profile, modes);

@@ -41,9 +41,10 @@ std::string TooSmallMessage(int cols, int rows) {
 }
 
 TerminalDisplay::TerminalDisplay(const TerminalProfile& profile, const termios& saved)
-    : enter_(WithoutPadding(profile.smcup) + WithoutPadding(profile.smkx) + std::string(kMouseOn)),
-      leave_(std::string(kMouseOff) + WithoutPadding(profile.rmkx) + WithoutPadding(profile.cnorm) +
-             WithoutPadding(profile.rmcup)),
+    : enter_(WithoutPadding(profile.smcup) + WithoutPadding(profile.smkx) +
+             profile.metaSendsEscapeOn + std::string(kMouseOn)),
+      leave_(std::string(kMouseOff) + profile.metaSendsEscapeOff + WithoutPadding(profile.rmkx) +
+             WithoutPadding(profile.cnorm) + WithoutPadding(profile.rmcup)),
       saved_(saved),
       writer_(CodesFor(profile, DepthOf(profile)), DepthOf(profile)) {
   const termios raw = RawModes(saved_);

@@ -30,7 +30,7 @@ void DrainPipe(int fd) {
 }  // namespace
 
 std::unique_ptr<TerminalInput> TerminalInput::Open(std::vector<KeyString> keys,
-                                                   std::string& error) {
+                                                   InputCharset charset, std::string& error) {
   int fds[2];
   if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
     error = std::string("cannot make a pipe for resize notices: ") + std::strerror(errno);
@@ -42,7 +42,7 @@ std::unique_ptr<TerminalInput> TerminalInput::Open(std::vector<KeyString> keys,
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGWINCH, &action, nullptr);
-  return std::make_unique<TerminalInput>(fds[0], fds[1], std::move(keys));
+  return std::make_unique<TerminalInput>(fds[0], fds[1], std::move(keys), charset);
 }
 
 TerminalInput::~TerminalInput() {

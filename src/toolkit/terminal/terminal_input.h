@@ -20,10 +20,11 @@ class TerminalInput {
  public:
   // Takes over SIGWINCH; `keys` are the terminal's own key strings. Fails only when no
   // pipe can be made.
-  static std::unique_ptr<TerminalInput> Open(std::vector<KeyString> keys, std::string& error);
+  static std::unique_ptr<TerminalInput> Open(std::vector<KeyString> keys, InputCharset charset,
+                                             std::string& error);
 
-  TerminalInput(int readFd, int writeFd, std::vector<KeyString> keys)
-      : readFd_(readFd), writeFd_(writeFd), decoder_(std::move(keys)) {}
+  TerminalInput(int readFd, int writeFd, std::vector<KeyString> keys, InputCharset charset)
+      : readFd_(readFd), writeFd_(writeFd), decoder_(std::move(keys), charset) {}
   TerminalInput(const TerminalInput&) = delete;
   TerminalInput& operator=(const TerminalInput&) = delete;
   // Gives SIGWINCH back to its default.

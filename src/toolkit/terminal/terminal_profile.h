@@ -46,6 +46,12 @@ struct TerminalProfile {
   int pairs = 0;
   bool autoMargins = false;   // am
   bool deferredWrap = false;  // xenl: writing the last column does not wrap at once
+  // Meta sets the eighth bit of the key (km, with the meta mode smm to switch it on):
+  // Alt+M then arrives as the character 0xED.
+  bool metaSetsEighthBit = false;
+  // Asks the terminal to send ESC before a key with Meta, and puts its setting back.
+  std::string metaSendsEscapeOn;
+  std::string metaSendsEscapeOff;
   std::vector<KeyString> keys;
 };
 

@@ -17,8 +17,8 @@ std::string PrintableTermName(std::string_view name) {
 }
 
 std::string RestoreSequence(const TerminalProfile& p) {
-  return std::string(kMouseOff) + WithoutPadding(p.rmkx) + WithoutPadding(p.cnorm) +
-         WithoutPadding(p.sgr0) + WithoutPadding(p.rmcup);
+  return std::string(kMouseOff) + p.metaSendsEscapeOff + WithoutPadding(p.rmkx) +
+         WithoutPadding(p.cnorm) + WithoutPadding(p.sgr0) + WithoutPadding(p.rmcup);
 }
 
 std::optional<TerminalProfile> CheckTerminal(std::string& error) {
@@ -46,6 +46,12 @@ std::optional<TerminalProfile> CheckTerminal(std::string& error) {
   if (const char* colorterm = std::getenv("COLORTERM")) {
     const std::string_view word = colorterm;
     if (word == "truecolor" || word == "24bit") profile->directColour = true;
+  }
+  // An xterm left as installed sends Alt+letter with the eighth bit set; while the viewer
+  // runs it is asked to send ESC first, and its own setting is saved and put back.
+  if (std::string_view(term).substr(0, 5) == "xterm") {
+    profile->metaSendsEscapeOn = "\033[?1036s\033[?1036h";
+    profile->metaSendsEscapeOff = "\033[?1036r";
   }
   if (profile->cup.empty()) {
     error = "the terminal type TERM=" + shown + " cannot show a full screen";

@@ -62,6 +62,7 @@ std::optional<TerminalProfile> ReadTerminfo(const std::string& term) {
   p.colors = std::max(tigetnum("colors"), 0);
   p.pairs = std::max(tigetnum("pairs"), 0);
   p.directColour = tigetflag("RGB") > 0 || tigetflag("Tc") > 0;
+  p.metaSetsEighthBit = tigetflag("km") > 0 && !String("smm").empty();
   p.autoMargins = tigetflag("am") > 0;
   p.deferredWrap = tigetflag("xenl") > 0;
   for (const KeyName& name : kKeyNames) {
