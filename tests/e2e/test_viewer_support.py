@@ -156,13 +156,13 @@ class PtyProgram:
             self._master = None
 
 
-# Escape sequences a curses screen of this program may send: colours and attributes,
-# cursor movement, erasing and inserting, scroll regions, the modes it sets and resets
-# (alternate screen, cursor, keypad, mouse), the character set designations, and the
+# Escape sequences the terminal layer may send: colours and attributes, cursor movement,
+# erasing and inserting, scroll regions, the modes it sets, resets, saves and restores
+# (alternate screen, cursor, keypad, mouse, Meta), the character set designations, and the
 # title save and restore of xterm's alternate screen. Anything else came from elsewhere.
 _ALLOWED = re.compile(
     rb"\x1b\[[0-9;]*[mHfABCDEFGdXJKLMP@STrb]"
-    rb"|\x1b\[\?[0-9;]+[hl]"
+    rb"|\x1b\[\?[0-9;]+[hlsr]"
     rb"|\x1b\[[0-9;]+[hl]"
     rb"|\x1b\[2[23](;[0-9]+)*t"
     rb"|\x1b[()][B0]|\x1b[>=78MDE]")
