@@ -1,23 +1,42 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and benchmarking need.
+# Installs the Debian packages that Lumeno needs, in two groups:
+#   scripts/install-deps.sh --run    building the viewer and the publisher, and running them
+#   scripts/install-deps.sh --test   the above and what the tests, fuzzers and benchmarks need
+#                                    (the default)
 # Idempotent: installs only what is missing.
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake pkg-config
   libncurses-dev ncurses-term
+  libutf8proc-dev
+)
+test_packages=(
   libgtest-dev libgmock-dev googletest
   tmux python3
   clang libclang-rt-14-dev
   valgrind strace less
-  jargon-text
+  # Real texts that the publisher's tests and the benchmarks publish.
+  jargon-text man-db bash
 )
-# On x86-64 the build also makes the viewer for ARM64 readers and tests it under emulation:
-# the cross compiler, the emulator, and the terminal library for arm64 through multiarch.
+
+group="${1:---test}"
+case "$group" in
+  --run) packages=("${run_packages[@]}") ;;
+  --test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: scripts/install-deps.sh [--run | --test]" >&2
+    exit 2
+    ;;
+esac
+
+# On x86-64 the full build also makes the viewer for ARM64 readers and tests it under
+# emulation: the cross compiler, the emulator, and the arm64 terminal and Unicode libraries
+# through multiarch. Running the sample needs none of it.
 cross_arch=""
-if [ "$(dpkg --print-architecture)" = amd64 ]; then
+if [ "$group" = --test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
   cross_arch=arm64
-  packages+=(g++-aarch64-linux-gnu qemu-user-static libncurses-dev:arm64)
+  packages+=(g++-aarch64-linux-gnu qemu-user-static libncurses-dev:arm64 libutf8proc-dev:arm64)
 fi
 
 missing=()

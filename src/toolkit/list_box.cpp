@@ -134,7 +134,10 @@ void ListBox::Draw(CellScreen& screen, const DrawContext& context) const {
     const std::uint8_t b = selected ? fore : back;
     const int row = inner.top + r;
     screen.Fill(Rect{row, inner.left, 1, inner.width}.Intersect(innerClip), Cell{' ', f, b});
-    screen.Text(row, inner.left + 1, items_[static_cast<std::size_t>(index)], f, b, innerClip);
+    // A margin of one cell where the entry leaves room for it; "1000" in four cells shows whole.
+    const std::string& item = items_[static_cast<std::size_t>(index)];
+    const int margin = static_cast<int>(item.size()) < inner.width ? 1 : 0;
+    screen.Text(row, inner.left + margin, item, f, b, innerClip);
   }
 
   // Marks on the right border tell that entries lie above or below the view.

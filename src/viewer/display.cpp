@@ -5,6 +5,7 @@
 #include "core/number_text.h"
 #include "dialogs/fault_trap.h"
 #include "viewer/color_scheme.h"
+#include "viewer/counter_text.h"
 #include "viewer/viewer.h"
 
 namespace lumeno::viewer {
@@ -38,7 +39,7 @@ void ShowPage(Viewer& viewer, float record) {
   for (int line = 1; line <= book::PageRecord::kLineCount; ++line) {
     c.TextLine(line).SetCaption(std::string(page.line(line)));
   }
-  c.label24.SetCaption(SignedText(std::int64_t{c.list1.listCount()}));
+  SetCounter(c.label24, SignedText(std::int64_t{c.list1.listCount()}));
   c.vscroll1.SetMax(c.list1.listCount());
   c.vscroll1.SetValue(c.list1.listIndex() + 1);
   c.label21.SetCaption(

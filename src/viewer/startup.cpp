@@ -6,6 +6,7 @@
 #include "core/number_text.h"
 #include "dialogs/fault_trap.h"
 #include "viewer/color_scheme.h"
+#include "viewer/counter_text.h"
 #include "viewer/display.h"
 #include "viewer/viewer.h"
 
@@ -27,7 +28,7 @@ void OpenTheBook(Viewer& viewer) {
   c.list3.SetListIndex(0);
   c.vscroll2.SetMax(c.list3.listCount());
   c.vscroll2.SetValue(c.list3.listIndex() + 1);
-  c.label23.SetCaption(SignedText(viewer.session.numberedChapterCount()));
+  SetCounter(c.label23, SignedText(viewer.session.numberedChapterCount()));
 }
 
 }  // namespace

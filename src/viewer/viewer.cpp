@@ -1,6 +1,9 @@
 #include "viewer/viewer.h"
 
+#include <cstdint>
+
 #include "core/single.h"
+#include "core/viewer_note.h"
 #include "dialogs/exit_confirmation.h"
 #include "dialogs/fault_trap.h"
 #include "dialogs/info_boxes.h"
@@ -9,6 +12,17 @@
 
 namespace lumeno::viewer {
 namespace {
+
+// Marks the executable as a viewer for the publisher, which refuses other files as one. A
+// note section is kept by the linker and by strip, on every processor.
+struct ViewerNote {
+  std::uint32_t ownerSize = build::kViewerNoteOwner.size() + 1;
+  std::uint32_t textSize = 8;
+  std::uint32_t type = build::kViewerNoteType;
+  char owner[8] = "Lumeno";
+  char text[8] = "viewer";
+};
+[[gnu::used, gnu::section(".note.lumeno"), gnu::aligned(4)]] const ViewerNote kViewerNote{};
 
 constexpr int kEsc = 27;
 

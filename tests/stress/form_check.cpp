@@ -130,7 +130,10 @@ std::optional<std::string> FormChecker::Check(const viewer::Viewer& viewer,
     return "VScroll2 " + std::to_string(c.vscroll2.value()) + " of " +
            std::to_string(c.vscroll2.max()) + " for " + std::to_string(chapters) + " chapters";
   }
-  if (c.label24.caption() != SignedText(std::int64_t{pages})) {
+  // Five digits fill the counter; its leading blank then gives way.
+  std::string pageCounter = SignedText(std::int64_t{pages});
+  if (pageCounter.size() > 5 && pageCounter.starts_with(' ')) pageCounter.erase(0, 1);
+  if (c.label24.caption() != pageCounter) {
     return "page counter '" + c.label24.caption() + "' for " + std::to_string(pages) + " pages";
   }
 

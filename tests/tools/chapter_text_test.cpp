@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "publish/cp437_text.h"
 
 namespace lumeno::publish {
@@ -17,13 +19,31 @@ std::vector<std::string> Flatten(const ChapterText& chapter) {
   return lines;
 }
 
-std::vector<std::string> Parse(std::string_view text, bool replace = false) {
-  return Flatten(ParseChapter("ch.txt", text, replace));
+ChapterText ParseWith(std::string_view text, Diagnostics& diagnostics) {
+  return ParseChapter({"ch.txt", "ch"}, text, diagnostics);
+}
+
+ChapterText ParseText(std::string_view text) {
+  Diagnostics ignored;
+  return ParseWith(text, ignored);
+}
+
+std::vector<std::string> Parse(std::string_view text) {
+  return Flatten(ParseText(text));
+}
+
+// Every warning as the publisher prints it.
+std::string WarningsOf(std::string_view text) {
+  Diagnostics diagnostics;
+  ParseWith(text, diagnostics);
+  std::ostringstream out;
+  diagnostics.Print(out, false);
+  return out.str();
 }
 
 std::string ErrorOf(std::string_view text) {
   try {
-    ParseChapter("ch.txt", text, false);
+    ParseText(text);
   } catch (const InputError& e) {
     return e.what();
   }
@@ -31,10 +51,13 @@ std::string ErrorOf(std::string_view text) {
 }
 
 TEST(ChapterText, TitleLineAndTheBlankLinesAfterIt) {
-  const ChapterText chapter = ParseChapter("ch.txt", "Title:  The Start \n\n\nText.\n", false);
+  const ChapterText chapter = ParseText("Title:  The Start \n\n\nText.\n");
   EXPECT_EQ(chapter.title, "The Start");
   EXPECT_EQ(Flatten(chapter), (std::vector<std::string>{"Text."}));
-  EXPECT_EQ(ParseChapter("ch.txt", "No title here.\n", false).title, "");
+  EXPECT_EQ(ParseText("No title here.\n").title, "ch");
+  EXPECT_EQ(WarningsOf("No title here.\n"),
+            "ch.txt: warning: no \"Title:\" line; the chapter is titled \"ch\"\n"
+            "ch.txt: 1 warning (1 other)\n");
   EXPECT_EQ(Parse("Text.\nTitle: not a title\n"),
             (std::vector<std::string>{"Text. Title: not a title"}));
 }
@@ -63,16 +86,35 @@ TEST(ChapterText, BlankLinesStayAndTrailingOnesGo) {
 TEST(ChapterText, PreformattedLinesAreKeptAsTheyAre) {
   EXPECT_EQ(Parse("  x  y   \n\tz\ta\n"),
             (std::vector<std::string>{"  x  y", "        z       a"}));
-  const std::string wide = " " + std::string(60, 'x');
-  EXPECT_EQ(ErrorOf("ok\n" + wide + "\n"),
-            "ch.txt:2: preformatted line is 61 columns wide; at most 60 fit");
   EXPECT_EQ(Parse(" " + std::string(59, 'x') + "\n").front().size(), 60u);
+}
+
+TEST(ChapterText, WidePreformattedLinesWrapKeepingTheirIndent) {
+  const std::string words = "   alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
+  EXPECT_EQ(Parse("Title: T\n" + words + "\n"),
+            (std::vector<std::string>{"   alpha beta gamma delta epsilon zeta eta theta iota kappa",
+                                      "   lambda mu"}));
+  EXPECT_EQ(Parse(" " + std::string(130, 'x') + "\n"),
+            (std::vector<std::string>{" " + std::string(59, 'x'), " " + std::string(59, 'x'),
+                                      " " + std::string(12, 'x')}));
+  EXPECT_EQ(WarningsOf("Title: T\nok\n" + words + "\n"),
+            "ch.txt:3:61: warning: preformatted line is 69 columns wide; wrapped at 60\n"
+            "ch.txt: 1 warning (1 line wrapped)\n");
+}
+
+TEST(ChapterText, LaidOutTextKeepsEveryLineAndPage) {
+  EXPECT_EQ(Parse("Title: T\nLayout: fixed\n\n  one\ntwo\n\f\n\f\nthree\n"),
+            (std::vector<std::string>{"", "  one", "two", "--", "--", "three"}));
+  std::string full;
+  for (int i = 0; i < 18; ++i) full += "l\n";
+  EXPECT_EQ(ParseText("Title: T\nLayout: fixed\n" + full + "\f\nnext\n").pages.size(), 2u);
+  EXPECT_EQ(ParseText("Title: T\nLayout: fixed\n").pages.size(), 1u);
 }
 
 TEST(ChapterText, PagesOfEighteenLinesAndFormFeeds) {
   std::string text;
   for (int i = 1; i <= 19; ++i) text += " line " + std::to_string(i) + "\n";
-  const ChapterText chapter = ParseChapter("ch.txt", text, false);
+  const ChapterText chapter = ParseText(text);
   ASSERT_EQ(chapter.pages.size(), 2u);
   EXPECT_EQ(chapter.pages[0].lines.size(), 18u);
   EXPECT_EQ(chapter.pages[1].lines, (std::vector<std::string>{" line 19"}));
@@ -88,23 +130,43 @@ TEST(ChapterText, ConvertsToCodePage437) {
   EXPECT_EQ(Parse("\xEF\xBB\xBFwith a mark\n"), (std::vector<std::string>{"with a mark"}));
 }
 
-TEST(ChapterText, CharactersWithoutAGlyphAreErrorsOrReplaced) {
-  EXPECT_EQ(ErrorOf("fine\nsmile \xF0\x9F\x98\x80\n"),
-            "ch.txt:2: character U+1F600 (\xF0\x9F\x98\x80) cannot be shown in code page 437 "
-            "(--replace puts '?' in its place)");
-  EXPECT_EQ(Parse("smile \xF0\x9F\x98\x80 \x1B\n", true), (std::vector<std::string>{"smile ? ?"}));
-  EXPECT_NE(ErrorOf("escape \x1B[2J\n"), "");  // controls never reach a page raw
-  EXPECT_EQ(ErrorOf("ok\nbad \xC3\x28\n"), "ch.txt:2: not valid UTF-8");
-  EXPECT_EQ(ErrorOf("\xED\xA0\x80\n"), "ch.txt:1: not valid UTF-8");  // a surrogate
-  EXPECT_EQ(ErrorOf("\xC0\xAF\n"), "ch.txt:1: not valid UTF-8");      // overlong
+TEST(ChapterText, TypographicMarksBecomePlainAndTheRestQuestionMarks) {
+  const struct {
+    const char* text;
+    const char* page;
+  } cases[] = {
+      {"evalu\u2010ate \u2018a\u2019 \u201Cb\u201D", "evalu-ate 'a' \"b\""},
+      {"x\u2014y\u2013z \u2026 \uFB01t \u2122", "x--y-z ... fit TM"},
+      {"no\u00A0break thin\u2009space zero\u200Bwidth",
+       "no\xFF"
+       "break thin space zerowidth"},
+      {"Cafe\u0301 \u014D", "Caf\x82 o"},  // composed first, then the accent left off
+      {"\u2022 \u25E6", "\x07 o"},
+      {"smile \xF0\x9F\x98\x80 \x1B[2J", "smile ? ?[2J"},  // controls never reach a page raw
+      {"bad \xC3\x28", "bad ?("},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Parse(std::string("Title: T\n") + c.text + "\n"), (std::vector<std::string>{c.page}))
+        << c.text;
+  }
+  EXPECT_EQ(WarningsOf("Title: T\nfine\nsmile \xF0\x9F\x98\x80 and \xED\xA0\n"),
+            "ch.txt:3:7: warning: character U+1F600 (\xF0\x9F\x98\x80) has no form in code page "
+            "437; shown as \"?\"\n"
+            "ch.txt:3:13: warning: byte 0xED is not valid UTF-8; shown as \"?\"\n"
+            "ch.txt:3:14: warning: byte 0xA0 is not valid UTF-8; shown as \"?\"\n"
+            "ch.txt: 3 warnings (3 characters shown as \"?\")\n");
 }
 
-TEST(ChapterText, RefusesEmptyChaptersAndLongTitles) {
-  EXPECT_EQ(ErrorOf(""), "ch.txt: has no text");
-  EXPECT_EQ(ErrorOf("Title: Only a title\n\n\n"), "ch.txt: has no text");
-  EXPECT_EQ(ErrorOf("\n \n\f\n"), "ch.txt: has no text");
-  EXPECT_EQ(ErrorOf("Title: " + std::string(55, 't') + "\ntext\n"),
-            "ch.txt:1: the title has 55 characters; at most 54 fit");
+TEST(ChapterText, EmptyChaptersAndLongTitlesAreWarnings) {
+  for (const char* text : {"", "Title: Only a title\n\n\n", "\n \n\f\n"}) {
+    const ChapterText chapter = ParseText(text);
+    ASSERT_EQ(chapter.pages.size(), 1u) << text;
+    EXPECT_TRUE(chapter.pages[0].lines.empty());
+  }
+  EXPECT_EQ(ParseText("Title: " + std::string(55, 't') + "\ntext\n").title, std::string(54, 't'));
+  EXPECT_NE(WarningsOf("Title: " + std::string(55, 't') + "\ntext\n")
+                .find("ch.txt:1:62: warning: the title has 55 characters"),
+            std::string::npos);
 }
 
 TEST(ChapterText, RefusesMoreThan32767Pages) {
@@ -112,7 +174,7 @@ TEST(ChapterText, RefusesMoreThan32767Pages) {
   for (int i = 0; i < 32768; ++i) text += "x\f";
   EXPECT_EQ(ErrorOf(text), "ch.txt: has 32768 pages; a chapter holds at most 32767");
   text.resize(text.size() - 2);
-  EXPECT_EQ(ParseChapter("ch.txt", text, false).pages.size(), 32767u);
+  EXPECT_EQ(ParseText(text).pages.size(), 32767u);
 }
 
 }  // namespace

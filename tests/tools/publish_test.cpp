@@ -33,7 +33,7 @@ Result Publish(const std::vector<std::string>& args) {
 class PublishTest : public testing::InWorkDir {
  protected:
   void SetUp() override {
-    WriteText("viewer", std::string(5000, 'V'));
+    std::filesystem::copy_file(LUMENO_VIEWER_PATH, "viewer");
     WriteText("contents.txt",
               "Title: Contents\n\n 1. Arrival ........ 1\n 2. Departure ...... 2\n");
     WriteText("one.txt",
@@ -62,11 +62,8 @@ TEST_F(PublishTest, RoundTripThroughBookAccess) {
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
   }
-  std::string head(5000, '\0');
-  std::FILE* file = std::fopen("pagoruna.EXE", "rb");
-  ASSERT_EQ(std::fread(head.data(), 1, head.size(), file), head.size());
-  std::fclose(file);
-  EXPECT_EQ(head, std::string(5000, 'V'));  // the viewer comes first, unchanged
+  const std::string viewer = testing::ReadText("viewer");
+  EXPECT_EQ(testing::ReadText("pagoruna.EXE").substr(0, viewer.size()), viewer);  // unchanged
 
   auto result = book::OpenBook();
   ASSERT_TRUE(std::holds_alternative<book::OpenedBook>(result));
@@ -102,7 +99,7 @@ TEST_F(PublishTest, RoundTripThroughBookAccess) {
 TEST_F(PublishTest, ReplacesAnExistingBook) {
   WriteText("pagoruna.EXE", "old");
   ASSERT_EQ(PublishSample().status, 0);
-  EXPECT_GT(std::filesystem::file_size("pagoruna.EXE"), 5000u);
+  EXPECT_GT(std::filesystem::file_size("pagoruna.EXE"), std::filesystem::file_size("viewer"));
 }
 
 TEST_F(PublishTest, InspectListsAGoodBook) {
@@ -123,7 +120,7 @@ TEST_F(PublishTest, InspectDescribesDamagedFilesWithoutFailing) {
 
   for (const char* name : {"book.EXE", "tiny", "garbage"}) {
     const Result run = Publish({"--inspect", name});
-    EXPECT_EQ(run.status, 0) << name << run.err;
+    EXPECT_EQ(run.status, 1) << name << run.err;
     EXPECT_NE(run.out.find("problems: "), std::string::npos) << name;
     EXPECT_EQ(run.out.find("problems: none"), std::string::npos) << name << run.out;
   }
@@ -133,13 +130,46 @@ TEST_F(PublishTest, InspectDescribesDamagedFilesWithoutFailing) {
   EXPECT_EQ(Publish({"--inspect", "."}).status, 1);
 }
 
-TEST_F(PublishTest, UnshowableCharacterNamesFileAndLine) {
-  WriteText("bad.txt", "Title: Bad\nfine\nan emoji \xF0\x9F\x98\x80\n");
-  const Result run = Publish({"--viewer", "viewer", "bad.txt"});
+TEST_F(PublishTest, InspectSaysHowManyBytesACutShortBookLacks) {
+  ASSERT_EQ(PublishSample({"-o", "book.EXE"}).status, 0);
+  std::filesystem::resize_file("book.EXE", std::filesystem::file_size("book.EXE") - 1000);
+  const Result run = Publish({"--inspect", "book.EXE"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_TRUE(run.err.starts_with("lumeno-publish: bad.txt:3: character U+1F600")) << run.err;
+  EXPECT_NE(run.out.find("the file is cut short: it lacks 1000 bytes of the"), std::string::npos)
+      << run.out;
+}
+
+TEST_F(PublishTest, WarningsNameThePlaceAndStrictTurnsThemIntoErrors) {
+  WriteText("bad.txt", "Title: Bad\nfine\nan emoji \xF0\x9F\x98\x80\n");
+  WriteText("untitled.txt", "no title\n");
+  const Result run = Publish({"--viewer", "viewer", "bad.txt", "untitled.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "bad.txt:3:10: warning: character U+1F600 (\xF0\x9F\x98\x80) has no form in code page "
+            "437; shown as \"?\"\n"
+            "untitled.txt: warning: no \"Title:\" line; the chapter is titled \"untitled\"\n"
+            "bad.txt: 1 warning (1 character shown as \"?\")\n"
+            "untitled.txt: 1 warning (1 other)\n");
+  EXPECT_EQ(run.out.substr(run.out.find(':')),
+            ": 2 chapters, 2 pages, " + std::to_string(std::filesystem::file_size("pagoruna.EXE")) +
+                " bytes\n");
+  std::filesystem::remove("pagoruna.EXE");
+  const Result strict = Publish({"--viewer", "viewer", "--strict", "bad.txt"});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_NE(strict.err.find("bad.txt:3:10: error: character U+1F600"), std::string::npos);
+  EXPECT_NE(strict.err.find("--strict: 1 warning; no book written"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists("pagoruna.EXE"));
-  EXPECT_EQ(Publish({"--viewer", "viewer", "--replace", "bad.txt"}).status, 0);
+}
+
+TEST_F(PublishTest, StandardInputAndOneChapter) {
+  std::istringstream in("Title: Piped\nFrom a pipe.\n");
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(PublishMain({"--viewer", "viewer", "-"}, in, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find(": 1 chapter, 1 page, "), std::string::npos) << out.str();
+  auto result = book::OpenBook();
+  ASSERT_TRUE(std::holds_alternative<book::OpenedBook>(result));
+  EXPECT_EQ(std::get<book::OpenedBook>(result).session.LoadChapter(1).chapterTitle, "Piped");
 }
 
 TEST_F(PublishTest, RefusalsAndTheirExitStatus) {
@@ -162,6 +192,13 @@ TEST_F(PublishTest, RefusalsAndTheirExitStatus) {
        2,
        "at most six special chapters"},
       {{"--inspect", "x", "one.txt"}, 2, "--inspect takes no chapters"},
+      {{"--special=-C=one.txt", "--contents", "-C", "two.txt"}, 2, "\"-C\" is given twice"},
+      {{"-", "-"}, 2, "standard input (\"-\") can be read only once"},
+      {{"--extract", "book"}, 2, "--extract wants BOOK DIR"},
+      {{"--viewer", "one.txt", "one.txt"}, 1, "one.txt is not a Lumeno viewer: not an ELF"},
+      {{"--viewer", "/bin/sh", "one.txt"},
+       1,
+       "/bin/sh is not a Lumeno viewer: it carries no viewer note"},
       {{"--viewer", "viewer", "missing.txt"}, 1, "cannot read chapter missing.txt"},
       {{"--viewer", "no-viewer", "one.txt"}, 1, "cannot read the viewer no-viewer"},
       {{"--viewer", "viewer", "-o", "no-dir/book.EXE", "one.txt"},
@@ -198,6 +235,9 @@ TEST_F(PublishTest, CommandLineExitStatus) {
   EXPECT_NE(std::filesystem::file_size("err"), 0u);
   EXPECT_EQ(status(tool + " --viewer viewer one.txt >out"), 0);
   EXPECT_EQ(status(tool + " --inspect pagoruna.EXE >out"), 0);
+  EXPECT_EQ(status("printf 'Title: T\\nx\\n' | " + tool + " --viewer viewer -o piped.EXE - >out"),
+            0);
+  EXPECT_EQ(status(tool + " --inspect piped.EXE >out"), 0);
   EXPECT_EQ(status(tool + " --inspect missing 2>err"), 1);
 }
 

@@ -5,8 +5,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "publish/elf_machine.h"
+#include "publish/elf_file.h"
+#include "publish/failure.h"
 #include "publish/publish_main.h"
+#include "publish/viewer_check.h"
 #include "work_dir_fixture.h"
 
 namespace lumeno::publish {
@@ -28,6 +30,30 @@ std::string ElfHeader(std::uint16_t machine, char order = 1) {
     header += {static_cast<char>(machine >> 8), static_cast<char>(machine & 0xFF)};
   }
   return header + std::string(44, '\0');
+}
+
+void PutLittle(std::string& bytes, std::size_t offset, std::uint64_t value, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
+}
+
+// The smallest viewer the publisher accepts: an ELF header, one note segment, and in it the
+// viewer's note, or another one.
+std::string FakeViewer(std::uint16_t machine, std::string_view noteOwner = "Lumeno") {
+  std::string bytes = ElfHeader(machine);
+  PutLittle(bytes, 32, 64, 8);  // e_phoff
+  PutLittle(bytes, 56, 1, 2);   // e_phnum
+  std::string segment(56, '\0');
+  PutLittle(segment, 0, 4, 4);    // PT_NOTE
+  PutLittle(segment, 8, 120, 8);  // its offset
+  PutLittle(segment, 32, 28, 8);  // its size
+  PutLittle(segment, 48, 4, 8);   // its alignment
+  std::string note(12, '\0');
+  PutLittle(note, 0, 7, 4);
+  PutLittle(note, 4, 7, 4);
+  PutLittle(note, 8, 1, 4);
+  note += std::string(noteOwner) + std::string(8 - noteOwner.size(), '\0');
+  note += std::string("viewer\0\0", 8);
+  return bytes + segment + note;
 }
 
 TEST(ElfMachineTest, ReadsTheMachineInTheHeadersByteOrder) {
@@ -63,30 +89,69 @@ TEST(ElfMachineTest, ProcessorNamesAsOptionsTakeThem) {
   EXPECT_EQ(ProcessorOfMachine(*self), HostProcessor());
 }
 
+TEST(ViewerCheckTest, TellsTheProcessorAndWhereTheExecutableEnds) {
+  const std::string viewer = FakeViewer(183);
+  const ViewerImage image = CheckViewer(viewer, "v");
+  EXPECT_EQ(image.processor, Processor::kAarch64);
+  EXPECT_EQ(image.length, viewer.size());
+  EXPECT_FALSE(image.carriesBook);
+  EXPECT_TRUE(CheckViewer(viewer + "records", "v").carriesBook);
+
+  const struct {
+    std::string bytes;
+    const char* why;
+  } refused[] = {
+      {FakeViewer(183, "Lumenx"), "it carries no viewer note"},
+      {FakeViewer(40), "built for processor 40, neither x86-64 nor AArch64"},
+      {viewer.substr(0, viewer.size() - 1), "a segment lies beyond its end"},
+      {viewer.substr(0, 100), "its program headers lie beyond its end"},
+      {ElfHeader(183, 2), "not a 64-bit little-endian executable"},
+  };
+  for (const auto& c : refused) {
+    try {
+      CheckViewer(c.bytes, "v");
+      ADD_FAILURE() << "taken as a viewer: " << c.why;
+    } catch (const Failure& e) {
+      EXPECT_EQ(e.what(), std::string("v is not a Lumeno viewer: ") + c.why);
+    }
+  }
+}
+
 class ViewerChoiceTest : public testing::InWorkDir {};
 
 TEST_F(ViewerChoiceTest, PrefersTheNamedViewerThenThePlainOneForTheSameProcessor) {
-  WriteText("lumeno", ElfHeader(62));
-  WriteText("lumeno-aarch64", ElfHeader(183));
+  WriteText("lumeno", FakeViewer(62));
+  WriteText("lumeno-aarch64", FakeViewer(183));
   EXPECT_EQ(ViewerBeside("./", Processor::kAarch64), "./lumeno-aarch64");
   EXPECT_EQ(ViewerBeside("./", Processor::kX86_64), "./lumeno");
-  WriteText("lumeno-x86_64", ElfHeader(62));
+  WriteText("lumeno-x86_64", FakeViewer(62));
   EXPECT_EQ(ViewerBeside("./", Processor::kX86_64), "./lumeno-x86_64");
   EXPECT_EQ(ViewerBeside("./", std::nullopt), "./lumeno");
 }
 
 TEST_F(ViewerChoiceTest, NoViewerForTheProcessorSaysWhatIsThere) {
-  WriteText("lumeno", ElfHeader(62));
+  WriteText("lumeno", FakeViewer(62));
   try {
     ViewerBeside("./", Processor::kAarch64);
     FAIL() << "an x86_64 viewer was taken for aarch64";
-  } catch (const std::runtime_error& e) {
+  } catch (const Failure& e) {
     EXPECT_STREQ(e.what(),
                  "no viewer for aarch64 in ./: lumeno-aarch64 is missing, lumeno is for x86_64; "
                  "name one with --viewer");
   }
+  // An executable for the right processor is no viewer without the note.
+  WriteText("lumeno-x86_64", ElfHeader(62));
+  EXPECT_EQ(ViewerBeside("./", Processor::kX86_64), "./lumeno");
   WriteText("lumeno", "#!/bin/sh\n");
-  EXPECT_THROW(ViewerBeside("./", Processor::kX86_64), std::runtime_error);
+  try {
+    ViewerBeside("./", Processor::kX86_64);
+    FAIL() << "a script was taken as a viewer";
+  } catch (const Failure& e) {
+    EXPECT_STREQ(e.what(),
+                 "no viewer for x86_64 in ./: lumeno-x86_64 is not a Lumeno viewer: it carries no "
+                 "viewer note, lumeno is not a Lumeno viewer: not an ELF executable; name one "
+                 "with --viewer");
+  }
 }
 
 TEST_F(ViewerChoiceTest, ArchOptionAndInspect) {
@@ -97,7 +162,7 @@ TEST_F(ViewerChoiceTest, ArchOptionAndInspect) {
     return std::make_tuple(status, out.str(), err.str());
   };
   WriteText("one.txt", "Title: One\nText.\n");
-  WriteText("viewer", ElfHeader(183));
+  WriteText("viewer", FakeViewer(183));
   const auto [bad, badOut, badErr] = run({"--arch", "arm64", "one.txt"});
   EXPECT_EQ(bad, 2);
   EXPECT_NE(badErr.find("--arch wants x86_64 or aarch64, not \"arm64\""), std::string::npos);

@@ -1,9 +1,11 @@
-// Text converted to code page 437 for the book, with the place named when it cannot be.
+// Text converted to code page 437 for the book, each character traced to its column.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumeno::publish {
 
@@ -13,10 +15,38 @@ class InputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// `text` in code page 437; a character without a glyph becomes '?' when `replace` is set
-// and otherwise raises InputError naming `where`.
-std::string ToCp437(std::u32string_view text, bool replace, const std::string& where);
-// The same from UTF-8, for texts given on the command line.
-std::string Utf8ToCp437(std::string_view text, bool replace, const std::string& where);
+// One character on its way to a page: a code page 437 byte, or a tab still to expand.
+struct Cell {
+  std::uint8_t byte = ' ';
+  bool tab = false;
+  std::uint32_t column = 0;  // of the source character, from 1
+};
+using Cells = std::vector<Cell>;
+
+// What the conversion could not keep.
+enum class Loss {
+  kUnshowable,   // shown as "?"
+  kInvalidUtf8,  // a malformed byte, shown as "?"
+  kMarkDropped,  // an accent that composed with no letter
+};
+struct CharIssue {
+  Loss loss;
+  std::uint32_t column;
+  char32_t ch;  // for kInvalidUtf8 the byte
+};
+
+// `utf8` (one line, any bytes) composed (NFC) and converted: glyphs as they are, typographic
+// marks as their plain forms, anything else "?" with an issue. Tabs stay tabs; other control
+// characters are unshowable. Columns count characters from `firstColumn`.
+Cells ConvertLine(std::string_view utf8, std::uint32_t firstColumn, std::vector<CharIssue>& issues);
+
+// The bytes of `cells`, tabs as blanks.
+std::string CellBytes(const Cells& cells);
+
+// Command-line texts: converted the same way, issues counted.
+std::string ConvertText(std::string_view utf8, std::vector<CharIssue>& issues);
+
+// "U+2603 (☃) shown as \"?\"" and the like.
+std::string DescribeIssue(const CharIssue& issue);
 
 }  // namespace lumeno::publish

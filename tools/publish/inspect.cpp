@@ -14,7 +14,8 @@
 #include "core/fault.h"
 #include "core/fault_message.h"
 #include "core/single.h"
-#include "publish/elf_machine.h"
+#include "publish/directory_scan.h"
+#include "publish/elf_file.h"
 
 namespace lumeno::publish {
 namespace {
@@ -53,6 +54,7 @@ class Inspector {
     out_ << "file: " << path << "\n";
     out_ << "length: " << length_ << " bytes\n";
     out_ << "viewer: " << MachineText(FileElfMachine(path)) << "\n";
+    CheckCutShort();
     if (length_ % kDirectoryLength != 0) {
       Problem("the length is not a multiple of 138; the viewer rounds to the nearest record");
     }
@@ -77,8 +79,21 @@ class Inspector {
     Finish();
   }
 
+  bool HasProblems() const { return !problems_.empty(); }
+
  private:
   void Problem(std::string text) { problems_.push_back(std::move(text)); }
+
+  // A book cut short has lost its trailer; its directory still tells how long it was.
+  void CheckCutShort() {
+    const std::optional<FoundDirectory> found = FindDirectory(file_, length_);
+    if (!found || found->BookLength() <= length_) return;
+    const std::int64_t lacking = found->BookLength() - length_;
+    Problem("the file is cut short: it lacks " + std::to_string(lacking) +
+            (lacking == 1 ? " byte" : " bytes") + " of the " + std::to_string(found->BookLength()) +
+            " that its chapter directory (records " + std::to_string(found->directoryBase + 1) +
+            " to " + std::to_string(found->directoryBase + found->chapters) + ") describes");
+  }
 
   bool BeyondEnd(std::int64_t record, std::int64_t recordLength) const {
     return record * recordLength > length_;
@@ -203,7 +218,7 @@ int Inspect(const std::string& path, std::ostream& out, std::ostream& err) {
   try {
     Inspector inspector(path, out);
     inspector.Run();
-    return 0;
+    return inspector.HasProblems() ? 1 : 0;
   } catch (const Fault& fault) {
     err << "lumeno-publish: cannot read " << path << ": " << FaultMessage(fault.code()) << "\n";
     return 1;

@@ -6,8 +6,8 @@
 
 namespace lumeno::publish {
 
-// Damaged files are described, never trusted. Returns 0 when the file could be read,
-// 1 otherwise (the reason on `err`).
+// Damaged files are described, never trusted. Returns 0 when the file was read and shows no
+// problem, 1 when it shows problems or cannot be read (the reason on `err`).
 int Inspect(const std::string& path, std::ostream& out, std::ostream& err);
 
 }  // namespace lumeno::publish

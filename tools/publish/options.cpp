@@ -1,15 +1,10 @@
 #include "publish/options.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace lumeno::publish {
 namespace {
-
-bool TakesValue(std::string_view name) {
-  return name == "--title" || name == "--copyright" || name == "--id" || name == "--special" ||
-         name == "--viewer" || name == "--arch" || name == "--output" || name == "-o" ||
-         name == "--inspect";
-}
 
 SpecialChapter ParseSpecial(const std::string& value) {
   const std::size_t equals = value.find('=');
@@ -19,15 +14,91 @@ SpecialChapter ParseSpecial(const std::string& value) {
   return {value.substr(0, equals), value.substr(equals + 1)};
 }
 
+using Apply = void (*)(Options&, const std::string&);
+
+struct OptionSpec {
+  std::string_view name;
+  std::string_view shortName;
+  bool takesValue;
+  Apply apply;
+};
+
+// One row per option; the value, where there is one, comes as the next argument or after "=".
+constexpr OptionSpec kOptionTable[] = {
+    {"--title", "", true, [](Options& o, const std::string& v) { o.title = v; }},
+    {"--copyright", "", true, [](Options& o, const std::string& v) { o.copyright = v; }},
+    {"--id", "", true, [](Options& o, const std::string& v) { o.id = v; }},
+    {"--special", "", true,
+     [](Options& o, const std::string& v) { o.specials.push_back(ParseSpecial(v)); }},
+    {"--contents", "", true,
+     [](Options& o, const std::string& v) {
+       o.specials.push_back({v, {}, true});
+     }},
+    {"--viewer", "", true, [](Options& o, const std::string& v) { o.viewer = v; }},
+    {"--arch", "", true,
+     [](Options& o, const std::string& v) {
+       o.arch = ParseProcessor(v);
+       if (!o.arch) throw UsageError("--arch wants x86_64 or aarch64, not \"" + v + "\"");
+     }},
+    {"--output", "-o", true,
+     [](Options& o, const std::string& v) {
+       if (v.empty()) throw UsageError("--output needs a file name");
+       o.output = v;
+       o.outputGiven = true;
+     }},
+    {"--strict", "", false, [](Options& o, const std::string&) { o.strict = true; }},
+    // Characters without a glyph always become "?" now; kept so that old scripts still run.
+    {"--replace", "", false, [](Options&, const std::string&) {}},
+    {"--inspect", "", true, [](Options& o, const std::string& v) { o.inspect = v; }},
+    {"--extract", "", true, [](Options& o, const std::string& v) { o.extract = v; }},
+    {"--help", "-h", false, [](Options& o, const std::string&) { o.help = true; }},
+    {"--version", "", false, [](Options& o, const std::string&) { o.version = true; }},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptionTable) {
+    if (name == spec.name || (!spec.shortName.empty() && name == spec.shortName)) return &spec;
+  }
+  return nullptr;
+}
+
+void CheckModes(const Options& options) {
+  if (options.inspect && options.extract) {
+    throw UsageError("--inspect and --extract do not go together");
+  }
+  const bool publishing = !options.title.empty() || !options.copyright.empty() ||
+                          !options.id.empty() || !options.specials.empty() || options.viewer ||
+                          options.arch || options.outputGiven;
+  if (options.inspect && (!options.chapters.empty() || publishing)) {
+    throw UsageError("--inspect takes no chapters and no output");
+  }
+  if (options.extract) {
+    if (options.chapters.size() != 1) throw UsageError("--extract wants BOOK DIR");
+    if (publishing) throw UsageError("--extract takes no other options");
+    return;
+  }
+  if (options.inspect) return;
+  if (options.arch && options.viewer) {
+    throw UsageError("--arch picks a viewer beside this program; --viewer names one: not both");
+  }
+  if (options.chapters.empty() && options.specials.empty()) {
+    throw UsageError("no chapter files given");
+  }
+  const auto fromInput =
+      std::count(options.chapters.begin(), options.chapters.end(), kStandardInput) +
+      std::count_if(options.specials.begin(), options.specials.end(),
+                    [](const SpecialChapter& s) { return s.file == kStandardInput; });
+  if (fromInput > 1) throw UsageError("standard input (\"-\") can be read only once");
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
   Options options;
-  bool outputGiven = false;
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+    if (optionsEnded || arg == kStandardInput || !arg.starts_with("-")) {
       options.chapters.push_back(arg);
       continue;
     }
@@ -42,64 +113,29 @@ Options ParseOptions(const std::vector<std::string>& args) {
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    if (name == "--help" || name == "-h") {
-      options.help = true;
+    const OptionSpec* spec = FindOption(name);
+    if (spec == nullptr) throw UsageError("unknown option " + name);
+    if (!spec->takesValue) {
+      if (value) throw UsageError(name + " takes no value");
+      spec->apply(options, {});
       continue;
     }
-    if (name == "--version") {
-      options.version = true;
-      continue;
-    }
-    if (name == "--replace") {
-      if (value) throw UsageError("--replace takes no value");
-      options.replace = true;
-      continue;
-    }
-    if (!TakesValue(name)) throw UsageError("unknown option " + name);
     if (!value) {
       if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
       value = args[++i];
     }
-    if (name == "--title") {
-      options.title = *value;
-    } else if (name == "--copyright") {
-      options.copyright = *value;
-    } else if (name == "--id") {
-      options.id = *value;
-    } else if (name == "--special") {
-      options.specials.push_back(ParseSpecial(*value));
-    } else if (name == "--viewer") {
-      options.viewer = *value;
-    } else if (name == "--arch") {
-      options.arch = ParseProcessor(*value);
-      if (!options.arch) throw UsageError("--arch wants x86_64 or aarch64, not \"" + *value + "\"");
-    } else if (name == "--inspect") {
-      options.inspect = *value;
-    } else {
-      if (value->empty()) throw UsageError(name + " needs a file name");
-      options.output = *value;
-      outputGiven = true;
-    }
+    spec->apply(options, *value);
   }
   if (options.help || options.version) return options;
-  if (options.inspect) {
-    if (!options.chapters.empty() || !options.specials.empty() || outputGiven) {
-      throw UsageError("--inspect takes no chapters and no output");
-    }
-    return options;
-  }
-  if (options.arch && options.viewer) {
-    throw UsageError("--arch picks a viewer beside this program; --viewer names one: not both");
-  }
-  if (options.chapters.empty() && options.specials.empty()) {
-    throw UsageError("no chapter files given");
-  }
+  CheckModes(options);
   return options;
 }
 
 std::string HelpText() {
   return R"(Usage: lumeno-publish [OPTIONS] CHAPTER.txt...
-       lumeno-publish --inspect FILE
+       lumeno-publish [OPTIONS] PROJECT-DIR
+       lumeno-publish --inspect BOOK
+       lumeno-publish --extract BOOK DIR
 
 Makes a book: the viewer executable with the chapters appended, one file that
 the viewer opens when it is started in the same directory.
@@ -111,16 +147,24 @@ Options:
   --special CODE=FILE   a special chapter (such as -C=contents.txt for a table of
                         contents) listed under CODE, one or two characters; up to
                         six, listed before the numbered chapters in the order given
+  --contents CODE       a special chapter under CODE that lists every chapter's
+                        code and title, made by the publisher
   --arch PROCESSOR      the viewer beside this program for x86_64 or aarch64
                         readers: lumeno-PROCESSOR, or lumeno if it is for that
                         processor (default: the processor this program runs on)
-  --viewer PATH         the viewer executable, any file (instead of --arch)
-  --replace             put '?' for characters that code page 437 cannot show,
-                        instead of stopping with an error
+  --viewer PATH         the viewer executable, for any processor (instead of
+                        --arch); a book may stand in for it: its viewer part
+                        is taken
+  --strict              treat warnings as errors: report them and write no book
   -o, --output FILE     the book file to write (default: pagoruna.EXE)
-  --inspect FILE        print the trailer and chapter directory of FILE
+  --inspect BOOK        print the trailer and chapter directory of BOOK; exit
+                        status 1 when it finds problems
+  --extract BOOK DIR    write the chapters of BOOK back as text files in DIR, with
+                        a manifest (book.lumeno) that lumeno-publish DIR publishes
+  --replace             accepted for older scripts; "?" is always put in now
   -h, --help            show this help
   --version             show the version
+A file name "-" reads that chapter from standard input.
 
 Chapter files are UTF-8 text, one file per chapter, numbered in the order given:
   - A first line "Title: X" gives the chapter title (up to 54 characters).
@@ -128,13 +172,18 @@ Chapter files are UTF-8 text, one file per chapter, numbered in the order given:
     boundaries; a word longer than 60 characters is cut.
   - A blank line ends a paragraph and stays as one blank line.
   - A line that begins with a space or a tab is preformatted: it is kept as it
-    is, tabs stopping every 8 columns, and may be at most 60 columns wide.
+    is, tabs stopping every 8 columns; a wider one is wrapped at 60 columns,
+    its continuation lines indented like it.
   - A form feed (Ctrl-L) starts a new page; a page holds 18 lines.
-  - Text is shown in code page 437: accented letters, box drawing and arrows
-    are fine; other characters are an error unless --replace is given.
-A chapter holds at most 32767 pages and must have some text.
+  - A line "Layout: fixed" after the title line keeps every line as a page
+    line and every form feed line as a page end (extracted books say so).
+  - Text is composed (NFC) and shown in code page 437: accented letters, box
+    drawing and arrows are fine; typographic quotes, dashes, spaces and the
+    ellipsis become their plain forms; anything else becomes "?".
+What cannot be kept as written is a warning naming file, line and column.
+A chapter holds at most 32767 pages.
 
-Exit status: 0 on success, 1 on failure, 2 on bad usage.
+Exit status: 0 on success (warnings or not), 1 on failure, 2 on bad usage.
 )";
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "publish/elf_machine.h"
+#include "publish/elf_file.h"
 
 namespace lumeno::publish {
 
@@ -16,22 +16,28 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// "-" as a file name: standard input.
+inline constexpr const char* kStandardInput = "-";
+
 struct SpecialChapter {
   std::string code;  // as given, UTF-8
-  std::string file;
+  std::string file;  // empty for the contents chapter made by the publisher
+  bool contents = false;
 };
 
 struct Options {
   std::string title;
   std::string copyright;
   std::string id;
-  std::vector<SpecialChapter> specials;
-  std::vector<std::string> chapters;
+  std::vector<SpecialChapter> specials;  // in the order given, --contents among them
+  std::vector<std::string> chapters;     // or the one project directory, or --extract's DIR
   std::optional<std::string> viewer;
   std::optional<Processor> arch;  // the viewer beside the publisher for this processor
-  bool replace = false;
+  bool strict = false;
   std::string output = "pagoruna.EXE";
+  bool outputGiven = false;
   std::optional<std::string> inspect;
+  std::optional<std::string> extract;
   bool help = false;
   bool version = false;
 };

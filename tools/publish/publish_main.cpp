@@ -4,18 +4,26 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
-#include <sstream>
+#include <set>
 #include <system_error>
 
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
+#include "publish/book_project.h"
 #include "publish/chapter_text.h"
+#include "publish/contents_chapter.h"
 #include "publish/cp437_text.h"
+#include "publish/diagnostics.h"
+#include "publish/extract.h"
+#include "publish/failure.h"
 #include "publish/inspect.h"
 #include "publish/options.h"
 #include "publish/output_file.h"
+#include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
 
 #ifndef LUMENO_VERSION
@@ -26,12 +34,7 @@ namespace lumeno::publish {
 namespace {
 
 constexpr std::string_view kPrefix = "lumeno-publish: ";
-
-// Any other failure: exit status 1.
-class Failure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+constexpr const char* kStandardInputName = "(standard input)";
 
 std::string ReadFile(const std::string& path, std::string_view what) {
   std::ifstream in(path, std::ios::binary);
@@ -54,62 +57,146 @@ std::string OwnDirectory() {
   return self.substr(0, self.find_last_of('/') + 1);
 }
 
-std::string OptionText(const std::string& value, const char* option, std::size_t width,
-                       bool replace) {
-  std::string text = Utf8ToCp437(value, replace, option);
-  if (text.size() > width) {
-    throw UsageError(std::string(option) + " has " + std::to_string(text.size()) +
-                     " characters; at most " + std::to_string(width) + " fit");
-  }
-  return text;
-}
+class Publisher {
+ public:
+  Publisher(Options options, std::istream& in, std::ostream& out, std::ostream& err)
+      : options_(std::move(options)), in_(in), out_(out), err_(err) {}
 
-book_writer::Chapter ReadChapter(const std::string& path, bool replace) {
-  ChapterText text = ParseChapter(path, ReadFile(path, "chapter"), replace);
-  return {.code = {}, .title = std::move(text.title), .pages = std::move(text.pages)};
-}
-
-int Publish(const Options& options, std::ostream& out) {
-  book_writer::Book book;
-  book.bookTitle = OptionText(options.title, "--title", 46, options.replace);
-  book.copyrightLine = OptionText(options.copyright, "--copyright", 54, options.replace);
-  book.bookId = OptionText(options.id, "--id", 4, options.replace);
-  if (options.specials.size() > static_cast<std::size_t>(book_writer::kMaxSpecialCodes)) {
-    throw UsageError("at most six special chapters fit, not " +
-                     std::to_string(options.specials.size()));
-  }
-  for (const auto& special : options.specials) {
-    std::string code = Utf8ToCp437(special.code, options.replace, "--special");
-    if (code.size() > 2 || code.find(' ') != std::string::npos) {
-      throw UsageError("special code \"" + special.code +
-                       "\" must be one or two characters without spaces");
+  int Run() {
+    if (options_.chapters.size() == 1 && options_.specials.empty() &&
+        IsProjectDirectory(options_.chapters.front())) {
+      TakeProject(options_.chapters.front());
     }
-    book.specialCodes.push_back(std::move(code));
-  }
-  for (const auto& special : options.specials) {
-    book.chapters.push_back(ReadChapter(special.file, options.replace));
-  }
-  for (const auto& path : options.chapters) {
-    book.chapters.push_back(ReadChapter(path, options.replace));
+    book_writer::Book book;
+    book.bookTitle = OptionText(options_.title, "--title", 46);
+    book.copyrightLine = OptionText(options_.copyright, "--copyright", 54);
+    book.bookId = OptionText(options_.id, "--id", 4);
+    AddSpecialCodes(book);
+    for (const auto& special : options_.specials) {
+      book.chapters.push_back(special.contents ? book_writer::Chapter{}
+                                               : ReadChapter(special.file));
+    }
+    for (const auto& path : options_.chapters) book.chapters.push_back(ReadChapter(path));
+    AddContents(book);
+
+    const std::string viewerPath =
+        options_.viewer
+            ? *options_.viewer
+            : ViewerBeside(OwnDirectory(), options_.arch ? options_.arch : HostProcessor());
+    book.viewer = ReadFile(viewerPath, "the viewer");
+    const ViewerImage image = CheckViewer(book.viewer, viewerPath);
+    book.viewer.resize(image.length);  // a book's viewer part, when a book stands in
+
+    diagnostics_.Print(err_, options_.strict);
+    if (options_.strict && !diagnostics_.empty()) {
+      throw Failure("--strict: " + Counted(diagnostics_.warnings().size(), "warning", "warnings") +
+                    "; no book written");
+    }
+    const book_writer::Layout layout = book_writer::ComputeLayout(book);
+    WriteBookFile(options_.output, book, layout);
+    out_ << options_.output << ": " << Counted(book.chapters.size(), "chapter", "chapters") << ", "
+         << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", "
+         << layout.fileLength << " bytes\n";
+    return 0;
   }
 
-  const std::string viewerPath =
-      options.viewer ? *options.viewer
-                     : ViewerBeside(OwnDirectory(), options.arch ? options.arch : HostProcessor());
-  book.viewer = ReadFile(viewerPath, "the viewer");
+ private:
+  // The manifest gives what the command line leaves out.
+  void TakeProject(const std::string& dir) {
+    const std::filesystem::path root(dir);
+    const std::string manifest = (root / kManifestName).string();
+    const Project project = ParseManifest(ReadFile(manifest, "the manifest"), manifest);
+    if (options_.title.empty()) options_.title = project.title;
+    if (options_.copyright.empty()) options_.copyright = project.copyright;
+    if (options_.id.empty()) options_.id = project.id;
+    for (const auto& special : project.specials) {
+      options_.specials.push_back({special.code, (root / special.file).string()});
+    }
+    options_.chapters.clear();
+    for (const auto& chapter : project.chapters)
+      options_.chapters.push_back((root / chapter).string());
+    if (options_.chapters.empty() && options_.specials.empty()) {
+      throw Failure(manifest + ": names no chapters");
+    }
+  }
 
-  const book_writer::Layout layout = book_writer::ComputeLayout(book);
-  WriteBookFile(options.output, book, layout);
-  out << options.output << ": " << book.chapters.size() << " chapters, " << layout.totalPages
-      << " pages, " << layout.fileLength << " bytes\n";
-  return 0;
-}
+  std::string OptionText(const std::string& value, const char* option, std::size_t width) {
+    std::vector<CharIssue> issues;
+    std::string text = ConvertText(value, issues);
+    for (const CharIssue& issue : issues) {
+      diagnostics_.Warn({option, 0, 0, WarningKind::kQuestionMark, DescribeIssue(issue)});
+    }
+    if (text.size() > width) {
+      throw UsageError(std::string(option) + " has " + std::to_string(text.size()) +
+                       " characters; at most " + std::to_string(width) + " fit");
+    }
+    return text;
+  }
+
+  void AddSpecialCodes(book_writer::Book& book) {
+    if (options_.specials.size() > static_cast<std::size_t>(book_writer::kMaxSpecialCodes)) {
+      throw UsageError("at most six special chapters fit, not " +
+                       std::to_string(options_.specials.size()));
+    }
+    std::set<std::string> seen;
+    for (const auto& special : options_.specials) {
+      std::vector<CharIssue> issues;
+      std::string code = ConvertText(special.code, issues);
+      if (!issues.empty() || code.empty() || code.size() > 2 ||
+          code.find(' ') != std::string::npos) {
+        throw UsageError("special code \"" + special.code +
+                         "\" must be one or two characters without spaces");
+      }
+      if (!seen.insert(code).second) {
+        throw UsageError("special code \"" + special.code + "\" is given twice");
+      }
+      book.specialCodes.push_back(std::move(code));
+    }
+  }
+
+  book_writer::Chapter ReadChapter(const std::string& path) {
+    const bool fromInput = path == kStandardInput;
+    const std::string name = fromInput ? kStandardInputName : path;
+    std::string contents;
+    if (fromInput) {
+      contents.assign(std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>());
+    } else {
+      contents = ReadFile(path, "chapter");
+    }
+    std::string untitled = fromInput ? "" : std::filesystem::path(path).stem().string();
+    ChapterText text = ParseChapter({name, std::move(untitled)}, contents, diagnostics_);
+    return {.code = {}, .title = std::move(text.title), .pages = std::move(text.pages)};
+  }
+
+  void AddContents(book_writer::Book& book) const {
+    std::vector<ContentsEntry> entries;
+    const std::size_t specials = book.specialCodes.size();
+    for (std::size_t i = 0; i < book.chapters.size(); ++i) {
+      const bool generated = i < specials && options_.specials[i].contents;
+      entries.push_back(
+          {i < specials ? book.specialCodes[i] : ListedNumber(static_cast<int>(i - specials) + 1),
+           generated ? kContentsTitle : book.chapters[i].title});
+    }
+    for (std::size_t i = 0; i < specials; ++i) {
+      if (!options_.specials[i].contents) continue;
+      book.chapters[i].title = kContentsTitle;
+      book.chapters[i].pages = ContentsPages(entries);
+    }
+  }
+
+  Options options_;
+  std::istream& in_;
+  std::ostream& out_;
+  std::ostream& err_;
+  Diagnostics diagnostics_;
+};
 
 }  // namespace
 
-int PublishMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int PublishMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                std::ostream& err) {
   try {
-    const Options options = ParseOptions(args);
+    Options options = ParseOptions(args);
     if (options.help) {
       out << HelpText();
       return 0;
@@ -119,18 +206,20 @@ int PublishMain(const std::vector<std::string>& args, std::ostream& out, std::os
       return 0;
     }
     if (options.inspect) return Inspect(*options.inspect, out, err);
-    return Publish(options, out);
+    if (options.extract) return Extract(*options.extract, options.chapters.front(), out, err);
+    return Publisher(std::move(options), in, out, err).Run();
   } catch (const UsageError& e) {
     err << kPrefix << e.what() << "\n" << kPrefix << "try --help\n";
     return 2;
-  } catch (const std::system_error& e) {
-    err << kPrefix << e.what() << "\n";
-    return 1;
   } catch (const std::exception& e) {
     // Input, format and file problems alike; their messages name the place.
     err << kPrefix << e.what() << "\n";
     return 1;
   }
+}
+
+int PublishMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return PublishMain(args, std::cin, out, err);
 }
 
 }  // namespace lumeno::publish

@@ -7,9 +7,14 @@
 
 namespace lumeno::publish {
 
+// Stands for one byte that is no part of well-formed UTF-8: kInvalidByte + the byte.
+inline constexpr char32_t kInvalidByte = 0x110000;
+
 // The code points of `text`, or nothing when it is not well-formed UTF-8 (overlong forms,
 // surrogates and values past U+10FFFF included).
 std::optional<std::u32string> DecodeUtf8(std::string_view text);
+// The same, but each byte of a malformed sequence comes out as kInvalidByte + the byte.
+std::u32string DecodeUtf8Leniently(std::string_view text);
 
 // "U+00E9 (é)" for messages; the character itself only when it is printable.
 std::string DescribeCodePoint(char32_t ch);

@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <stdexcept>
+#include <fstream>
+#include <iterator>
+
+#include "publish/failure.h"
+#include "publish/viewer_check.h"
 
 namespace lumeno::publish {
 
@@ -15,16 +19,26 @@ std::string ViewerBeside(const std::string& directory, std::optional<Processor> 
     const std::string path = directory + file;
     seen += seen.empty() ? "" : ", ";
     struct stat st {};
+    std::ifstream in(path, std::ios::binary);
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
       seen += file + " is missing";
       continue;
     }
-    const std::optional<std::uint16_t> machine = FileElfMachine(path);
-    if (machine && ProcessorOfMachine(*machine) == processor) return path;
-    seen += file + " is " + (machine ? "for " : "") + MachineText(machine);
+    if (!in) {
+      seen += file + " cannot be read";
+      continue;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+      const ViewerImage image = CheckViewer(bytes, file);
+      if (image.processor == *processor) return path;
+      seen += file + " is for " + std::string(ProcessorName(image.processor));
+    } catch (const Failure& e) {
+      seen += e.what();
+    }
   }
-  throw std::runtime_error("no viewer for " + name + " in " + directory + ": " + seen +
-                           "; name one with --viewer");
+  throw Failure("no viewer for " + name + " in " + directory + ": " + seen +
+                "; name one with --viewer");
 }
 
 }  // namespace lumeno::publish

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "publish/elf_machine.h"
+#include "publish/elf_file.h"
 
 namespace lumeno::publish {
 
 // The viewer for `processor` in `directory` (the publisher's own): "lumeno-<processor>"
-// or "lumeno", the first that is an executable for that processor. Without a processor,
-// "lumeno" as it is. std::runtime_error saying what was found when there is none.
+// or "lumeno", the first that is a viewer (CheckViewer) for that processor. Without a
+// processor, "lumeno" as it is. Failure saying what was found when there is none.
 std::string ViewerBeside(const std::string& directory, std::optional<Processor> processor);
 
 }  // namespace lumeno::publish

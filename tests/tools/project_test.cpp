@@ -1,0 +1,123 @@
+// Books back to text and book projects published again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "book/book_session.h"
+#include "publish/publish_main.h"
+#include "work_dir_fixture.h"
+
+namespace lumeno::publish {
+namespace {
+
+using testing::ReadText;
+using testing::WriteText;
+
+int Publish(const std::vector<std::string>& args, std::string* err = nullptr) {
+  std::ostringstream out;
+  std::ostringstream errors;
+  const int status = PublishMain(args, out, errors);
+  if (err != nullptr) *err = errors.str();
+  return status;
+}
+
+class ProjectTest : public testing::InWorkDir {
+ protected:
+  void SetUp() override { std::filesystem::copy_file(LUMENO_VIEWER_PATH, "viewer"); }
+
+  // The sample book, published as the build publishes it.
+  void PublishSample(const std::string& output) {
+    const std::string dir = LUMENO_SAMPLE_DIR;
+    std::vector<std::string> args{"--viewer",    "viewer",
+                                  "--title",     "Sample Book Lumeno",
+                                  "--copyright", "(c) 2026 The Lumeno authors",
+                                  "--id",        "LUMN",
+                                  "--special",   "-C=" + dir + "/contents.txt",
+                                  "-o",          output};
+    for (const char* name : {"01-keyboard", "02-mouse", "03-colours", "04-publishing",
+                             "05-file-format", "06-troubleshooting"}) {
+      args.push_back(dir + "/" + name + ".txt");
+    }
+    std::string err;
+    ASSERT_EQ(Publish(args, &err), 0) << err;
+  }
+};
+
+TEST_F(ProjectTest, SampleBookRoundTripsByteForByte) {
+  PublishSample("sample.EXE");
+  std::string err;
+  ASSERT_EQ(Publish({"--extract", "sample.EXE", "project"}, &err), 0) << err;
+  EXPECT_EQ(err, "");
+  const std::string manifest = ReadText("project/book.lumeno");
+  EXPECT_NE(manifest.find("title: Sample Book Lumeno\n"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("special: \"-C\" -C.txt\n"), std::string::npos);
+  EXPECT_NE(manifest.find("chapter: 06.txt\n"), std::string::npos);
+  EXPECT_TRUE(ReadText("project/01.txt").starts_with("Title: Reading with the keyboard\n"));
+
+  ASSERT_EQ(Publish({"--viewer", "viewer", "-o", "again.EXE", "project"}, &err), 0) << err;
+  EXPECT_EQ(err, "");
+  EXPECT_TRUE(ReadText("again.EXE") == ReadText("sample.EXE"));
+}
+
+TEST_F(ProjectTest, ContentsChapterListsEveryChapter) {
+  WriteText("a.txt", "Title: Arrival\nText.\n");
+  WriteText("b.txt", "Title: A title long enough to need a second row in the table\nText.\n");
+  ASSERT_EQ(Publish({"--viewer", "viewer", "--contents", "-C", "a.txt", "b.txt"}), 0);
+  auto result = book::OpenBook();
+  auto& opened = std::get<book::OpenedBook>(result);
+  EXPECT_EQ(opened.chapterListItems, (std::vector<std::string>{"-C", "01", "02"}));
+  const book::ChapterLoad contents = opened.session.LoadChapter(1);
+  EXPECT_EQ(contents.chapterTitle, "Contents");
+  const book::PageRecord& page = opened.session.ReadPage(static_cast<float>(contents.pageBase + 1));
+  EXPECT_TRUE(page.line(2).starts_with(" \xB3 Code \xB3 Chapter")) << page.line(2);
+  EXPECT_TRUE(page.line(4).starts_with(" \xB3  -C  \xB3 Contents  ")) << page.line(4);
+  EXPECT_TRUE(page.line(5).starts_with(" \xB3  01  \xB3 Arrival")) << page.line(5);
+  EXPECT_TRUE(page.line(6).starts_with(" \xB3  02  \xB3 A title")) << page.line(6);
+  EXPECT_TRUE(page.line(7).starts_with(" \xB3      \xB3 t")) << page.line(7);  // the title goes on
+  EXPECT_TRUE(page.line(8).starts_with(" \xC0")) << page.line(8);
+}
+
+TEST_F(ProjectTest, LongContentsRunOnOverPages) {
+  std::vector<std::string> args{"--viewer", "viewer", "--contents", "TC"};
+  for (int i = 0; i < 30; ++i) {
+    WriteText("c" + std::to_string(i) + ".txt", "Title: Chapter " + std::to_string(i) + "\nx\n");
+    args.push_back("c" + std::to_string(i) + ".txt");
+  }
+  ASSERT_EQ(Publish(args), 0);
+  auto result = book::OpenBook();
+  EXPECT_EQ(std::get<book::OpenedBook>(result).session.LoadChapter(1).pageListItems.size(), 3u);
+}
+
+TEST_F(ProjectTest, DamagedBookIsExtractedAsFarAsItReads) {
+  PublishSample("sample.EXE");
+  const auto length = std::filesystem::file_size("sample.EXE");
+  std::filesystem::resize_file("sample.EXE", length - 5000);
+  std::string err;
+  ASSERT_EQ(Publish({"--extract", "sample.EXE", "project"}, &err), 0) << err;
+  EXPECT_NE(err.find("the trailer cannot be read"), std::string::npos) << err;
+  EXPECT_NE(err.find("lie beyond the end of the file; not extracted"), std::string::npos) << err;
+  const std::string manifest = ReadText("project/book.lumeno");
+  EXPECT_NE(manifest.find("special: \"-C\" -C.txt\n"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("chapter: 06.txt\n"), std::string::npos) << manifest;
+  // What was read publishes again.
+  EXPECT_EQ(
+      Publish({"--viewer", "viewer", "--title", "Rescued", "-o", "rescued.EXE", "project"}, &err),
+      0)
+      << err;
+
+  WriteText("garbage", std::string(5000, 'x'));
+  EXPECT_EQ(Publish({"--extract", "garbage", "none"}, &err), 1);
+  EXPECT_NE(err.find("neither a trailer nor a chapter directory"), std::string::npos) << err;
+}
+
+TEST_F(ProjectTest, BadManifestsNameTheLine) {
+  std::filesystem::create_directory("p");
+  WriteText("p/book.lumeno", "Lumeno book project\ntitle: T\ncolour: red\n");
+  std::string err;
+  EXPECT_EQ(Publish({"--viewer", "viewer", "p"}, &err), 1);
+  EXPECT_NE(err.find("p/book.lumeno:3: unknown key \"colour\""), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace lumeno::publish

@@ -1,0 +1,93 @@
+#include "publish/book_project.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "publish/cp437_text.h"
+
+namespace lumeno::publish {
+namespace {
+
+constexpr std::string_view kHeading = "Lumeno book project";
+
+std::string Quoted(std::string_view code) {
+  std::string out = "\"";
+  for (const char c : code) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string ManifestText(const Project& project) {
+  std::string text = std::string(kHeading) + "\n";
+  text += "title: " + project.title + "\n";
+  text += "copyright: " + project.copyright + "\n";
+  text += "id: " + project.id + "\n";
+  for (const auto& special : project.specials) {
+    text += "special: " + Quoted(special.code) + " " + special.file + "\n";
+  }
+  for (const auto& chapter : project.chapters) text += "chapter: " + chapter + "\n";
+  return text;
+}
+
+Project ParseManifest(std::string_view text, const std::string& name) {
+  Project project;
+  std::size_t lineNumber = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t newline = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, newline - start);
+    start = newline + 1;
+    ++lineNumber;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const auto fail = [&](const std::string& why) {
+      return InputError(name + ":" + std::to_string(lineNumber) + ": " + why);
+    };
+    if (lineNumber == 1) {
+      if (line != kHeading) throw fail("not a book project manifest (no \"Lumeno book project\")");
+      continue;
+    }
+    if (line.empty() || line.starts_with('#')) continue;
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string_view::npos) throw fail("wants \"key: value\"");
+    const std::string_view key = line.substr(0, colon);
+    const std::string_view value = line.substr(colon + 2);
+    if (key == "title") {
+      project.title = value;
+    } else if (key == "copyright") {
+      project.copyright = value;
+    } else if (key == "id") {
+      project.id = value;
+    } else if (key == "chapter") {
+      if (value.empty()) throw fail("a chapter wants a file name");
+      project.chapters.emplace_back(value);
+    } else if (key == "special") {
+      ProjectSpecial special;
+      std::size_t i = 1;
+      if (value.empty() || value[0] != '"') throw fail("a special chapter wants \"CODE\" FILE");
+      for (; i < value.size() && value[i] != '"'; ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) ++i;
+        special.code += value[i];
+      }
+      if (i + 2 > value.size() || value.substr(i, 2) != "\" " || i + 2 == value.size()) {
+        throw fail("a special chapter wants \"CODE\" FILE");
+      }
+      special.file = value.substr(i + 2);
+      project.specials.push_back(std::move(special));
+    } else {
+      throw fail("unknown key \"" + std::string(key) + "\"");
+    }
+  }
+  if (lineNumber == 0) throw InputError(name + ": is empty");
+  return project;
+}
+
+bool IsProjectDirectory(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(path, ignored);
+}
+
+}  // namespace lumeno::publish

@@ -1,0 +1,61 @@
+#include "publish/directory_scan.h"
+
+#include <algorithm>
+
+#include "book/directory_record.h"
+#include "book/page_record.h"
+
+namespace lumeno::publish {
+namespace {
+
+constexpr auto kDirectoryLength = static_cast<std::int64_t>(book::DirectoryRecord::kLength);
+constexpr auto kPageLength = static_cast<std::int64_t>(book::PageRecord::kLength);
+// Viewers are far smaller; a directory is looked for no further in than this.
+constexpr std::int64_t kSearchRecords = 500'000;
+
+bool LooksLikeChapter(const book::DirectoryRecord& record, std::int64_t number) {
+  const auto bytes = record.bytes();
+  if (!std::all_of(bytes.begin() + 68, bytes.begin() + 76, [](std::uint8_t b) { return b == 0; })) {
+    return false;
+  }
+  if (!std::all_of(bytes.begin() + 76, bytes.end(), [](std::uint8_t b) { return b == ' '; })) {
+    return false;
+  }
+  const std::int64_t pageCount = record.pageCount();
+  const std::int64_t pageBase = record.pageBase();
+  // The pages follow the directory record.
+  return pageCount >= 1 && pageCount <= 32767 && record.nextPageBase() == pageBase + pageCount &&
+         pageBase * kPageLength >= number * kDirectoryLength;
+}
+
+}  // namespace
+
+std::int64_t FoundDirectory::BookLength() const {
+  return pagesEnd * kPageLength + kDirectoryLength;
+}
+
+std::optional<FoundDirectory> FindDirectory(const book::RecordFile& file, std::int64_t length) {
+  const std::int64_t records = std::min(length / kDirectoryLength, kSearchRecords);
+  book::DirectoryRecord record;
+  for (std::int64_t first = 1; first <= records; ++first) {
+    file.ReadRecord(first, record.bytes());
+    if (!LooksLikeChapter(record, first)) continue;
+    // The first page, where the file still holds it, carries this format's code V.
+    if ((record.pageBase() + 1) * kPageLength <= length) {
+      book::PageRecord page;
+      file.ReadRecord(record.pageBase() + 1, page.bytes());
+      if (page.codeV() != 2.0f) continue;
+    }
+    FoundDirectory found{first - 1, 1, record.nextPageBase()};
+    for (std::int64_t next = first + 1; next * kDirectoryLength <= length; ++next) {
+      file.ReadRecord(next, record.bytes());
+      if (!LooksLikeChapter(record, next) || record.pageBase() != found.pagesEnd) break;
+      ++found.chapters;
+      found.pagesEnd = record.nextPageBase();
+    }
+    return found;
+  }
+  return std::nullopt;
+}
+
+}  // namespace lumeno::publish

@@ -1,0 +1,24 @@
+// Finding a book's chapter directory without its trailer, as in a file cut short.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "book/record_file.h"
+
+namespace lumeno::publish {
+
+struct FoundDirectory {
+  std::int64_t directoryBase = 0;  // the record before the first chapter record
+  std::int64_t chapters = 0;
+  std::int64_t pagesEnd = 0;  // the last page record the chapters name
+  // The length of the whole book: its pages, then the trailer.
+  std::int64_t BookLength() const;
+};
+
+// The first run of records laid out as chapter records (zeros at 68 to 75, blanks from 76,
+// each chapter's pages starting where the one before ends), searched from the start of the
+// file on. Nothing when there is none.
+std::optional<FoundDirectory> FindDirectory(const book::RecordFile& file, std::int64_t length);
+
+}  // namespace lumeno::publish

@@ -1,0 +1,15 @@
+// Books back to text: a book project that publishes to the same records.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace lumeno::publish {
+
+// Writes every chapter of `bookPath` that can be read into `dir` (made when missing) as a
+// laid-out chapter file, with the manifest. What a damaged book does not give is warned
+// about on `err`. Returns 0 when something was extracted, 1 otherwise.
+int Extract(const std::string& bookPath, const std::string& dir, std::ostream& out,
+            std::ostream& err);
+
+}  // namespace lumeno::publish
