@@ -8,6 +8,7 @@ packages=(
   libncurses-dev ncurses-term
   libgtest-dev libgmock-dev googletest
   tmux python3
+  xvfb xterm xdotool imagemagick fonts-dejavu-core
   clang libclang-rt-14-dev
   valgrind strace less
   jargon-text
