@@ -7,7 +7,6 @@ must show the PC's colours whatever the terminal's own palette, and Alt+M must o
 menu although a stock xterm sends Alt as an eighth bit.
 """
 
-import os
 import shutil
 import tempfile
 import unittest
@@ -64,8 +63,8 @@ class XtermTest(unittest.TestCase):
         self.shots = tempfile.mkdtemp(prefix="lumeno-xterm-shots-")
         self.xterm = XtermSession(["./pagoruna.EXE"], cwd=self.dir, term="xterm-256color",
                                   shots=self.shots)
-        self.xterm.start()
         self.addCleanup(self.xterm.close)
+        self.xterm.start()
 
     def run(self, result=None):
         # Screenshots stay for a failed test, where its report says, and go with a passed one.
@@ -91,9 +90,10 @@ class XtermTest(unittest.TestCase):
 
     def started(self):
         """The start-up form, once drawn and still."""
-        border = lambda shot: shot.pixel(0, 0)  # xterm's own background, never the form's
-        self.xterm.wait_for(lambda s: distance(self.colour(s, 24, 79), border(s)) > TOLERANCE,
-                            timeout=10, what="the form drawn")
+        def drawn(shot):
+            # The corner cell no longer in the colour of xterm's border, its own background.
+            return distance(self.colour(shot, 24, 79), shot.pixel(0, 0)) > TOLERANCE
+        self.xterm.wait_for(drawn, timeout=10, what="the form drawn")
         shot = self.xterm.wait_settled()
         self.xterm.save(shot, "start-up")
         return shot

@@ -7,12 +7,13 @@ user's (HOME is a scratch directory, no XENVIRONMENT), so the terminal behaves a
 fresh install does. Keys go through the X server as a reader's would.
 
     with XtermSession(["./pagoruna.EXE"], cwd=book_dir) as xterm:
-        shot = xterm.wait_for(lambda s: xterm.cell_colour(10, 10, s) != WHITE)
+        xterm.wait_for(lambda shot: xterm.cell_colour(10, 10, shot) != (255, 255, 255))
         shot = xterm.wait_settled()
         xterm.cell_colour(0, 2, shot)       # the cell's background, (r, g, b)
         xterm.cell_foreground(0, 2, shot)   # its character's colour
-        xterm.key("alt+m")
         xterm.save(shot, "start-up")        # a PNG under xterm.shots
+        xterm.key("alt+m")
+        xterm.click(0, 3)
         status = xterm.wait_exit()
 
 Screenshots are taken with ImageMagick's `import` as PPM and read here; cells map to
@@ -146,8 +147,9 @@ class XtermSession:
                 "-e", "sh", "-c", script, self._path("status"),
                 "env", "TERM=" + self.term] + self.command
         with open(self._path("xterm.log"), "wb") as log:
-            self._xterm = subprocess.Popen(argv, cwd=self.cwd, env=self._env, stdin=subprocess.DEVNULL,
-                                           stdout=log, stderr=log, start_new_session=True)
+            self._xterm = subprocess.Popen(argv, cwd=self.cwd, env=self._env,
+                                           stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                           start_new_session=True)
         found = self._xdotool("search", "--sync", "--pid", str(self._xterm.pid), timeout=timeout,
                               what="the xterm window")
         self.window = found.split()[0]
@@ -245,8 +247,8 @@ class XtermSession:
     # Output.
 
     def screenshot(self) -> Screenshot:
-        result = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self._env,
-                                capture_output=True, timeout=10)
+        result = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"],
+                                env=self._env, capture_output=True, timeout=10)
         if result.returncode != 0:
             raise RuntimeError("import failed: %s" % result.stderr.decode(errors="replace"))
         shot = Screenshot.from_ppm(result.stdout)
