@@ -15,6 +15,7 @@ constexpr std::string_view kAnsi256Back =
     "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
 constexpr std::string_view kAnsi8Fore = "\033[3%p1%dm";
 constexpr std::string_view kAnsi8Back = "\033[4%p1%dm";
+constexpr std::string_view kVt100LineDrawing = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
 
 bool StartsWith(std::string_view name, std::string_view prefix) {
   return name.substr(0, prefix.size()) == prefix;
@@ -85,6 +86,9 @@ TerminalProfile Common() {
   p.cuf = "\033[%p1%dC";
   p.cr = "\r";
   p.cud1 = "\n";
+  p.acsc = std::string(kVt100LineDrawing);
+  p.smacs = "\033(0";
+  p.rmacs = "\033(B";
   p.autoMargins = true;
   p.deferredWrap = true;
   return p;
@@ -139,6 +143,10 @@ TerminalProfile LinuxConsole() {
   p.sgr0 = "\033[m\017";
   p.ech = "\033[%p1%dX";
   p.backColorErase = true;
+  p.acsc = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  p.smacs = "\016";
+  p.rmacs = "\017";
+  p.enacs = "\033)0";
   AddColors(p, 8);
   p.pairs = 64;
   p.keys = {{"\033\t", Key::BackTab}, {"\033[[A", Key::F1},   {"\033[[B", Key::F2},

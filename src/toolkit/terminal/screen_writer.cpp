@@ -24,7 +24,9 @@ constexpr Cell kBackground{' ', 7, 0};
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
-    : codes_(std::move(codes)), depth_(depth) {
+    : codes_(std::move(codes)),
+      depth_(depth),
+      glyphs_(codes_.glyphs ? *codes_.glyphs : GlyphsFor(Charset::Utf8)) {
   for (const PairColors& pair : PairsFor(depth)) {
     const auto index = static_cast<std::size_t>(pair.pair);
     if (pairs_.size() <= index) pairs_.resize(index + 1);
@@ -39,8 +41,7 @@ ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
   moves_.resize(static_cast<std::size_t>(kScreenRows * kScreenCols));
   for (int byte = 0; byte < 256; ++byte) {
     const auto index = static_cast<std::size_t>(byte);
-    AppendUtf8(glyphs_[index], Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
-    blankGlyph_[index] = glyphs_[index] == " ";
+    blankGlyph_[index] = glyphs_[index].bytes == " ";
   }
 }
 
@@ -73,6 +74,10 @@ std::string ScreenWriter::Frame(const CellScreen& cells) {
 
 std::string ScreenWriter::HandOver() {
   std::string out;
+  if (lineDrawing_) {
+    out += codes_.rmacs;
+    lineDrawing_ = false;
+  }
   if (look_ != kNormal) {
     out += codes_.sgr0;
     out += codes_.op;
@@ -148,6 +153,7 @@ void ScreenWriter::ChangeLook(const CellLook& look, int key) {
   // adds to the attributes set, or changes a colour, sends just that.
   if (look_ < 0 || (oldBold && !look.bold) || (oldReverse && !look.reverse) ||
       (oldPair > 0) != (look.pair > 0)) {
+    LineDrawing(false);  // attributes off may take the character set with them
     out_ += Sgr(look);
     look_ = key;
     return;
@@ -187,13 +193,28 @@ void ScreenWriter::Put(int row, int col, const Cell& cell) {
   const int key = LookKey(look);
   if (key != look_) ChangeLook(look, key);
   if (look.blank) {
+    LineDrawing(false);
     out_ += ' ';
-  } else if (cell.ch >= 0x20 && cell.ch < 0x7F) {
-    out_ += static_cast<char>(cell.ch);  // ASCII is its own glyph
   } else {
-    out_ += glyphs_[cell.ch];
+    Glyph(cell.ch);
   }
   Advance(row, col);
+}
+
+void ScreenWriter::Glyph(std::uint8_t ch) {
+  const tk::Glyph& glyph = glyphs_[ch];
+  LineDrawing(glyph.lineDrawing);
+  if (glyph.bytes.size() == 1) {
+    out_ += glyph.bytes[0];
+  } else {
+    out_ += glyph.bytes;
+  }
+}
+
+void ScreenWriter::LineDrawing(bool on) {
+  if (on == lineDrawing_) return;
+  out_ += on ? codes_.smacs : codes_.rmacs;
+  lineDrawing_ = on;
 }
 
 const std::string& ScreenWriter::Cached(Cache& cache, const std::function<std::string(int)>& code,
@@ -236,7 +257,8 @@ void ScreenWriter::MoveTo(int row, int col, const CellScreen& cells) {
       const Cell& cell = cells.At(row, gap);
       const CellLook& look = Look(cell);
       if (LookKey(look) != look_) break;
-      bytes += look.blank ? 1 : glyphs_[cell.ch].size();
+      if (glyphs_[cell.ch].lineDrawing != lineDrawing_) break;
+      bytes += look.blank ? 1 : glyphs_[cell.ch].bytes.size();
       if (bytes >= move.size()) break;
     }
     if (gap == col) {
@@ -306,9 +328,10 @@ void ScreenWriter::PutInFullFrame(const Cell& cell) {
   const int key = LookKey(look);
   if (key != look_) ChangeLook(look, key);
   if (look.blank) {
+    LineDrawing(false);
     out_ += ' ';
   } else {
-    out_ += glyphs_[cell.ch];
+    Glyph(cell.ch);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "toolkit/cell_screen.h"
+#include "toolkit/terminal/terminal_charset.h"
 #include "toolkit/terminal/terminal_colors.h"
 
 namespace lumeno::tk {
@@ -34,6 +35,11 @@ struct TerminalCodes {
   std::function<std::string(int col)> hpa;
   std::function<std::string(int count)> cuf;
   bool crlf = false;  // carriage return and line feed go to the start of the next row
+  // Each CP437 byte as the terminal shows it; unset: its UTF-8 glyph. Glyphs of the
+  // line-drawing set go out between smacs and rmacs.
+  std::optional<GlyphTable> glyphs;
+  std::string smacs;
+  std::string rmacs;
   std::string civis;  // cursor hidden
   std::string cnorm;  // cursor shown
   std::string clear;  // screen cleared, cursor top left
@@ -102,7 +108,11 @@ class ScreenWriter {
   Cache cuf_;
   Cache ech_;
   std::string crlf_ = "\r\n";
-  std::array<std::string, 256> glyphs_;    // UTF-8 of each CP437 byte
+  void Glyph(std::uint8_t ch);
+  void LineDrawing(bool on);
+
+  GlyphTable glyphs_;                      // each CP437 byte as the terminal shows it
+  bool lineDrawing_ = false;               // the terminal's line-drawing set is on
   std::array<bool, 256> blankGlyph_{};     // whether the glyph is a space
   std::vector<std::string> moves_;         // cup of each of the 80x25 cells, on first use
   std::vector<std::string> sgrs_;          // by look key, on first use

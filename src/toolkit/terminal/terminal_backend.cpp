@@ -9,17 +9,24 @@
 #include "toolkit/terminal/terminal_codes.h"
 #include "toolkit/terminal/terminal_display.h"
 #include "toolkit/terminal/terminal_input.h"
+#include "toolkit/terminal/terminal_modes.h"
 #include "toolkit/terminal/terminal_restore.h"
 #include "toolkit/terminal/terminal_startup.h"
+#include "toolkit/terminal/utf8_probe.h"
 
 namespace lumeno::tk {
 namespace {
 
+constexpr std::chrono::milliseconds kProbeLimit{200};
+
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(std::string clear, std::unique_ptr<TerminalInput> input,
+  TerminalBackend(std::string clear, Charset charset, std::unique_ptr<TerminalInput> input,
                   std::unique_ptr<TerminalDisplay> display)
-      : clear_(std::move(clear)), input_(std::move(input)), display_(std::move(display)) {}
+      : clear_(std::move(clear)),
+        charset_(charset),
+        input_(std::move(input)),
+        display_(std::move(display)) {}
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
   ~TerminalBackend() override { LeaveFullScreen(); }
@@ -64,7 +71,7 @@ class TerminalBackend final : public Backend {
 
   void WriteLine(std::string_view cp437) override {
     LeaveFullScreen();  // plain text never goes into the full screen
-    WritePlainLine(cp437);
+    WriteToTerminal(PlainText(cp437, charset_) + "\n");
   }
 
   void WaitForAnyKey() override {
@@ -81,10 +88,25 @@ class TerminalBackend final : public Backend {
 
  private:
   std::string clear_;
+  Charset charset_;
   std::unique_ptr<TerminalInput> input_;
   std::unique_ptr<TerminalDisplay> display_;
   bool fullScreen_ = true;
 };
+
+// When the locale says UTF-8, that is trusted; otherwise the terminal is asked, on the
+// full screen and in raw mode, with a short limit for a terminal that never answers. One
+// that does not answer keeps UTF-8.
+Charset TerminalCharset(const TerminalProfile& profile, const termios& saved) {
+  const Charset locale = LocaleCharsetOfEnvironment();
+  if (locale == Charset::Utf8) return locale;
+  const termios raw = RawModes(saved);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  WriteToTerminal(WithoutPadding(profile.smcup));
+  const std::optional<bool> utf8 = ProbeUtf8(kProbeLimit);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  return utf8.value_or(true) ? Charset::Utf8 : locale;
+}
 
 }  // namespace
 
@@ -97,15 +119,21 @@ std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
     return nullptr;
   }
   InstallTerminalRestore();
-  auto input = TerminalInput::Open(
-      profile->keys, InputCharset{.utf8 = true, .metaSetsEighthBit = profile->metaSetsEighthBit},
-      error);
-  if (!input) return nullptr;
   ArmTerminalRestore(RestoreSequence(*profile), modes);
-  auto display = std::make_unique<TerminalDisplay>(*profile, modes);
+  const Charset charset = TerminalCharset(*profile, modes);
+  auto input = TerminalInput::Open(profile->keys,
+                                   InputCharset{.utf8 = charset == Charset::Utf8,
+                                                .metaSetsEighthBit = profile->metaSetsEighthBit},
+                                   error);
+  if (!input) {
+    RestoreTerminalNow();
+    return nullptr;
+  }
+  auto display = std::make_unique<TerminalDisplay>(*profile, modes, charset);
   std::string clear = WithoutPadding(profile->clear);
   if (clear.empty()) clear = "\033[H\033[2J";
-  return std::make_unique<TerminalBackend>(std::move(clear), std::move(input), std::move(display));
+  return std::make_unique<TerminalBackend>(std::move(clear), charset, std::move(input),
+                                           std::move(display));
 }
 
 }  // namespace lumeno::tk

@@ -93,8 +93,15 @@ std::string WithoutPadding(std::string_view capability) {
   return out;
 }
 
-TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth) {
+TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth, Charset charset) {
   TerminalCodes codes;
+  if (charset != Charset::Utf8) {
+    // Box lines from the terminal's own line-drawing set where it has one.
+    const bool lineDrawing = !p.smacs.empty() && !p.rmacs.empty();
+    codes.glyphs = GlyphsFor(charset, lineDrawing ? std::string_view(p.acsc) : std::string_view());
+    codes.smacs = WithoutPadding(p.smacs);
+    codes.rmacs = WithoutPadding(p.rmacs);
+  }
   if (p.cup == "\033[%i%p1%d;%p2%dH") {
     codes.cup = AnsiMove;
   } else {

@@ -5,13 +5,15 @@
 #include <string_view>
 
 #include "toolkit/terminal/screen_writer.h"
+#include "toolkit/terminal/terminal_charset.h"
 #include "toolkit/terminal/terminal_colors.h"
 #include "toolkit/terminal/terminal_profile.h"
 
 namespace lumeno::tk {
 
-// The codes for drawing in the colours `depth` uses.
-TerminalCodes CodesFor(const TerminalProfile& profile, ColorDepth depth);
+// The codes for drawing in the colours `depth` uses, on a terminal of `charset`.
+TerminalCodes CodesFor(const TerminalProfile& profile, ColorDepth depth,
+                       Charset charset = Charset::Utf8);
 
 // A capability without its padding ("$<5>", "$<2*/>"): nothing here waits for a slow line.
 std::string WithoutPadding(std::string_view capability);

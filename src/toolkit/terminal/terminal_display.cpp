@@ -40,13 +40,15 @@ std::string TooSmallMessage(int cols, int rows) {
          std::to_string(rows);
 }
 
-TerminalDisplay::TerminalDisplay(const TerminalProfile& profile, const termios& saved)
+TerminalDisplay::TerminalDisplay(const TerminalProfile& profile, const termios& saved,
+                                 Charset charset)
     : enter_(WithoutPadding(profile.smcup) + WithoutPadding(profile.smkx) +
+             (charset == Charset::Utf8 ? std::string() : WithoutPadding(profile.enacs)) +
              profile.metaSendsEscapeOn + std::string(kMouseOn)),
       leave_(std::string(kMouseOff) + profile.metaSendsEscapeOff + WithoutPadding(profile.rmkx) +
              WithoutPadding(profile.cnorm) + WithoutPadding(profile.rmcup)),
       saved_(saved),
-      writer_(CodesFor(profile, DepthOf(profile)), DepthOf(profile)) {
+      writer_(CodesFor(profile, DepthOf(profile), charset), DepthOf(profile)) {
   const termios raw = RawModes(saved_);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
   // The cells go out with the first Show; only the notice cannot wait.

@@ -9,6 +9,7 @@
 
 #include "toolkit/cell_screen.h"
 #include "toolkit/terminal/screen_writer.h"
+#include "toolkit/terminal/terminal_charset.h"
 #include "toolkit/terminal/terminal_colors.h"
 #include "toolkit/terminal/terminal_profile.h"
 
@@ -18,7 +19,8 @@ class TerminalDisplay {
  public:
   // Takes the terminal: raw keys, the alternate screen, keypad transmit, the mouse, the
   // cursor hidden. `saved` are the modes to put back on leaving.
-  TerminalDisplay(const TerminalProfile& profile, const termios& saved);
+  TerminalDisplay(const TerminalProfile& profile, const termios& saved,
+                  Charset charset = Charset::Utf8);
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
   ~TerminalDisplay();

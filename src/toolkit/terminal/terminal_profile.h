@@ -40,6 +40,10 @@ struct TerminalProfile {
   std::string cuf;
   std::string cr;  // carriage return; cud1 one row down (a line feed where it is "\n")
   std::string cud1;
+  std::string acsc;   // the line-drawing characters: pairs of VT100 name and character
+  std::string smacs;  // line drawing on; rmacs off; enacs makes it available
+  std::string rmacs;
+  std::string enacs;
   bool backColorErase = false;  // bce: erasing fills with the background colour set
   int colors = 0;               // 0: none
   bool directColour = false;    // colours as red, green and blue values

@@ -58,6 +58,10 @@ std::optional<TerminalProfile> ReadTerminfo(const std::string& term) {
   p.cuf = String("cuf");
   p.cr = String("cr");
   p.cud1 = String("cud1");
+  p.acsc = String("acsc");
+  p.smacs = String("smacs");
+  p.rmacs = String("rmacs");
+  p.enacs = String("enacs");
   p.backColorErase = tigetflag("bce") > 0;
   p.colors = std::max(tigetnum("colors"), 0);
   p.pairs = std::max(tigetnum("pairs"), 0);

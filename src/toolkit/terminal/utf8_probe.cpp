@@ -1,0 +1,82 @@
+#include "toolkit/terminal/utf8_probe.h"
+
+#include <array>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace lumeno::tk {
+namespace {
+
+// The columns of the cursor position reports in `text`, in order.
+std::vector<int> ReportedColumns(std::string_view text) {
+  std::vector<int> columns;
+  std::size_t at = 0;
+  while ((at = text.find("\033[", at)) != std::string_view::npos) {
+    at += 2;
+    int numbers[2] = {0, 0};
+    int which = 0;
+    std::size_t i = at;
+    bool digits = false;
+    for (; i < text.size() && i - at < 16; ++i) {
+      const char c = text[i];
+      if (c >= '0' && c <= '9') {
+        numbers[which] = numbers[which] * 10 + (c - '0');
+        digits = true;
+      } else if (c == ';' && which == 0 && digits) {
+        which = 1;
+        digits = false;
+      } else {
+        break;
+      }
+    }
+    if (i < text.size() && text[i] == 'R' && which == 1 && digits) {
+      columns.push_back(numbers[1]);
+      at = i + 1;
+    }
+  }
+  return columns;
+}
+
+}  // namespace
+
+std::optional<bool> Utf8FromAnswers(std::string_view answers) {
+  const std::vector<int> columns = ReportedColumns(answers);
+  if (columns.size() < 2) return std::nullopt;
+  const int moved = columns[1] - columns[0];
+  if (moved == 1) return true;
+  if (moved >= 2) return false;
+  return std::nullopt;  // a terminal that did not move, or wrapped: no telling
+}
+
+std::optional<bool> ProbeUtf8(std::chrono::milliseconds limit) {
+  std::string_view probe = kUtf8Probe;
+  while (!probe.empty()) {
+    const ssize_t n = ::write(STDOUT_FILENO, probe.data(), probe.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    probe.remove_prefix(static_cast<std::size_t>(n));
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + limit;
+  std::string answers;
+  for (;;) {
+    if (const auto found = Utf8FromAnswers(answers)) return found;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0 || answers.size() > 4096) return std::nullopt;
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    const int ready = ::poll(&in, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return std::nullopt;
+    std::array<char, 256> buffer{};
+    const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return std::nullopt;
+    answers.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace lumeno::tk
