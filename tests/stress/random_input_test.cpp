@@ -66,7 +66,7 @@ Tally Play(bool damaged) {
     std::mt19937_64 rng(runs());
     const RandomBook book = damaged ? DamagedBook(rng) : ValidBook(rng);
     const BookModel model(book.bytes);
-    RandomEvents events(rng(), damaged);
+    RandomEvents events(rng());
 
     const ScratchDir dir;
     book_writer::WriteImage((dir.path() / "pagoruna.EXE").string(), book.bytes);
