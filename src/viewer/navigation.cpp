@@ -28,6 +28,17 @@ void ShowSelectedPage(Viewer& viewer) {
   ShowPage(viewer, viewer.PageRecord(viewer.controls.list1.listIndex() + 1));
 }
 
+// The chapter list is never left without a selection (issue 16). The apostrophe has
+// Right's code 39: in the chapter list it opens the chapter and steps the selection back
+// for the list's own Right, which a character then does not make. On the first entry
+// that left no entry selected, and the next opening asked for ordinal 0 (fault 381).
+// Its key comes up on the page list, which the opening focused: the chapter list gets
+// its first entry, the chapter just opened, back. Nothing else leaves it without one.
+void KeepAChapterSelected(Viewer& viewer) {
+  tk::ListBox& list3 = viewer.controls.list3;
+  if (list3.listIndex() < 0 && list3.listCount() > 0) list3.SetListIndex(0);
+}
+
 }  // namespace
 
 void SelectNextChapter(Viewer& viewer) {
@@ -73,6 +84,7 @@ void List1KeyDown(Viewer& viewer, int keyCode, int /*shift*/) {
 }
 
 void List1KeyUp(Viewer& viewer, int keyCode, int /*shift*/) {
+  KeepAChapterSelected(viewer);
   switch (keyCode) {
     case kDown:
     case kUp:
@@ -104,7 +116,8 @@ void List3KeyDown(Viewer& viewer, int keyCode, int /*shift*/) {
   tk::ListBox& list3 = viewer.controls.list3;
   if (keyCode == kEnter || keyCode == kRight) OpenSelectedChapter(viewer);
   // The list's own handling of Right moves the selection down again, so it stays on the
-  // chapter just opened.
+  // chapter just opened. An apostrophe, code 39 too, does not move it: the selection ends
+  // one entry higher, or on the first entry stays there (List1KeyUp, issue 16).
   if (keyCode == kRight && list3.listIndex() >= 0) list3.SetListIndex(list3.listIndex() - 1);
 }
 

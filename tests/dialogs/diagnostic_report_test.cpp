@@ -1,8 +1,14 @@
 #include "dialogs/diagnostic_report.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <cctype>
 #include <filesystem>
@@ -206,6 +212,101 @@ TEST(ErrorLog, RefusesToFollowALink) {
   }
   EXPECT_FALSE(fs::exists(target));
   fs::remove_all(dir);
+}
+
+// A folder of its own for one test, removed afterwards.
+class ErrorLogFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("lumeno-log-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    log_ = (dir_ / "LUMENO.ERR").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The fault code that appending raised, 0 for none; run in a child process, so that a
+  // log that blocks the open fails the test after five seconds instead of hanging it.
+  int AppendInChild() const {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      int code = 0;
+      try {
+        AppendToErrorLog(log_, {"x"});
+      } catch (const Fault& fault) {
+        code = fault.code();
+      }
+      ::_exit(code & 0xFF);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ADD_FAILURE() << "appending to the log blocked";
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  fs::path dir_;
+  std::string log_;
+};
+
+TEST_F(ErrorLogFile, RefusesAFifoWithoutWaitingForAReader) {
+  ASSERT_EQ(::mkfifo(log_.c_str(), 0644), 0);
+  EXPECT_EQ(AppendInChild(), fault_code::kPathFileAccessError);
+}
+
+TEST_F(ErrorLogFile, RefusesAFifoThatHasAReader) {
+  ASSERT_EQ(::mkfifo(log_.c_str(), 0644), 0);
+  const int reader = ::open(log_.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(AppendInChild(), fault_code::kPathFileAccessError);
+  char byte = 0;
+  EXPECT_LE(::read(reader, &byte, 1), 0) << "the entry went into the FIFO";
+  ::close(reader);
+}
+
+TEST_F(ErrorLogFile, RefusesAHardLinkAndLeavesTheOtherNameAlone) {
+  fs::create_directory(dir_ / "elsewhere");
+  const fs::path outside = dir_ / "elsewhere" / "outside.txt";
+  { std::ofstream(outside, std::ios::binary) << "outside\n"; }
+  fs::create_hard_link(outside, log_);
+  try {
+    AppendToErrorLog(log_, {"x"});
+    ADD_FAILURE() << "a file of two names must not be written";
+  } catch (const Fault& fault) {
+    EXPECT_EQ(fault.code(), fault_code::kPathFileAccessError);
+  }
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside\n");
+}
+
+TEST_F(ErrorLogFile, RefusesADeviceNode) {
+  // The null device under the log's name: writing "succeeds" and keeps nothing.
+  if (::mknod(log_.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "making a device node needs root";
+  }
+  EXPECT_EQ(AppendInChild(), fault_code::kPathFileAccessError);
+}
+
+TEST_F(ErrorLogFile, AnOrdinaryFileIsStillAppendedTo) {
+  { std::ofstream(log_, std::ios::binary) << "earlier\r\n"; }
+  AppendToErrorLog(log_, {"a", "b"});
+  AppendToErrorLog(log_, {"c"});
+  std::ifstream in(log_, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier\r\na\r\nb\r\nc\r\n");
+  // Blocking again: the flag that kept the open from waiting is not left on the file.
+  const int fd = ::open(log_.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  ::close(fd);
 }
 
 }  // namespace

@@ -142,6 +142,21 @@ class ViewerTest(unittest.TestCase):
         tmux.send_keys("Left", "Tab", "Down")
         self.wait_page(tmux, "c2 p2")
 
+    def test_apostrophe_on_the_first_chapter_then_tab_enter(self):
+        # Issue 16: these four keys ended the session with fault 381 and a log entry.
+        tmux = self.started()
+        tmux.send_keys("Tab")
+        tmux.send_text("'")
+        tmux.send_keys("Tab", "Enter")
+        tmux.send_keys("Down")
+        self.wait_page(tmux, "c1 p2")
+        tmux.send_keys("Escape")
+        tmux.wait_for_text("Exit Program")
+        tmux.send_keys("Enter")
+        self.assert_ended(tmux, 0)
+        self.assertNotIn("Error -> 381", tmux.text())
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "LUMENO.ERR")))
+
     def test_mouse_on_lists_and_captions(self):
         tmux = self.started()
         tmux.click(6, 10)                 # second page entry

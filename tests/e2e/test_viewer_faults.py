@@ -9,6 +9,7 @@ that reading that page fails with an I/O error.
 import fcntl
 import os
 import shutil
+import stat
 import struct
 import subprocess
 import tempfile
@@ -92,6 +93,36 @@ class ViewerFaultTest(unittest.TestCase):
         self.assertEqual(os.listdir(self.log), ["kept"])
         with open(os.path.join(self.log, "kept")) as f:
             self.assertEqual(f.read(), "earlier\n")
+
+    def fault_with_log_refused(self):
+        """A caught fault whose log is refused at once: the report, then the fatal end."""
+        tmux = self.tmux()
+        tmux.send_keys("Left", "Enter")
+        rows = tmux.wait_for_text(PRESS_ANY_KEY)
+        self.assertIn("Error -> 381", rows)
+        self.assertIn("ErLine -> 1000", rows)
+        self.assertTrue(any(r.startswith("Path/File access error in line ") for r in rows), rows)
+        self.assertEqual(self.end_fatal_prompt(tmux), 255)
+
+    def test_a_log_that_is_a_fifo_is_refused_without_waiting(self):
+        # Issue 16: the viewer blocked in the open of the FIFO until it was killed.
+        patch_chapter(self.book, 2, PAGE_COUNT, 0)
+        os.mkfifo(self.log)
+        self.fault_with_log_refused()
+        self.assertTrue(stat.S_ISFIFO(os.lstat(self.log).st_mode))
+
+    def test_a_log_that_is_a_hard_link_is_refused(self):
+        # Issue 16: the viewer appended its entry to the file behind the second name.
+        patch_chapter(self.book, 2, PAGE_COUNT, 0)
+        elsewhere = os.path.join(self.dir, "elsewhere")
+        os.mkdir(elsewhere)
+        outside = os.path.join(elsewhere, "outside.txt")
+        with open(outside, "wb") as f:
+            f.write(b"earlier\r\n")
+        os.link(outside, self.log)
+        self.fault_with_log_refused()
+        with open(outside, "rb") as f:
+            self.assertEqual(f.read(), b"earlier\r\n")
 
     def test_a_book_deleted_while_open(self):
         tmux = self.tmux()

@@ -7,8 +7,13 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -161,19 +166,79 @@ std::optional<fs::path> FullDisk(const fs::path& dir, std::string& skip, std::si
   return mounted;
 }
 
+// A FIFO that nobody reads: opening it for writing would wait for a reader for good.
+std::optional<fs::path> LogIsAFifo(const fs::path& dir, std::string& skip) {
+  if (::mkfifo((dir / "LUMENO.ERR").c_str(), 0644) != 0) {
+    skip = "no FIFO can be made here";
+    return std::nullopt;
+  }
+  return dir;
+}
+
+// The log as a second name of a file elsewhere, which appending would change.
+std::optional<fs::path> LogIsAHardLink(const fs::path& dir, std::string&) {
+  fs::create_directory(dir / "elsewhere");
+  WriteText(dir / "elsewhere" / "outside.txt", kEarlierLog);
+  fs::create_hard_link(dir / "elsewhere" / "outside.txt", dir / "LUMENO.ERR");
+  return dir;
+}
+
+// The null device under the log's name: writing would "succeed" and keep nothing.
+std::optional<fs::path> LogIsADevice(const fs::path& dir, std::string& skip) {
+  if (::mknod((dir / "LUMENO.ERR").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+    skip = "making a device node needs root";
+    return std::nullopt;
+  }
+  return dir;
+}
+
 const Obstacle kObstacles[] = {
     {"log is a directory", 75, LogIsADirectory},
+    {"log is a FIFO", 75, LogIsAFifo},
+    {"log is a hard link", 75, LogIsAHardLink},
+    {"log is a device", 75, LogIsADevice},
     {"log is read-only", 75, ReadOnlyLog},
     {"log is immutable", 70, ImmutableLog},
     {"file system is read-only", 70, ReadOnlyMount},
     {"disk is full", 61, [](const fs::path& d, std::string& s) { return FullDisk(d, s, 0); }},
 };
 
-// What the log held before: the file, or what the folder in its place held.
+// What the log held before: the file, or what the folder in its place held; for a FIFO or
+// a device, which cannot be read back, its kind.
 std::string LogContent(const fs::path& dir) {
   const fs::path log = dir / "LUMENO.ERR";
-  return fs::is_directory(log) ? ReadText(log / "kept") : ReadText(log);
+  const fs::file_status status = fs::symlink_status(log);
+  if (fs::is_fifo(status)) return "(a FIFO)";
+  if (fs::is_character_file(status)) return "(a device)";
+  return fs::is_directory(status) ? ReadText(log / "kept") : ReadText(log);
 }
+
+// While it lives, a viewer blocked in a system call gets EINTR there after ten seconds,
+// and again every second after that (the handler is installed without SA_RESTART), so a
+// log that would hang the viewer fails the test with a wrong fault instead of hanging it;
+// again, since at start-up the report is made twice.
+class Watchdog {
+ public:
+  Watchdog() {
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGALRM, &action, &previous_);
+    const itimerval timer{.it_interval = {.tv_sec = 1, .tv_usec = 0},
+                          .it_value = {.tv_sec = 10, .tv_usec = 0}};
+    ::setitimer(ITIMER_REAL, &timer, nullptr);
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+  ~Watchdog() {
+    const itimerval off{};
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    ::sigaction(SIGALRM, &previous_, nullptr);
+  }
+
+ private:
+  struct sigaction previous_ {};
+};
 
 // A caught fault whose report cannot write the log: at start-up the start-up trap takes the
 // log's fault and reports it afresh, whose log write fails again; while reading, no trap is
@@ -201,7 +266,10 @@ void ExpectFaultPathKeepingTheLog(const Obstacle& obstacle) {
     }
     const std::string before = LogContent(*runIn);
     Script script(moment.events);
-    const RunEnd end = RunViewer(*runIn, std::ref(script));
+    const RunEnd end = [&] {
+      const Watchdog watchdog;
+      return RunViewer(*runIn, std::ref(script));
+    }();
     const std::string after = LogContent(*runIn);
     ::umount2(runIn->c_str(), MNT_DETACH);  // fails harmlessly where nothing is mounted
 

@@ -83,13 +83,12 @@ std::optional<std::string> FormChecker::CheckChapter(const viewer::Viewer& viewe
   if (std::equal(bytes.begin(), bytes.end(), chapterBytes_.begin(), chapterBytes_.end())) {
     return std::nullopt;
   }
-  // A new chapter record: it must be the one at some position of the chapter list (0
-  // included, which an opening with no chapter selected reads).
+  // A new chapter record: it must be the one at some position of the chapter list.
   chapterBytes_.assign(bytes.begin(), bytes.end());
   chapterOrdinal_ = -1;
   const int entries = viewer.controls.list3.listCount();
   const auto records = static_cast<std::int64_t>(model_.bytes().size() / kDirectoryLength);
-  for (int ordinal = 0; ordinal <= entries && chapterOrdinal_ < 0; ++ordinal) {
+  for (int ordinal = 1; ordinal <= entries && chapterOrdinal_ < 0; ++ordinal) {
     const auto number = model_.ChapterRecordNumber(ordinal);
     if (!number) continue;
     if (model_.Record(*number, kDirectoryLength) == chapterBytes_) chapterOrdinal_ = ordinal;
@@ -116,7 +115,8 @@ std::optional<std::string> FormChecker::Check(const viewer::Viewer& viewer,
   if (pages < 1 || c.list1.listIndex() < 0 || c.list1.listIndex() >= pages) {
     return "List1 index " + std::to_string(c.list1.listIndex()) + " of " + std::to_string(pages);
   }
-  if (c.list3.listIndex() < -1 || c.list3.listIndex() >= chapters) {
+  // Never without a selection, not even after an apostrophe on the first entry (issue 16).
+  if (c.list3.listIndex() < 0 || c.list3.listIndex() >= chapters) {
     return "List3 index " + std::to_string(c.list3.listIndex()) + " of " + std::to_string(chapters);
   }
   // The bars hold 0..32767.

@@ -10,9 +10,11 @@ using tk::Key;
 constexpr std::array<Key, 7> kMovement{Key::Up,   Key::Down, Key::Left, Key::Right,
                                        Key::PgUp, Key::PgDn, Key::Home};
 // Characters with a meaning somewhere: colour keys, digits the page list searches for,
-// codes that equal movement key codes, the menu's access letters.
-constexpr std::array<char, 24> kChars{'-', '=', '%', '(', '&', '!', '"', '#', '$', '0', '1', '2',
-                                      '9', 'h', 'a', 'o', 'm', 'q', '+', '_', ' ', 'H', 'M', 'Q'};
+// codes that equal movement key codes (the apostrophe is Right's), the menu's access
+// letters.
+constexpr std::array<char, 25> kChars{'-', '=', '%', '(', '&', '!',  '"', '#', '$',
+                                      '0', '1', '2', '9', 'h', 'a',  'o', 'm', 'q',
+                                      '+', '_', ' ', 'H', 'M', '\'', 'Q'};
 
 }  // namespace
 
@@ -64,7 +66,6 @@ tk::KeyInput RandomEvents::AnyKey() {
         Chance(0.7)
             ? kChars[static_cast<std::size_t>(Uniform(0, static_cast<int>(kChars.size()) - 1))]
             : Uniform(0, 255));
-    if (!apostrophe_ && key.ch == '\'') key.ch = '.';
   } else if (kind < 88) {
     key.key = static_cast<Key>(static_cast<int>(Key::F1) + Uniform(0, 11));
   } else if (kind < 94) {

@@ -12,10 +12,7 @@ namespace lumeno::stress {
 
 class RandomEvents {
  public:
-  // Without `apostrophe`, no "'" is typed: in the chapter list it opens the chapter and
-  // leaves no entry selected, so that the next opening reads position 0 — by design, but
-  // no chapter of a valid book.
-  RandomEvents(std::uint64_t seed, bool apostrophe) : rng_(seed), apostrophe_(apostrophe) {}
+  explicit RandomEvents(std::uint64_t seed) : rng_(seed) {}
 
   tk::InputEvent Next();
 
@@ -26,7 +23,6 @@ class RandomEvents {
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
 
   std::mt19937_64 rng_;
-  bool apostrophe_;
   std::optional<tk::MouseInput> pressed_;  // a press still to be released
 };
 

@@ -1,6 +1,8 @@
-// Random key and mouse events by the hundred thousand on random valid and damaged books,
-// the form checked after every event and every end checked against the error log.
-// LUMENO_STRESS_SEED picks another seed; LUMENO_STRESS_EVENTS the events per test.
+// Random key and mouse events by the hundred thousand on random valid and damaged books
+// and on the books a reader gets (the sample book and the Jargon File), the form checked
+// after every event and every end checked against the error log.
+// LUMENO_STRESS_SEED picks another seed; LUMENO_STRESS_EVENTS the events per test on
+// random books, LUMENO_STRESS_BOOK_EVENTS those on each published book.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,16 +25,32 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kDefaultSeed = 20261222;
 constexpr std::uint64_t kDefaultEvents = 150000;
 constexpr std::uint64_t kEventsPerRun = 5000;
+// On each published book a million events, about 25 s in an optimised build. Under the
+// sanitizers or without optimisation the viewer runs 25 to 40 times slower: there 20,000,
+// and LUMENO_STRESS_BOOK_EVENTS=1000000 for the full run.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMENO_STRESS_SLOW_BUILD
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+#define LUMENO_STRESS_SLOW_BUILD
+#endif
+#ifdef LUMENO_STRESS_SLOW_BUILD
+constexpr std::uint64_t kDefaultBookEvents = 20000;
+#else
+constexpr std::uint64_t kDefaultBookEvents = 1000000;
+#endif
 
 std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 0) : fallback;
 }
 
-std::string Context(std::uint64_t seed, int run, const RandomBook& book, const RunEnd& end) {
+std::string Context(std::uint64_t seed, int run, const std::string& book, const RunEnd& end) {
   std::ostringstream text;
-  text << "\nLUMENO_STRESS_SEED=" << seed << ", run " << run << ", " << book.description
-       << "\nafter " << end.events << " events; the last ones:";
+  text << "\nLUMENO_STRESS_SEED=" << seed << ", run " << run << ", " << book << "\nafter "
+       << end.events << " events; the last ones:";
   for (const std::string& event : end.recent) text << " [" << event << "]";
   text << "\nplain lines:";
   for (const std::string& line : end.lines) text << "\n  " << line;
@@ -66,7 +84,7 @@ Tally Play(bool damaged) {
     std::mt19937_64 rng(runs());
     const RandomBook book = damaged ? DamagedBook(rng) : ValidBook(rng);
     const BookModel model(book.bytes);
-    RandomEvents events(rng(), damaged);
+    RandomEvents events(rng());
 
     const ScratchDir dir;
     book_writer::WriteImage((dir.path() / "pagoruna.EXE").string(), book.bytes);
@@ -80,7 +98,7 @@ Tally Play(bool damaged) {
         },
         &model);
     tally.events += end.events;
-    const std::string context = Context(seed, run, book, end);
+    const std::string context = Context(seed, run, book.description, end);
     if (!end.broken.empty()) {
       ADD_FAILURE() << end.broken << context;
       return tally;
@@ -138,6 +156,111 @@ TEST(RandomInput, DamagedBooksEndInTheReportOrTheFatalFaultHandling) {
   Summarise(tally);
   EXPECT_GT(tally.faultReports, 0);
   EXPECT_GT(tally.fatalFaults, 0);
+}
+
+// How the runs on a published book ended.
+struct BookTally {
+  std::uint64_t events = 0;
+  int runs = 0;
+  int byEsc = 0;   // the exit box opened by Esc in a list
+  int byMenu = 0;  // opened by the menu's Quit / Exit
+};
+
+// Random events on one published book, run after run in one directory, until the events
+// are used up. A book written as designed ends only through the exit box: never in a
+// fault report, never in the fatal-fault handling, and the log is never written.
+BookTally PlayPublished(const fs::path& book, std::uint64_t seedOffset) {
+  const std::uint64_t seed = FromEnvironment("LUMENO_STRESS_SEED", kDefaultSeed) + seedOffset;
+  const std::uint64_t budget = FromEnvironment("LUMENO_STRESS_BOOK_EVENTS", kDefaultBookEvents);
+  const std::vector<std::uint8_t> bytes = ReadFileBytes(book);
+  const BookModel model(bytes);
+  const ScratchDir dir;
+  fs::copy_file(book, dir.path() / "pagoruna.EXE");
+  const std::string description = book.string() + ", " + std::to_string(bytes.size()) + " bytes";
+  std::mt19937_64 runs(seed);
+  BookTally tally;
+  while (tally.events < budget) {
+    const int run = tally.runs++;
+    RandomEvents events(runs());
+    std::uint64_t left = std::min(kEventsPerRun, budget - tally.events);
+    // The last event outside a box or the menu: what opened the exit box (Esc) or the
+    // menu (Alt+M, a click on the menu bar) that the run ended in.
+    bool modal = false;
+    std::string opener;
+    const RunEnd end = RunViewer(
+        dir.path(),
+        [&]() -> std::optional<tk::InputEvent> {
+          if (left == 0) return std::nullopt;
+          --left;
+          tk::InputEvent event = events.Next();
+          if (!modal) opener = Describe(event);
+          return event;
+        },
+        &model,
+        // The main loop shows the cursor in the focused list; a box or the menu hides it.
+        [&](const viewer::Viewer& viewer) { modal = !viewer.toolkit.screen().cursor; });
+    tally.events += end.events;
+    const std::string context = Context(seed, run, description, end);
+    if (!end.broken.empty()) {
+      ADD_FAILURE() << end.broken << context;
+      break;
+    }
+    if (!end.formShown) {
+      ADD_FAILURE() << "the form never waited for input" << context;
+      break;
+    }
+    if (end.exitCode) {  // otherwise the events ran out first
+      auto read = ReadEnding(end.lines, *end.exitCode);
+      if (auto* broken = std::get_if<std::string>(&read)) {
+        ADD_FAILURE() << *broken << context;
+        break;
+      }
+      const Ending& ending = std::get<Ending>(read);
+      if (ending.exitCode != 0 || !ending.report || ending.fault) {
+        ADD_FAILURE() << "not an end through the exit box: exit code " << ending.exitCode
+                      << (ending.fault ? ", fault " + std::to_string(ending.fault->code) : "")
+                      << (ending.fatalMessage.empty() ? "" : ", " + ending.fatalMessage) << context;
+        break;
+      }
+      ++(opener.ends_with("Esc") ? tally.byEsc : tally.byMenu);
+    }
+    if (FilesIn(dir.path()) != "pagoruna.EXE ") {
+      ADD_FAILURE() << "the directory holds " << FilesIn(dir.path()) << context;
+      break;
+    }
+  }
+  EXPECT_EQ(ReadFileBytes(dir.path() / "pagoruna.EXE"), bytes) << "the book changed";
+  std::cout << tally.events << " events in " << tally.runs << " runs on " << description << ": "
+            << tally.byEsc + tally.byMenu << " ends through the exit box (" << tally.byEsc
+            << " opened by Esc, " << tally.byMenu << " by the menu)\n";
+  return tally;
+}
+
+#ifdef LUMENO_SAMPLE_BOOK
+constexpr const char* kSampleBook = LUMENO_SAMPLE_BOOK;
+#else
+constexpr const char* kSampleBook = nullptr;
+#endif
+#ifdef LUMENO_JARGON_BOOK
+constexpr const char* kJargonBook = LUMENO_JARGON_BOOK;
+#else
+constexpr const char* kJargonBook = nullptr;
+#endif
+
+void ExpectOnlyEndsThroughTheExitBox(const char* book, std::uint64_t seedOffset, const char* why) {
+  if (book == nullptr || !fs::exists(book)) GTEST_SKIP() << why;
+  const BookTally tally = PlayPublished(book, seedOffset);
+  EXPECT_GT(tally.byEsc, 0);
+  EXPECT_GT(tally.byMenu, 0);
+}
+
+TEST(RandomInput, TheSampleBookEndsOnlyThroughTheExitBox) {
+  ExpectOnlyEndsThroughTheExitBox(kSampleBook, 2, "the build published no sample book");
+}
+
+TEST(RandomInput, TheJargonFileEndsOnlyThroughTheExitBox) {
+  ExpectOnlyEndsThroughTheExitBox(
+      kJargonBook, 3, "no Jargon File: install Debian's jargon-text and configure again");
 }
 
 }  // namespace

@@ -63,15 +63,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     ChapterList, Navigation,
-    ::testing::Values(Case{"EnterReopensTheOpenChapter", "Down Tab Enter", "-C p1", 0, 0, "List1"},
-                      Case{"EnterOpensSelected", "Tab Down Enter", "01 p1", 0, 1, "List1"},
-                      Case{"RightOpensAndKeepsSelection", "Tab Down Right", "01 p1", 0, 1, "List1"},
-                      Case{"RightOnLastEntry", "Tab End Right", "03 p1", 0, 3, "List1"},
-                      Case{"RightOnFirstEntry", "Tab Right", "-C p1", 0, 0, "List1"},
-                      Case{"MovingOpensNothing", "Tab Down Down Up", "-C p1", 0, 1, "List3"},
-                      Case{"ApostropheOpensAndEndsOneHigher", "Tab Down '", "01 p1", 0, 0, "List1"},
-                      Case{"ApostropheOnFirstLeavesNoSelection", "Tab '", "-C p1", 0, -1, "List1"},
-                      Case{"TabBack", "Tab Tab", "-C p1", 0, 0, "List1"}),
+    ::testing::Values(
+        Case{"EnterReopensTheOpenChapter", "Down Tab Enter", "-C p1", 0, 0, "List1"},
+        Case{"EnterOpensSelected", "Tab Down Enter", "01 p1", 0, 1, "List1"},
+        Case{"RightOpensAndKeepsSelection", "Tab Down Right", "01 p1", 0, 1, "List1"},
+        Case{"RightOnLastEntry", "Tab End Right", "03 p1", 0, 3, "List1"},
+        Case{"RightOnFirstEntry", "Tab Right", "-C p1", 0, 0, "List1"},
+        Case{"MovingOpensNothing", "Tab Down Down Up", "-C p1", 0, 1, "List3"},
+        Case{"ApostropheOpensAndEndsOneHigher", "Tab Down '", "01 p1", 0, 0, "List1"},
+        // Issue 16: on the first entry the apostrophe no longer leaves the
+        // chapter list without a selection; the first entry stays selected.
+        Case{"ApostropheOnFirstKeepsTheFirstSelected", "Tab '", "-C p1", 0, 0, "List1"},
+        Case{"AltApostropheOnFirstKeepsTheFirstSelected", "Tab M-'", "-C p1", 0, 0, "List1"},
+        Case{"CtrlApostropheOnFirstKeepsTheFirstSelected", "Tab C-'", "-C p1", 0, 0, "List1"},
+        // The four keys of issue 16 ended the session with fault 381.
+        Case{"ApostropheOnFirstThenTabEnterOpensTheFirst", "Tab ' Tab Enter", "-C p1", 0, 0,
+             "List1"},
+        Case{"ApostropheOnFirstThenTabRightOpensTheFirst", "Tab ' Tab Right", "-C p1", 0, 0,
+             "List1"},
+        Case{"ApostropheOnFirstThenClickBelowTheEntries", "Tab ' L@12,4", "-C p1", 0, 0, "List1"},
+        Case{"ApostropheOnFirstThenLeftSelectsTheNext", "Tab ' Left", "-C p1", 0, 1, "List3"},
+        Case{"TabBack", "Tab Tab", "-C p1", 0, 0, "List1"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
