@@ -28,7 +28,7 @@ void ShowSelectedPage(Viewer& viewer) {
   ShowPage(viewer, viewer.PageRecord(viewer.controls.list1.listIndex() + 1));
 }
 
-// The chapter list is never left without a selection (issue 16). The apostrophe has
+// The chapter list is never left without a selection. The apostrophe has
 // Right's code 39: in the chapter list it opens the chapter and steps the selection back
 // for the list's own Right, which a character then does not make. On the first entry
 // that left no entry selected, and the next opening asked for ordinal 0 (fault 381).
@@ -117,7 +117,7 @@ void List3KeyDown(Viewer& viewer, int keyCode, int /*shift*/) {
   if (keyCode == kEnter || keyCode == kRight) OpenSelectedChapter(viewer);
   // The list's own handling of Right moves the selection down again, so it stays on the
   // chapter just opened. An apostrophe, code 39 too, does not move it: the selection ends
-  // one entry higher, or on the first entry stays there (List1KeyUp, issue 16).
+  // one entry higher, or on the first entry stays there (List1KeyUp).
   if (keyCode == kRight && list3.listIndex() >= 0) list3.SetListIndex(list3.listIndex() - 1);
 }
 

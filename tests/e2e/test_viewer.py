@@ -143,7 +143,7 @@ class ViewerTest(unittest.TestCase):
         self.wait_page(tmux, "c2 p2")
 
     def test_apostrophe_on_the_first_chapter_then_tab_enter(self):
-        # Issue 16: these four keys ended the session with fault 381 and a log entry.
+        # These four keys once ended the session with fault 381 and a log entry.
         tmux = self.started()
         tmux.send_keys("Tab")
         tmux.send_text("'")

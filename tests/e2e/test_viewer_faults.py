@@ -105,14 +105,14 @@ class ViewerFaultTest(unittest.TestCase):
         self.assertEqual(self.end_fatal_prompt(tmux), 255)
 
     def test_a_log_that_is_a_fifo_is_refused_without_waiting(self):
-        # Issue 16: the viewer blocked in the open of the FIFO until it was killed.
+        # The viewer once blocked in the open of the FIFO until it was killed.
         patch_chapter(self.book, 2, PAGE_COUNT, 0)
         os.mkfifo(self.log)
         self.fault_with_log_refused()
         self.assertTrue(stat.S_ISFIFO(os.lstat(self.log).st_mode))
 
     def test_a_log_that_is_a_hard_link_is_refused(self):
-        # Issue 16: the viewer appended its entry to the file behind the second name.
+        # The viewer once appended its entry to the file behind the second name.
         patch_chapter(self.book, 2, PAGE_COUNT, 0)
         elsewhere = os.path.join(self.dir, "elsewhere")
         os.mkdir(elsewhere)

@@ -115,7 +115,7 @@ std::optional<std::string> FormChecker::Check(const viewer::Viewer& viewer,
   if (pages < 1 || c.list1.listIndex() < 0 || c.list1.listIndex() >= pages) {
     return "List1 index " + std::to_string(c.list1.listIndex()) + " of " + std::to_string(pages);
   }
-  // Never without a selection, not even after an apostrophe on the first entry (issue 16).
+  // Never without a selection, not even after an apostrophe on the first entry.
   if (c.list3.listIndex() < 0 || c.list3.listIndex() >= chapters) {
     return "List3 index " + std::to_string(c.list3.listIndex()) + " of " + std::to_string(chapters);
   }

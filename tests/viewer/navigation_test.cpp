@@ -71,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RightOnFirstEntry", "Tab Right", "-C p1", 0, 0, "List1"},
         Case{"MovingOpensNothing", "Tab Down Down Up", "-C p1", 0, 1, "List3"},
         Case{"ApostropheOpensAndEndsOneHigher", "Tab Down '", "01 p1", 0, 0, "List1"},
-        // Issue 16: on the first entry the apostrophe no longer leaves the
+        // On the first entry the apostrophe no longer leaves the
         // chapter list without a selection; the first entry stays selected.
         Case{"ApostropheOnFirstKeepsTheFirstSelected", "Tab '", "-C p1", 0, 0, "List1"},
         Case{"AltApostropheOnFirstKeepsTheFirstSelected", "Tab M-'", "-C p1", 0, 0, "List1"},
         Case{"CtrlApostropheOnFirstKeepsTheFirstSelected", "Tab C-'", "-C p1", 0, 0, "List1"},
-        // The four keys of issue 16 ended the session with fault 381.
+        // These four keys once ended the session with fault 381.
         Case{"ApostropheOnFirstThenTabEnterOpensTheFirst", "Tab ' Tab Enter", "-C p1", 0, 0,
              "List1"},
         Case{"ApostropheOnFirstThenTabRightOpensTheFirst", "Tab ' Tab Right", "-C p1", 0, 0,
