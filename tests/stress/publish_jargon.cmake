@@ -10,4 +10,5 @@ execute_process(
           --title "The Jargon File, version 4.4.7"
           --copyright "Public domain; edited by Eric S. Raymond" --id JARG
           -o ${BOOK} ${chapters}
-  OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  # Its warnings (the characters shown as "?") are expected here.
+  OUTPUT_QUIET ERROR_VARIABLE warnings COMMAND_ERROR_IS_FATAL ANY)

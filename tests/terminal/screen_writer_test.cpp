@@ -275,9 +275,9 @@ TEST(ScreenWriter, HandingOverResetsTheTerminalAndTheNextFrameIsComplete) {
   EXPECT_EQ(writer.HandOver(), "");
   cells.cursor.reset();
   EXPECT_EQ(writer.Frame(cells), "<clear>" + kWhiteOnBlack + BlankRows());
-  // After a resize nothing is assumed either, but the attributes set are still known.
+  // After a resize or a stop nothing is assumed: someone else may have drawn meanwhile.
   writer.Forget(kScreenRows, kScreenCols);
-  EXPECT_EQ(writer.Frame(cells), "<clear>" + BlankRows());
+  EXPECT_EQ(writer.Frame(cells), "<clear>" + kWhiteOnBlack + BlankRows() + "<hide>");
 }
 
 TEST(TerminalCodes, PaddingIsRemoved) {

@@ -36,7 +36,11 @@ void WaitForOneKey() {
   waiting.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   waiting.c_cc[VMIN] = 1;
   waiting.c_cc[VTIME] = 0;
-  ArmTerminalRestore({}, saved);
+  TerminalModes before;
+  before.input = saved;
+  TerminalModes during = before;
+  during.input = waiting;
+  ArmTerminalRestore({}, before, {}, during);
   if (::tcsetattr(STDIN_FILENO, TCSANOW, &waiting) == 0) {
     DiscardTypeAhead();
     char key = 0;

@@ -48,6 +48,9 @@ ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
 void ScreenWriter::Forget(int rows, int cols) {
   shown_.reset();
   at_.reset();
+  // Someone else may have written meanwhile (the shell, while the program was stopped).
+  look_ = kUnknown;
+  visible_.reset();
   rows_ = std::max(rows, kScreenRows);
   cols_ = std::max(cols, kScreenCols);
   const int top = (rows_ - kScreenRows) / 2;
@@ -336,6 +339,10 @@ void ScreenWriter::PutInFullFrame(const Cell& cell) {
 }
 
 void ScreenWriter::FullFrame(const CellScreen& cells) {
+  if (!codes_.rmacs.empty()) {
+    out_ += codes_.rmacs;
+    lineDrawing_ = false;
+  }
   out_ += codes_.clear;
   for (int row = 0; row < rows_; ++row) {
     if (row > 0) out_ += codes_.cup(row, 0);

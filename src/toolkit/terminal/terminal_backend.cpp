@@ -97,14 +97,13 @@ class TerminalBackend final : public Backend {
 // When the locale says UTF-8, that is trusted; otherwise the terminal is asked, on the
 // full screen and in raw mode, with a short limit for a terminal that never answers. One
 // that does not answer keeps UTF-8.
-Charset TerminalCharset(const TerminalProfile& profile, const termios& saved) {
+Charset TerminalCharset(const TerminalProfile& profile, const TerminalModes& saved) {
   const Charset locale = LocaleCharsetOfEnvironment();
   if (locale == Charset::Utf8) return locale;
-  const termios raw = RawModes(saved);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  ApplyModes(RunningModes(saved));
   WriteToTerminal(WithoutPadding(profile.smcup));
   const std::optional<bool> utf8 = ProbeUtf8(kProbeLimit);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  ApplyModes(saved);
   return utf8.value_or(true) ? Charset::Utf8 : locale;
 }
 
@@ -113,14 +112,18 @@ Charset TerminalCharset(const TerminalProfile& profile, const termios& saved) {
 std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
   auto profile = CheckTerminal(error);
   if (!profile) return nullptr;
-  termios modes{};
-  if (::tcgetattr(STDIN_FILENO, &modes) != 0) {
+  termios probe{};
+  if (::tcgetattr(STDIN_FILENO, &probe) != 0) {
     error = "the terminal's modes cannot be read";
     return nullptr;
   }
+  const TerminalModes modes = CurrentModes();
   InstallTerminalRestore();
-  ArmTerminalRestore(RestoreSequence(*profile), modes);
+  // Until the charset is known, a stop or a resume takes just the modes.
+  ArmTerminalRestore(RestoreSequence(*profile), modes, {}, RunningModes(modes));
   const Charset charset = TerminalCharset(*profile, modes);
+  ArmTerminalRestore(RestoreSequence(*profile), modes,
+                     EnterSequence(*profile, charset != Charset::Utf8), RunningModes(modes));
   auto input = TerminalInput::Open(profile->keys,
                                    InputCharset{.utf8 = charset == Charset::Utf8,
                                                 .metaSetsEighthBit = profile->metaSetsEighthBit},

@@ -40,17 +40,14 @@ std::string TooSmallMessage(int cols, int rows) {
          std::to_string(rows);
 }
 
-TerminalDisplay::TerminalDisplay(const TerminalProfile& profile, const termios& saved,
+TerminalDisplay::TerminalDisplay(const TerminalProfile& profile, const TerminalModes& saved,
                                  Charset charset)
-    : enter_(WithoutPadding(profile.smcup) + WithoutPadding(profile.smkx) +
-             (charset == Charset::Utf8 ? std::string() : WithoutPadding(profile.enacs)) +
-             profile.metaSendsEscapeOn + std::string(kMouseOn)),
+    : enter_(EnterSequence(profile, charset != Charset::Utf8)),
       leave_(std::string(kMouseOff) + profile.metaSendsEscapeOff + WithoutPadding(profile.rmkx) +
              WithoutPadding(profile.cnorm) + WithoutPadding(profile.rmcup)),
       saved_(saved),
       writer_(CodesFor(profile, DepthOf(profile), charset), DepthOf(profile)) {
-  const termios raw = RawModes(saved_);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  ApplyModes(RunningModes(saved_));
   // The cells go out with the first Show; only the notice cannot wait.
   WriteFully(enter_ + writer_.HandOver());
   TakeSize();
@@ -65,7 +62,7 @@ void TerminalDisplay::Leave() {
   if (!active_) return;
   active_ = false;
   WriteFully(writer_.HandOver() + leave_);
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  ApplyModes(saved_);
 }
 
 void TerminalDisplay::Show(const CellScreen& cells) {

@@ -5,13 +5,12 @@
 #include <optional>
 #include <string>
 
-#include <termios.h>
-
 #include "toolkit/cell_screen.h"
 #include "toolkit/terminal/screen_writer.h"
 #include "toolkit/terminal/terminal_charset.h"
 #include "toolkit/terminal/terminal_colors.h"
 #include "toolkit/terminal/terminal_profile.h"
+#include "toolkit/terminal/terminal_restore.h"
 
 namespace lumeno::tk {
 
@@ -19,7 +18,7 @@ class TerminalDisplay {
  public:
   // Takes the terminal: raw keys, the alternate screen, keypad transmit, the mouse, the
   // cursor hidden. `saved` are the modes to put back on leaving.
-  TerminalDisplay(const TerminalProfile& profile, const termios& saved,
+  TerminalDisplay(const TerminalProfile& profile, const TerminalModes& saved,
                   Charset charset = Charset::Utf8);
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
@@ -43,7 +42,7 @@ class TerminalDisplay {
 
   std::string enter_;
   std::string leave_;
-  termios saved_;
+  TerminalModes saved_;
   bool active_ = true;
   bool tooSmall_ = false;
   int rows_ = kScreenRows;

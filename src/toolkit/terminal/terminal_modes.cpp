@@ -15,4 +15,11 @@ termios RawModes(const termios& saved) {
   return raw;
 }
 
+TerminalModes RunningModes(const TerminalModes& saved) {
+  TerminalModes running = saved;
+  running.input = RawModes(saved.input);
+  if (saved.hasOutput) running.output.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  return running;
+}
+
 }  // namespace lumeno::tk

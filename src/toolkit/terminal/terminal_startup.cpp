@@ -16,9 +16,16 @@ std::string PrintableTermName(std::string_view name) {
   return out;
 }
 
+std::string EnterSequence(const TerminalProfile& p, bool lineDrawing) {
+  return WithoutPadding(p.smcup) + WithoutPadding(p.smkx) +
+         (lineDrawing ? WithoutPadding(p.enacs) : std::string()) + p.metaSendsEscapeOn +
+         std::string(kMouseOn);
+}
+
 std::string RestoreSequence(const TerminalProfile& p) {
   return std::string(kMouseOff) + p.metaSendsEscapeOff + WithoutPadding(p.rmkx) +
-         WithoutPadding(p.cnorm) + WithoutPadding(p.sgr0) + WithoutPadding(p.rmcup);
+         WithoutPadding(p.cnorm) + WithoutPadding(p.rmacs) + WithoutPadding(p.sgr0) +
+         WithoutPadding(p.rmcup);
 }
 
 std::optional<TerminalProfile> CheckTerminal(std::string& error) {

@@ -19,6 +19,9 @@ inline constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
 // database wins). Otherwise nullopt and a one-line reason in `error`.
 std::optional<TerminalProfile> CheckTerminal(std::string& error);
 
+// What takes the full screen: the alternate screen, keypad transmit, the line-drawing set
+// where it is used, ESC for Meta, the mouse.
+std::string EnterSequence(const TerminalProfile& profile, bool lineDrawing);
 // Everything that puts the terminal's modes back, for emergencies.
 std::string RestoreSequence(const TerminalProfile& profile);
 
