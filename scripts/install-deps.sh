@@ -14,7 +14,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev googletest
   tmux python3
-  xvfb xterm xdotool imagemagick fonts-dejavu-core
+  xvfb xterm xdotool imagemagick fonts-dejavu-core luit
   clang libclang-rt-14-dev
   valgrind strace less
   # Real texts that the publisher's tests and the benchmarks publish.
