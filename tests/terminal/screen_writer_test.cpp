@@ -58,6 +58,21 @@ struct ChangeCase {
   std::function<void(CellScreen&)> before = [](CellScreen&) {};
 };
 
+// Each case: the frame after `before` and then `change` sends exactly `expected`, and the
+// same frame again sends nothing.
+void ExpectChanges(const TerminalCodes& codes, const std::vector<ChangeCase>& cases) {
+  for (const ChangeCase& c : cases) {
+    ScreenWriter writer(codes, c.depth);
+    CellScreen before;
+    c.before(before);
+    writer.Frame(before);
+    CellScreen after = before;
+    c.change(after);
+    EXPECT_EQ(writer.Frame(after), c.expected) << c.name;
+    EXPECT_EQ(writer.Frame(after), "") << c.name << ": sent twice";
+  }
+}
+
 TEST(ScreenWriter, SendsOnlyTheChangedCells) {
   const std::vector<ChangeCase> cases = {
       {"no change", ColorDepth::Sixteen, [](CellScreen&) {}, ""},
@@ -121,16 +136,7 @@ TEST(ScreenWriter, SendsOnlyTheChangedCells) {
       {"no colours: a bright foreground is bold", ColorDepth::Mono,
        [](CellScreen& s) { Put(s, 1, 1, 'x', 15, 1); }, "<1,1><bold>x"},
   };
-  for (const ChangeCase& c : cases) {
-    ScreenWriter writer(Codes(), c.depth);
-    CellScreen before;
-    c.before(before);
-    writer.Frame(before);
-    CellScreen after = before;
-    c.change(after);
-    EXPECT_EQ(writer.Frame(after), c.expected) << c.name;
-    EXPECT_EQ(writer.Frame(after), "") << c.name << ": sent twice";
-  }
+  ExpectChanges(Codes(), cases);
 }
 
 // The codes above with the shorter forms a terminal like xterm has.
@@ -177,16 +183,7 @@ TEST(ScreenWriter, UsesTheShorterFormsWhereTheTerminalHasThem) {
        },
        "<2,78>A\r\nB"},
   };
-  for (const ChangeCase& c : cases) {
-    ScreenWriter writer(ShortCodes(), c.depth);
-    CellScreen before;
-    c.before(before);
-    writer.Frame(before);
-    CellScreen after = before;
-    c.change(after);
-    EXPECT_EQ(writer.Frame(after), c.expected) << c.name;
-    EXPECT_EQ(writer.Frame(after), "") << c.name << ": sent twice";
-  }
+  ExpectChanges(ShortCodes(), cases);
 }
 
 TEST(ScreenWriter, FirstFrameClearsAndDrawsEverything) {

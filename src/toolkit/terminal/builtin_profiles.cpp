@@ -94,7 +94,9 @@ TerminalProfile Common() {
   return p;
 }
 
-TerminalProfile Xterm(std::string_view term) {
+// What the xterm, screen and tmux families share: the alternate screen, keypad transmit,
+// the cursor, colours by name, and keys; `home` and `end` differ.
+TerminalProfile XtermLike(std::string_view term, const char* home, const char* end) {
   TerminalProfile p = Common();
   p.smcup = "\033[?1049h";
   p.rmcup = "\033[?1049l";
@@ -102,36 +104,28 @@ TerminalProfile Xterm(std::string_view term) {
   p.rmkx = "\033[?1l\033>";
   p.civis = "\033[?25l";
   p.cnorm = "\033[?25h";
-  p.sgr0 = "\033(B\033[m";
-  p.ech = "\033[%p1%dX";
-  p.backColorErase = true;
-  p.metaSetsEighthBit = StartsWith(term, "xterm") && !StartsWith(term, "xterm-kitty");
   AddColors(p, ColorsOf(term));
-  p.keys = {{"\033[Z", Key::BackTab}, {"\033OP", Key::F1}, {"\033OQ", Key::F2},
-            {"\033OR", Key::F3},      {"\033OS", Key::F4}, {"\033OH", Key::Home},
-            {"\033OF", Key::End}};
+  p.keys = {{"\033[Z", Key::BackTab}, {"\033OP", Key::F1}, {"\033OQ", Key::F2}, {"\033OR", Key::F3},
+            {"\033OS", Key::F4},      {home, Key::Home},   {end, Key::End}};
   AddVt220FunctionKeys(p);
   AddEditingKeys(p);
   AddApplicationCursorKeys(p);
   return p;
 }
 
+TerminalProfile Xterm(std::string_view term) {
+  TerminalProfile p = XtermLike(term, "\033OH", "\033OF");
+  p.sgr0 = "\033(B\033[m";
+  p.ech = "\033[%p1%dX";
+  p.backColorErase = true;
+  p.metaSetsEighthBit = StartsWith(term, "xterm") && !StartsWith(term, "xterm-kitty");
+  return p;
+}
+
 TerminalProfile ScreenOrTmux(std::string_view term) {
-  TerminalProfile p = Common();
-  p.smcup = "\033[?1049h";
-  p.rmcup = "\033[?1049l";
-  p.smkx = "\033[?1h\033=";
-  p.rmkx = "\033[?1l\033>";
-  p.civis = "\033[?25l";
+  TerminalProfile p = XtermLike(term, "\033[1~", "\033[4~");
   p.cnorm = "\033[34h\033[?25h";
   p.sgr0 = "\033[m\017";
-  AddColors(p, ColorsOf(term));
-  p.keys = {{"\033[Z", Key::BackTab}, {"\033OP", Key::F1}, {"\033OQ", Key::F2},
-            {"\033OR", Key::F3},      {"\033OS", Key::F4}, {"\033[1~", Key::Home},
-            {"\033[4~", Key::End}};
-  AddVt220FunctionKeys(p);
-  AddEditingKeys(p);
-  AddApplicationCursorKeys(p);
   return p;
 }
 

@@ -192,15 +192,7 @@ void ScreenWriter::Advance(int row, int col) {
 }
 
 void ScreenWriter::Put(int row, int col, const Cell& cell) {
-  const CellLook& look = Look(cell);
-  const int key = LookKey(look);
-  if (key != look_) ChangeLook(look, key);
-  if (look.blank) {
-    LineDrawing(false);
-    out_ += ' ';
-  } else {
-    Glyph(cell.ch);
-  }
+  PutInFullFrame(cell);
   Advance(row, col);
 }
 
@@ -326,6 +318,7 @@ void ScreenWriter::Erase(int row, int col, int end, const CellScreen& cells) {
   out_ += toRowEnd ? codes_.el : Cached(ech_, codes_.ech, end - col);
 }
 
+// The cell's look and glyph at the cursor, which the caller keeps track of.
 void ScreenWriter::PutInFullFrame(const Cell& cell) {
   const CellLook& look = Look(cell);
   const int key = LookKey(look);
