@@ -111,6 +111,16 @@ TEST(TerminalCodes, TheSixteenColoursAreThePcsOwnWhereTheTerminalCanShowThem) {
   }
 }
 
+TEST(TerminalCodes, MovesAndErasesWrittenDirectlyAreWhatTheCapabilityGives) {
+  const TerminalProfile profile = *BuiltinProfile("xterm-256color");
+  const TerminalCodes codes = CodesFor(profile, DepthOf(profile));
+  for (const int n : {0, 1, 9, 10, 79, 80}) {
+    EXPECT_EQ(codes.hpa(n), ExpandCapability(profile.hpa, n));
+    EXPECT_EQ(codes.cuf(n), ExpandCapability(profile.cuf, n));
+    EXPECT_EQ(codes.ech(n), ExpandCapability(profile.ech, n));
+  }
+}
+
 TEST(BuiltinProfile, NamesOfNoKnownFamilyHaveNone) {
   for (const char* term : {"dumb", "no-such-terminal", "", "emacs", "sun"}) {
     EXPECT_FALSE(BuiltinProfile(term).has_value()) << term;

@@ -361,17 +361,28 @@ void ScreenWriter::ChangedCells(const CellScreen& cells) {
         ++col;
         continue;
       }
-      const BlankRun run = BlankRunAt(cells, row, col);
-      if (run.erase) {
-        Erase(row, col, run.end, cells);
-        col = run.end;
+      const Cell& first = cells.At(row, col);
+      if (Look(first).blank || blankGlyph_[first.ch]) {
+        const BlankRun run = BlankRunAt(cells, row, col);
+        if (run.erase) {
+          Erase(row, col, run.end, cells);
+          col = run.end;
+          continue;
+        }
+        MoveTo(row, col, cells);
+        for (const int end = std::max(run.end, col + 1); col < end; ++col) {
+          if (Writable(row, col)) Put(row, col, cells.At(row, col));
+        }
         continue;
       }
+      // A run of changed glyphs goes out in one stretch.
       MoveTo(row, col, cells);
-      const int end = std::max(run.end, col + 1);
-      for (; col < end; ++col) {
-        if (Writable(row, col)) Put(row, col, cells.At(row, col));
-      }
+      do {
+        Put(row, col, cells.At(row, col));
+        ++col;
+      } while (col < kScreenCols && !(cells.At(row, col) == shown_->At(row, col)) &&
+               !Look(cells.At(row, col)).blank && !blankGlyph_[cells.At(row, col).ch] &&
+               Writable(row, col));
     }
   }
 }

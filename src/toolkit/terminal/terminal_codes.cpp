@@ -1,9 +1,21 @@
 #include "toolkit/terminal/terminal_codes.h"
 
+#include <optional>
+
 namespace lumeno::tk {
 namespace {
 
+// "ESC [ n final", with n counted from 1 where the capability says %i: the form of nearly
+// every one-number capability, written without the terminal library's interpreter.
+std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
+  const bool fromOne = capability.size() == 8 && capability.compare(0, 7, "\033[%i%p1%d") == 0;
+  const bool fromZero = capability.size() == 6 && capability.compare(0, 5, "\033[%p1%d") == 0;
+  if (!fromOne && !fromZero) return std::nullopt;
+  return "\033[" + std::to_string(fromOne ? n + 1 : n) + capability.back();
+}
+
 std::string WithParameters(const std::string& capability, int first, int second = 0) {
+  if (auto direct = AnsiOneNumber(capability, first); direct && second == 0) return *direct;
   return WithoutPadding(ExpandCapability(capability, first, second));
 }
 
