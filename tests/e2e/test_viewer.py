@@ -263,6 +263,16 @@ class ViewerTest(unittest.TestCase):
         self.assert_ended(tmux, 255)
         self.assertFalse(os.path.exists(os.path.join(self.dir, "LUMENO.ERR")))
 
+    def test_four_digit_entries_and_counters_show_whole(self):
+        tmux = self.started(pages=(1000,) + (1,) * 999)
+        tmux.send_keys("End")
+        self.wait_page(tmux, "c1 p1000")
+        tmux.send_keys("Tab", "End")
+        last_entries = "\u2502\u2591\u25021000\u2502\u2502 1000\u2502"
+        tmux.wait_for(lambda s: s.text()[20].startswith(last_entries),
+                      what="the last entries of both lists")
+        self.assertTrue(tmux.text()[22].startswith("\u2502 1000  1000 "), tmux.text()[22])
+
     def test_resize_below_80x25_and_back(self):
         tmux = self.started()
         tmux.send_keys("Down")
