@@ -65,6 +65,8 @@ void ScreenWriter::Forget(int rows, int cols) {
 
 std::string ScreenWriter::Frame(const CellScreen& cells) {
   out_.clear();
+  // Room for a whole screen at once, so that building it does not copy it as it grows.
+  out_.reserve(shown_ ? 4096 : static_cast<std::size_t>(rows_ * cols_) * 4);
   if (shown_) {
     ChangedCells(cells);
   } else {
