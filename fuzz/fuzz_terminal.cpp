@@ -1,14 +1,13 @@
 // The terminal's pure parts on any bytes. The first byte picks what the rest is (its low
 // two bits) and how it is drawn (the others):
-//  - a compiled terminfo entry, read through the database as TERM=xfuzz;
+//  - a compiled terminfo entry, read through the database as TERM=xfuzz (see
+//    WellFormedEntry);
 //  - a TERM name for the built-in profiles;
 //  - a terminal's answers to the UTF-8 probe;
 //  - a line-drawing table (acsc) and CP437 text.
 // Each profile is then drawn: its codes, two frames, a notice and the hand-over, and its
 // keys decoded. Nothing may crash or leak; a frame with nothing changed is empty; what a
 // non-UTF-8 terminal gets is one byte a glyph; text is never sent raw.
-#include <term.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -74,21 +73,49 @@ void WriteEntry(std::string_view bytes) {
   }
 }
 
-// The terminal library of this machine reads through the name of an extended capability
-// that the entry lacks (a name offset outside its table); such entries are passed over
-// here, as they are no fault of the code under test. Loaded as ReadTerminfo loads it.
-bool NamesComplete() {
-  int status = 0;
-  if (setupterm("xfuzz", -1, &status) != 0) return true;
-  TERMINAL* const loaded = cur_term;
-  const TERMTYPE& type = loaded->type;
-  bool complete = true;
-  const int names = type.ext_Booleans + type.ext_Numbers + type.ext_Strings;
-  for (int i = 0; i < names; ++i) {
-    if (type.ext_Names == nullptr || type.ext_Names[i] == nullptr) complete = false;
+std::optional<int> ShortAt(std::string_view bytes, std::size_t at) {
+  if (at + 2 > bytes.size()) return std::nullopt;
+  return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                   static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+}
+
+// The terminal library of this machine reads past the strings and names of a malformed
+// entry (offsets outside its tables, strings without their end), a fault of its own that is
+// not the code under test's. So the entry given to it is the legacy part of the input, and
+// only when that part is well formed: the extended capabilities are left out.
+std::optional<std::string> WellFormedEntry(std::string_view bytes) {
+  constexpr int kLegacyMagic = 0432;
+  constexpr int kWideMagic = 01036;  // numbers of 32 bits
+  const auto magic = ShortAt(bytes, 0);
+  if (!magic || (*magic != kLegacyMagic && *magic != kWideMagic)) return std::nullopt;
+  int counts[5];
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto count = ShortAt(bytes, 2 + 2 * i);
+    if (!count || *count < 0) return std::nullopt;
+    counts[i] = *count;
   }
-  del_curterm(loaded);
-  return complete;
+  const auto [namesSize, booleans, numbers, strings, tableSize] = counts;
+  std::size_t at = 12;
+  if (namesSize == 0 || at + static_cast<std::size_t>(namesSize) > bytes.size() ||
+      bytes[at + static_cast<std::size_t>(namesSize) - 1] != '\0') {
+    return std::nullopt;
+  }
+  at += static_cast<std::size_t>(namesSize + booleans);
+  at += at % 2;
+  at += static_cast<std::size_t>(numbers) * (*magic == kWideMagic ? 4 : 2);
+  const std::size_t offsets = at;
+  const std::size_t table = offsets + 2 * static_cast<std::size_t>(strings);
+  const std::size_t end = table + static_cast<std::size_t>(tableSize);
+  if (end > bytes.size()) return std::nullopt;
+  const std::string_view stored = bytes.substr(table, static_cast<std::size_t>(tableSize));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(strings); ++i) {
+    const int offset = *ShortAt(bytes, offsets + 2 * i);
+    if (offset == -1 || offset == -2) continue;  // absent, cancelled
+    if (offset < 0 || stored.find('\0', static_cast<std::size_t>(offset)) == std::string::npos) {
+      return std::nullopt;
+    }
+  }
+  return std::string(bytes.substr(0, end));
 }
 
 // Parameters given as strings take the numbers passed as pointers: such an entry is not
@@ -218,8 +245,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   switch (kind) {
     case kTerminfo: {
-      WriteEntry(rest);
-      if (!NamesComplete()) break;
+      const std::optional<std::string> entry = WellFormedEntry(rest);
+      if (!entry) break;
+      WriteEntry(*entry);
       if (const auto profile = tk::ReadTerminfo("xfuzz")) UseProfile(*profile, drawing, rest);
       break;
     }
