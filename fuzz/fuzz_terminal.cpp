@@ -100,7 +100,13 @@ std::optional<std::string> WellFormedEntry(std::string_view bytes) {
       bytes[at + static_cast<std::size_t>(namesSize) - 1] != '\0') {
     return std::nullopt;
   }
-  at += static_cast<std::size_t>(namesSize + booleans);
+  // An entry for a generic or a hardcopy terminal (flags 6 and 7) is refused by setupterm
+  // after it is loaded, and ReadTerminfo leaves that behind (a leak not mended yet).
+  at += static_cast<std::size_t>(namesSize);
+  for (std::size_t flag = 6; flag <= 7 && flag < static_cast<std::size_t>(booleans); ++flag) {
+    if (at + flag < bytes.size() && bytes[at + flag] != 0) return std::nullopt;
+  }
+  at += static_cast<std::size_t>(booleans);
   at += at % 2;
   at += static_cast<std::size_t>(numbers) * (*magic == kWideMagic ? 4 : 2);
   const std::size_t offsets = at;
