@@ -1,10 +1,13 @@
-// Writes the seed corpora of the fuzzers into a directory: <dir>/book, <dir>/keys and
-// <dir>/viewer. Books come from the writer, as published and damaged in the ways that
-// matter: cut short, fields at their edges, special codes with blanks.
+// Writes the seed corpora of the fuzzers into a directory: <dir>/book, <dir>/keys,
+// <dir>/viewer, <dir>/terminal and <dir>/publish. Books come from the writer, as published
+// and damaged in the ways that matter: cut short, fields at their edges, special codes with
+// blanks. Terminfo entries come from this machine's database and chapter texts from the
+// sample book's sources (the optional second argument), where there are any.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 namespace bw = lumeno::book_writer;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -120,11 +124,107 @@ std::vector<std::string> Scripts() {
   };
 }
 
+// The terminal fuzzer's inputs: the kind in the first byte's low bits, how it is drawn in
+// the others.
+std::vector<std::string> TerminalInputs() {
+  enum : char { kTerminfo = 0, kName = 1, kAnswers = 2, kLineDrawing = 3 };
+  std::vector<std::string> inputs;
+  const char* databases[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
+  const char* entries[] = {"x/xterm",  "x/xterm-256color",  "l/linux",         "v/vt100", "v/vt220",
+                           "s/screen", "s/screen-256color", "t/tmux-256color", "d/dumb"};
+  char drawing = 0;
+  for (const char* entry : entries) {
+    for (const char* database : databases) {
+      std::ifstream in(fs::path(database) / entry, std::ios::binary);
+      if (!in) continue;
+      const std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+      inputs.push_back(std::string(1, static_cast<char>(kTerminfo | (drawing++ % 16) << 2)) +
+                       bytes);
+      break;
+    }
+  }
+  for (const char* name : {"xterm", "xterm-256color", "xterm-direct", "screen.xterm-256color",
+                           "tmux-256color", "linux", "vt100", "vt220", "rxvt-unicode-256color",
+                           "xterm-kitty", "foot", "dumb", "", "ansi", "screen-16color"}) {
+    inputs.push_back(std::string(1, static_cast<char>(kName | (drawing++ % 16) << 2)) + name);
+  }
+  for (const char* answers :
+       {"\033[5;1R\033[5;2R", "\033[5;1R\033[5;3R", "x\033[1;1R\033[[A\033[1;1R",
+        "\033[12;80R\033[13;1R", "\033[1;79R\033[1;80R\033[2;1R", "\033[;1R\033[1;2R"}) {
+    inputs.push_back(std::string(1, kAnswers) + answers);
+  }
+  std::string text;
+  for (int byte = 0; byte < 256; ++byte) text += static_cast<char>(byte);
+  const std::string vt100 = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  for (const int charset : {0, 1, 2}) {
+    inputs.push_back(std::string(1, static_cast<char>(kLineDrawing | charset << 2)) +
+                     static_cast<char>(vt100.size()) + vt100 + text);
+    inputs.push_back(std::string(1, static_cast<char>(kLineDrawing | charset << 2)) + "\x06" +
+                     "q\x1bx\x00l"s + text);
+  }
+  return inputs;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The publisher fuzzer's inputs: the kind in the first byte's low bits (one chapter, a set
+// of chapters, a project, a book to extract), options in the others; parts apart by RS RS.
+std::vector<std::string> PublishInputs(const std::vector<Bytes>& books, const fs::path& sample) {
+  enum : char { kChapter = 0, kChapters = 1, kProject = 2, kExtract = 3 };
+  const std::string rs = "\x1e\x1e";
+  std::vector<std::string> texts{
+      "Title: Arrival\n\nThe train came in at dawn, and the platform was empty except for a "
+      "porter asleep on his cart.\n\nShe waited.\n\f\xe2\x95\x94\xe2\x95\x90\xe2\x95\x97 "
+      "Caf\xc3\xa9\n",
+      "Title: Fixed\nLayout: fixed\n  a table\n\tcolumn\n\f\n\f\nlast page\n",
+      "\xef\xbb\xbfTitle: A title that is far longer than the fifty-four characters that fit\r\n"
+      "\r\nwordwordwordwordwordwordwordwordwordwordwordwordwordwordwordwordwordword\r\n",
+      "Title:\n\n\n\xff\xfe bad \xc3 bytes \x01\x7f\x00 and \xf0\x9f\x98\x80 e\xcc\x81\n"s,
+      std::string(40, '\n') + std::string(30, '\f'),
+  };
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(sample, ignored)) {
+    if (entry.path().extension() == ".txt") texts.push_back(ReadText(entry.path()));
+  }
+  std::vector<std::string> inputs;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    // Options: --strict, a title, --contents, standard input.
+    inputs.push_back(std::string(1, static_cast<char>(kChapter | (i % 32) << 2)) + texts[i]);
+  }
+  inputs.push_back(std::string(1, kChapters) + texts[0] + rs + texts[1] + rs + texts[2]);
+  inputs.push_back(std::string(1, static_cast<char>(kChapters | 0x3a << 2)) + texts[3] + rs +
+                   texts[0] + rs + rs + texts[4]);
+  const std::string manifest =
+      "Lumeno book project\ntitle: Sample Book\ncopyright: (c) 2026 A. Writer\nid: SMPL\n"
+      "special: \"-C\" -C.txt\nchapter: 01.txt\nchapter: 02.txt\nchapter: notes/a.txt\n";
+  inputs.push_back(std::string(1, kProject) + manifest + rs + texts[0] + rs + texts[1] + rs + rs +
+                   "Title: Contents\n\n 1. Arrival\n" + rs + texts[2]);
+  inputs.push_back(std::string(1, kProject) +
+                   "Lumeno book project\ntitle: \xc3\xa9\nspecial: \"\\\"\" b\nchapter: 03.txt\n"
+                   "chapter: 03.txt\n" +
+                   rs + rs + rs + texts[3] + rs + rs + rs + texts[1]);
+  for (const Bytes& book : books) {
+    inputs.push_back(std::string(1, kExtract) + std::string(book.begin(), book.end()));
+  }
+  return inputs;
+}
+
+void WriteAll(const fs::path& dir, const std::vector<std::string>& inputs) {
+  fs::create_directories(dir);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    Write(dir / ("seed-" + std::to_string(i)), Bytes(inputs[i].begin(), inputs[i].end()));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: %s DIR [SAMPLE_DIR]\n", argv[0]);
     return 2;
   }
   const fs::path dir = argv[1];
@@ -140,6 +240,26 @@ int main(int argc, char** argv) {
     input.insert(input.end(), keys[i].begin(), keys[i].end());
     Write(dir / "keys" / ("seed-" + std::to_string(i)), input);
   }
+  // With a table of the terminal's own keys (two: F1 and Home), Latin-1 and Meta.
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    Bytes input{static_cast<std::uint8_t>(3 | 32 | (i % 4) << 3),
+                1,
+                5,
+                2,
+                2,
+                2,
+                15,
+                0x1b,
+                'O',
+                'P',
+                2,
+                11,
+                0x1b,
+                '1',
+                '~'};
+    input.insert(input.end(), keys[i].begin(), keys[i].end());
+    Write(dir / "keys" / ("seed-table-" + std::to_string(i)), input);
+  }
   // A few books, each with each script.
   const std::vector<std::string> scripts = Scripts();
   for (const std::size_t b : {std::size_t{4}, std::size_t{5}, std::size_t{7}, std::size_t{11}}) {
@@ -151,7 +271,13 @@ int main(int argc, char** argv) {
       Write(dir / "viewer" / ("seed-" + std::to_string(b) + "-" + std::to_string(s)), input);
     }
   }
-  std::printf("seeds: %zu books, %zu key inputs, %zu viewer inputs\n", books.size(), keys.size(),
-              4 * scripts.size());
+  const std::vector<std::string> terminal = TerminalInputs();
+  WriteAll(dir / "terminal", terminal);
+  const std::vector<std::string> publish = PublishInputs(books, argc == 3 ? argv[2] : "");
+  WriteAll(dir / "publish", publish);
+  std::printf(
+      "seeds: %zu books, %zu key inputs, %zu viewer inputs, %zu terminal inputs, %zu publisher "
+      "inputs\n",
+      books.size(), 2 * keys.size(), 4 * scripts.size(), terminal.size(), publish.size());
   return 0;
 }

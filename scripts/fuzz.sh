@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang (build-fuzz/) and runs each of them for SECONDS (default 60),
-# all three at once. Fails on any finding: a crash, a sanitizer report, a fault outside the
-# fault table, a hang (20 s for one input) or memory beyond 2 GB.
+# all five at once: book access, the key decoder, the terminal's profiles, the whole viewer
+# and the publisher. Fails on any finding: a crash, a sanitizer report, a leak, a fault
+# outside the fault table, a broken expectation, a hang (20 s for one input) or memory beyond
+# 2 GB. Prints each target's executions and time.
 #
 #   scripts/fuzz.sh          # a minute each
 #   scripts/fuzz.sh 3600     # the long run
@@ -28,16 +30,18 @@ build="$PWD/build-fuzz"
 echo "== building the fuzzers in $build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DLUMENO_FUZZ=ON -DLUMENO_TESTS=OFF \
   -DLUMENO_BENCH=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target fuzz_book fuzz_keys fuzz_viewer fuzz_seeds
+names=(book keys terminal viewer publish)
+cmake --build "$build" -j"$(nproc)" --target "${names[@]/#/fuzz_}" fuzz_seeds
 
 rm -rf "$build/seeds"
-"$build/fuzz/fuzz_seeds" "$build/seeds"
+"$build/fuzz/fuzz_seeds" "$build/seeds" sample
 # Each input is written as a file; memory makes that quicker where there is some.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
-declare -A max_len=([book]=12000 [keys]=4096 [viewer]=16000)
+declare -A max_len=([book]=12000 [keys]=4096 [terminal]=8192 [viewer]=16000 [publish]=16000)
 pids=()
-for name in book keys viewer; do
+started=$SECONDS
+for name in "${names[@]}"; do
   mkdir -p "$build/corpus/$name" "$build/findings/$name"
   "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
     -max_len="${max_len[$name]}" -print_final_stats=1 \
@@ -46,13 +50,17 @@ for name in book keys viewer; do
   pids+=("$!")
 done
 
-echo "== fuzzing book access, the key decoder and the viewer for ${seconds}s"
+echo "== fuzzing ${names[*]} for ${seconds}s"
 failed=0
 i=0
-for name in book keys viewer; do
-  if wait "${pids[$i]}"; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz-$name.log")
-    echo "fuzz_$name: clean after ${runs:-?} inputs"
+for name in "${names[@]}"; do
+  status=0
+  wait "${pids[$i]}" || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz-$name.log")
+  took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$build/fuzz-$name.log")
+  took="${took:-$((SECONDS - started))}"
+  if [ "$status" -eq 0 ]; then
+    echo "fuzz_$name: clean after ${runs:-?} inputs in ${took}s"
   else
     failed=1
     echo "fuzz_$name: FINDING (log: $build/fuzz-$name.log)" >&2

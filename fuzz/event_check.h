@@ -1,0 +1,10 @@
+// What every decoded event must be: a value the toolkit can take. A finding otherwise.
+#pragma once
+
+#include "toolkit/input_event.h"
+
+namespace lumeno::fuzz {
+
+void RequireValid(const tk::InputEvent& event);
+
+}  // namespace lumeno::fuzz
