@@ -100,12 +100,7 @@ std::optional<std::string> WellFormedEntry(std::string_view bytes) {
       bytes[at + static_cast<std::size_t>(namesSize) - 1] != '\0') {
     return std::nullopt;
   }
-  // An entry for a generic or a hardcopy terminal (flags 6 and 7) is refused by setupterm
-  // after it is loaded, and ReadTerminfo leaves that behind (a leak not mended yet).
   at += static_cast<std::size_t>(namesSize);
-  for (std::size_t flag = 6; flag <= 7 && flag < static_cast<std::size_t>(booleans); ++flag) {
-    if (at + flag < bytes.size() && bytes[at + flag] != 0) return std::nullopt;
-  }
   at += static_cast<std::size_t>(booleans);
   at += at % 2;
   at += static_cast<std::size_t>(numbers) * (*magic == kWideMagic ? 4 : 2);
@@ -122,18 +117,6 @@ std::optional<std::string> WellFormedEntry(std::string_view bytes) {
     }
   }
   return std::string(bytes.substr(0, end));
-}
-
-// Parameters given as strings take the numbers passed as pointers: such an entry is not
-// drawn with here (the terminal library would read through them).
-bool TakesStrings(const tk::TerminalProfile& p) {
-  for (const std::string* code :
-       {&p.cup, &p.setaf, &p.setab, &p.setf, &p.setb, &p.ech, &p.hpa, &p.cuf}) {
-    if (code->find("%s") != std::string::npos || code->find("%l") != std::string::npos) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // Cells from the bytes, in every colour; the second screen changes some of them.
@@ -183,23 +166,11 @@ void DecodeKeys(const tk::TerminalProfile& profile, const Drawing& drawing) {
 
 void UseProfile(const tk::TerminalProfile& profile, const Drawing& drawing, std::string_view text) {
   DecodeKeys(profile, drawing);
-  if (!TakesStrings(profile)) Draw(profile, drawing, text);
-}
-
-// Numbers of ten digits and more overflow the reading of the reports (a fault still to be
-// mended there): such answers are passed over.
-bool HasLongNumber(std::string_view answers) {
-  int run = 0;
-  for (const char c : answers) {
-    run = (c >= '0' && c <= '9') ? run + 1 : 0;
-    if (run >= 10) return true;
-  }
-  return false;
+  Draw(profile, drawing, text);
 }
 
 // Once both reports are in, later bytes cannot change the answer: the probe stops there.
 void CheckAnswers(std::string_view answers) {
-  if (HasLongNumber(answers)) return;
   const std::optional<bool> whole = tk::Utf8FromAnswers(answers);
   const std::size_t step = answers.size() <= 256 ? 1 : answers.size() / 64;
   for (std::size_t cut = 0; cut <= answers.size(); cut += step) {

@@ -47,7 +47,8 @@ TEST(Utf8Probe, TheColumnsTheCharacterTookTell) {
       {"", std::nullopt},
       {"\033[5;1R\033[5;1R", std::nullopt},  // did not move: no telling
       {"\033[5;R\033[;2R\033[A", std::nullopt},
-      {"\033[1;80R\033[2;1R", std::nullopt},  // wrapped
+      {"\033[1;80R\033[2;1R", std::nullopt},                           // wrapped
+      {"\033[1;99999999999999R\033[1;99999999999999R", std::nullopt},  // no overflow
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8FromAnswers(c.answers), c.utf8) << c.answers;
 }

@@ -121,6 +121,12 @@ TEST(TerminalCodes, MovesAndErasesWrittenDirectlyAreWhatTheCapabilityGives) {
   }
 }
 
+TEST(TerminalCodes, ACapabilityTakingAStringParameterCountsAsMissing) {
+  EXPECT_EQ(ExpandCapability("\033[%p1%s;%p2%dH", 1, 2), "");
+  EXPECT_EQ(ExpandCapability("\033[%p1%l", 1), "");
+  EXPECT_EQ(ExpandCapability("100%%s\033[%p1%dG", 4), "100%s\033[4G");
+}
+
 TEST(BuiltinProfile, NamesOfNoKnownFamilyHaveNone) {
   for (const char* term : {"dumb", "no-such-terminal", "", "emacs", "sun"}) {
     EXPECT_FALSE(BuiltinProfile(term).has_value()) << term;

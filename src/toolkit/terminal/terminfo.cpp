@@ -33,7 +33,11 @@ constexpr std::array<KeyName, 24> kKeyNames{{
 std::optional<TerminalProfile> ReadTerminfo(const std::string& term) {
   int status = 0;
   // No output descriptor of ours: the size is read elsewhere, and nothing is printed.
-  if (setupterm(term.c_str(), -1, &status) != 0) return std::nullopt;
+  if (setupterm(term.c_str(), -1, &status) != 0) {
+    // An entry refused after loading (a generic or a printing terminal) is loaded still.
+    if (cur_term != nullptr) del_curterm(cur_term);
+    return std::nullopt;
+  }
   TERMINAL* const loaded = cur_term;
   TerminalProfile p;
   p.cup = String("cup");
@@ -79,6 +83,13 @@ std::optional<TerminalProfile> ReadTerminfo(const std::string& term) {
 
 std::string ExpandCapability(const std::string& capability, int first, int second) {
   if (capability.empty()) return {};
+  // A parameter taken as a string would make the library read our numbers as pointers:
+  // such a capability is taken as missing. "%%" is a percent sign, not a parameter.
+  for (std::size_t at = 0; (at = capability.find('%', at)) != std::string::npos; at += 2) {
+    if (at + 1 < capability.size() && (capability[at + 1] == 's' || capability[at + 1] == 'l')) {
+      return {};
+    }
+  }
   const char* expanded = tiparm(capability.c_str(), first, second);
   return expanded == nullptr ? std::string() : expanded;
 }

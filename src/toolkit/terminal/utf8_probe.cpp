@@ -24,7 +24,8 @@ std::vector<int> ReportedColumns(std::string_view text) {
     for (; i < text.size() && i - at < 16; ++i) {
       const char c = text[i];
       if (c >= '0' && c <= '9') {
-        numbers[which] = numbers[which] * 10 + (c - '0');
+        // Held below any screen's size: a longer number is no cursor position.
+        if (numbers[which] < 100000) numbers[which] = numbers[which] * 10 + (c - '0');
         digits = true;
       } else if (c == ';' && which == 0 && digits) {
         which = 1;
