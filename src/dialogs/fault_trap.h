@@ -10,7 +10,7 @@ namespace lumeno::dialogs {
 // The fault line numbers of the four trapping handlers.
 namespace trap_line {
 inline constexpr int kFormLoad = 200;
-inline constexpr int kList1KeyDown = 201;
+inline constexpr int kPageListKeyDown = 201;
 inline constexpr int kLoadChapter = 1000;
 inline constexpr int kOpenBook = 28;
 }  // namespace trap_line

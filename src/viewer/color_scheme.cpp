@@ -8,16 +8,17 @@ namespace lumeno::viewer {
 namespace {
 
 // The frame set, in the order in which it is coloured.
-std::vector<tk::Control*> FrameSet(const Form2Controls& c) {
-  std::vector<tk::Control*> set(c.textLines.begin(), c.textLines.end());
-  set.insert(set.end(), {&c.frame2, &c.label19, &c.label20, &c.label21, &c.label22, &c.label23,
-                         &c.label24, &c.label25, &c.label26, &c.frame1, &c.list1, &c.list3});
+std::vector<tk::Control*> FrameSet(const ViewerControls& c) {
+  std::vector<tk::Control*> set(c.pageLines.begin(), c.pageLines.end());
+  set.insert(set.end(), {&c.pageFrame, &c.noticeLine, &c.chapterCaption, &c.titleLine,
+                         &c.pageCaption, &c.chapterCounter, &c.pageCounter, &c.statusLine,
+                         &c.statusNote, &c.outerFrame, &c.pageList, &c.chapterList});
   return set;
 }
 
-std::vector<tk::Control*> TextSet(const Form2Controls& c) {
-  std::vector<tk::Control*> set(c.textLines.begin(), c.textLines.end());
-  set.push_back(&c.frame2);
+std::vector<tk::Control*> TextSet(const ViewerControls& c) {
+  std::vector<tk::Control*> set(c.pageLines.begin(), c.pageLines.end());
+  set.push_back(&c.pageFrame);
   return set;
 }
 
@@ -58,7 +59,7 @@ void ApplyTextFore(Viewer& viewer) {
 }
 
 void ApplyTextColors(Viewer& viewer) {
-  for (tk::Label* line : viewer.controls.textLines) {
+  for (tk::Label* line : viewer.controls.pageLines) {
     line->SetBackColor(viewer.scheme.textBack);
     line->SetForeColor(viewer.scheme.textFore);
   }

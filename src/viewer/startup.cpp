@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kStatusLine = "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc = Exit ]";
 
 void OpenTheBook(Viewer& viewer) {
-  Form2Controls& c = viewer.controls;
+  ViewerControls& c = viewer.controls;
   auto opened = book::OpenBook(build::kBookFileSpec, viewer.bookDirectories);
   if (std::holds_alternative<book::BookMissing>(opened)) {
     viewer.toolkit.MessageBox(book::BookMissing::Text(build::kBookFileSpec), 0);
@@ -24,27 +24,27 @@ void OpenTheBook(Viewer& viewer) {
   }
   auto& book = std::get<book::OpenedBook>(opened);
   viewer.session = std::move(book.session);
-  for (std::string& item : book.chapterListItems) c.list3.AddItem(std::move(item));
-  c.list3.SetListIndex(0);
-  c.vscroll2.SetMax(c.list3.listCount());
-  c.vscroll2.SetValue(c.list3.listIndex() + 1);
-  SetCounter(c.label23, SignedText(viewer.session.numberedChapterCount()));
+  for (std::string& item : book.chapterListItems) c.chapterList.AddItem(std::move(item));
+  c.chapterList.SetListIndex(0);
+  c.chapterIndicator.SetMax(c.chapterList.listCount());
+  c.chapterIndicator.SetValue(c.chapterList.listIndex() + 1);
+  SetCounter(c.chapterCounter, SignedText(viewer.session.numberedChapterCount()));
 }
 
 }  // namespace
 
-void Form2Load(Viewer& viewer) {
+void FormLoad(Viewer& viewer) {
   viewer.publisher = build::kPublisherBlock;
   viewer.labels.serialLabel = std::string(build::kSerialLabel);
   viewer.Trapped(dialogs::trap_line::kFormLoad, [&] {
-    Form2Controls& c = viewer.controls;
+    ViewerControls& c = viewer.controls;
     viewer.labels.versionLabel = std::string(build::kVersionLabel);
     viewer.labels.viewerCodes = build::kViewerCodes;
-    c.vscroll1.SetVisible(true);
-    c.vscroll2.SetVisible(true);
-    c.label28.SetVisible(false);
+    c.pageIndicator.SetVisible(true);
+    c.chapterIndicator.SetVisible(true);
+    c.titleNote.SetVisible(false);
     SetOriginalScheme(viewer);
-    c.label25.SetCaption(kStatusLine);
+    c.statusLine.SetCaption(kStatusLine);
     viewer.Trapped(dialogs::trap_line::kOpenBook, [&] { OpenTheBook(viewer); });
     OpenChapter(viewer, 1);
     ShowPage(viewer, viewer.PageRecord(1));

@@ -38,32 +38,30 @@ void OnMenu(Viewer& viewer, const char* name, std::function<void()> action) {
   viewer.form.menu().FindItem(name)->click = std::move(action);
 }
 
-// The handlers of the Interfaces table of the form.
+// What each control does with its events, and what the menu entries do.
 void AttachHandlers(Viewer& v) {
-  Form2Controls& c = v.controls;
-  v.form.load = [&v] { Form2Load(v); };
+  ViewerControls& c = v.controls;
+  v.form.load = [&v] { FormLoad(v); };
 
-  c.list1.on.keyDown = [&v](int code, int shift) { List1KeyDown(v, code, shift); };
-  c.list1.on.keyUp = [&v](int code, int shift) { List1KeyUp(v, code, shift); };
-  c.list1.on.keyPress = [&v](int ascii) {
+  c.pageList.on.keyDown = [&v](int code, int shift) { PageListKeyDown(v, code, shift); };
+  c.pageList.on.keyUp = [&v](int code, int shift) { PageListKeyUp(v, code, shift); };
+  c.pageList.on.keyPress = [&v](int ascii) {
     if (ascii == kEsc) ExitConfirmation(v);
   };
-  c.list1.on.mouseDown = [&v](int button, int, float, float) { List1MouseDown(v, button); };
-  c.list1.on.mouseUp = [&v](int button, int, float, float) { List1MouseUp(v, button); };
+  c.pageList.on.mouseDown = [&v](int button, int, float, float) { PageListMouseDown(v, button); };
+  c.pageList.on.mouseUp = [&v](int button, int, float, float) { PageListMouseUp(v, button); };
 
-  c.list3.on.keyDown = [&v](int code, int shift) { List3KeyDown(v, code, shift); };
-  c.list3.on.keyPress = [&v](int ascii) {
+  c.chapterList.on.keyDown = [&v](int code, int shift) { ChapterListKeyDown(v, code, shift); };
+  c.chapterList.on.keyPress = [&v](int ascii) {
     if (ascii == kEsc) ExitConfirmation(v);
   };
-  c.list3.on.mouseUp = [&v](int button, int, float, float) { List3MouseUp(v, button); };
+  c.chapterList.on.mouseUp = [&v](int button, int, float, float) { ChapterListMouseUp(v, button); };
 
-  c.label20.on.click = [&v] { Label20Click(v); };
-  c.label22.on.click = [&v] { Label22Click(v); };
-  c.label25.on.click = [&v] {
-    if (!v.controls.picture1.visible()) HelpBox(v);
+  c.chapterCaption.on.click = [&v] { ChapterCaptionClick(v); };
+  c.pageCaption.on.click = [&v] { PageCaptionClick(v); };
+  c.statusLine.on.click = [&v] {
+    if (!v.controls.pageCover.visible()) HelpBox(v);
   };
-  // Label29 is never shown, so this is never reached; kept as the form defines it.
-  c.label29.on.click = [] {};
 
   OnMenu(v, "menhelp", [&v] { HelpBox(v); });
   OnMenu(v, "minfo",
@@ -76,8 +74,8 @@ void AttachHandlers(Viewer& v) {
 }  // namespace
 
 Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories)
-    : toolkit(tk), bookDirectories(std::move(directories)), controls(CreateForm2Controls(form)) {
-  CreateForm2Menu(form);
+    : toolkit(tk), bookDirectories(std::move(directories)), controls(CreateViewerControls(form)) {
+  CreateViewerMenu(form);
   AttachHandlers(*this);
   toolkit.closeAllFiles = [this] { session.CloseFiles(); };
 }

@@ -11,7 +11,7 @@
 #include "toolkit/form.h"
 #include "toolkit/toolkit.h"
 #include "viewer/color_scheme.h"
-#include "viewer/form2_controls.h"
+#include "viewer/viewer_controls.h"
 
 namespace lumeno::viewer {
 
@@ -24,8 +24,8 @@ class Viewer {
 
   tk::Toolkit& toolkit;
   std::vector<std::string> bookDirectories;
-  tk::Form form{"Form2"};
-  Form2Controls controls;
+  tk::Form form{kViewerFormName};
+  ViewerControls controls;
   ColorScheme scheme;
   book::BookSession session;
   dialogs::FaultState faults;

@@ -59,7 +59,7 @@ TEST(FaultTrap, FaultInsideTheReportOfTheOutermostTrapEscapes) {
   FakeReport report{state, {}, 1};
   try {
     RunUnderTrap(
-        state, trap_line::kList1KeyDown, [] { throw Fault(fault_code::kOverflow); },
+        state, trap_line::kPageListKeyDown, [] { throw Fault(fault_code::kOverflow); },
         std::ref(report));
     FAIL() << "the report's fault should escape";
   } catch (const Fault& fault) {

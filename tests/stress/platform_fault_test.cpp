@@ -31,7 +31,7 @@ struct Change {
 };
 
 std::string FirstLine(const viewer::Viewer& viewer) {
-  std::string line = viewer.controls.TextLine(1).caption();
+  std::string line = viewer.controls.PageLine(1).caption();
   while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
   return line;
 }

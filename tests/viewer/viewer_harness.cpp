@@ -72,7 +72,7 @@ std::optional<int> ViewerHarness::Run() {
 }
 
 std::string ViewerHarness::PageLine(int n) const {
-  std::string line = controls().TextLine(n).caption();
+  std::string line = controls().PageLine(n).caption();
   while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
   return line;
 }

@@ -47,7 +47,7 @@ class ViewerHarness {
   // Line `n` of the page on screen, trailing blanks removed.
   std::string PageLine(int n = 1) const;
   std::string Focus() const;
-  Form2Controls& controls() const { return viewer->controls; }
+  ViewerControls& controls() const { return viewer->controls; }
   std::string Row(int row) const { return backend.Row(row); }
   std::string LogText() const;
 
