@@ -12,8 +12,8 @@
 
 namespace lumeno::viewer {
 
-// The form's name, which the toolkit reports as it is.
-inline constexpr const char* kViewerFormName = "Form2";
+// The form's name as it was designed (in the layout table).
+extern const char kViewerFormName[];
 
 // Typed references into the form; the form owns the controls. Each keeps the name it was
 // designed under (see viewer_form_layout.cpp), which is what the form reports.

@@ -35,6 +35,8 @@ tk::Label& MakeLabel(tk::Form& form, const char* name, tk::Control* container, R
 
 }  // namespace
 
+const char kViewerFormName[] = "Form2";
+
 ViewerControls CreateViewerControls(tk::Form& form) {
   form.backColor = 7;
   form.foreColor = 0;
