@@ -65,8 +65,8 @@ struct MouseInput {
 
 using InputEvent = std::variant<KeyInput, MouseInput>;
 
-// KeyCode as handlers see it: the character code for character keys (Tab 9, Enter 13,
-// Esc 27, "%" 37), key codes otherwise (PgUp 33 ... Down 40, Insert 45, Delete 46, F1 112).
+// KeyCode as handlers see it: the character code for character keys ("%" is 37), the
+// named codes of key_codes.h otherwise.
 int KeyCodeOf(const KeyInput& key);
 // The Shift argument of key and mouse events: 1 Shift, 2 Ctrl, 4 Alt.
 int ShiftOf(const Modifiers& mods);

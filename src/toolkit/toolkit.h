@@ -30,7 +30,9 @@ class Toolkit {
   // Cancel). Returns 1 for OK, 2 for Cancel. Character 13 starts a line; 18 lines at most.
   int MessageBox(std::string_view text, int buttons = 0, std::string_view title = {});
 
-  void SetInterfaceColor(int index, int value) { tk::SetInterfaceColor(colors_, index, value); }
+  void SetInterfaceColor(InterfaceColor entry, int value) {
+    tk::SetInterfaceColor(colors_, entry, value);
+  }
   const InterfaceColors& interfaceColors() const { return colors_; }
 
   void HideForms();

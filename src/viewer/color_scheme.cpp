@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "toolkit/key_codes.h"
 #include "viewer/viewer.h"
 
 namespace lumeno::viewer {
@@ -30,12 +31,13 @@ int Wrapped(int& color) {
 void SetInterfaceColors(Viewer& viewer) {
   const bool color = viewer.scheme.colorMode;
   tk::Toolkit& toolkit = viewer.toolkit;
-  toolkit.SetInterfaceColor(11, color ? 4 : 0);   // MenuSelectedBack
-  toolkit.SetInterfaceColor(12, color ? 14 : 7);  // MenuSelectedFore
-  toolkit.SetInterfaceColor(0, 15);               // AccessKeyFore
-  toolkit.SetInterfaceColor(9, 7);                // MenuBack
-  toolkit.SetInterfaceColor(10, 0);               // MenuFore
-  toolkit.SetInterfaceColor(15, color ? 1 : 0);   // ThreeD
+  using enum tk::InterfaceColor;
+  toolkit.SetInterfaceColor(MenuSelectedBack, color ? 4 : 0);
+  toolkit.SetInterfaceColor(MenuSelectedFore, color ? 14 : 7);
+  toolkit.SetInterfaceColor(AccessKeyFore, 15);
+  toolkit.SetInterfaceColor(MenuBack, 7);
+  toolkit.SetInterfaceColor(MenuFore, 0);
+  toolkit.SetInterfaceColor(ThreeD, color ? 1 : 0);
 }
 
 }  // namespace
@@ -94,10 +96,10 @@ void SetMonoScheme(Viewer& viewer) {
 }
 
 void StepTextColor(Viewer& viewer, int keyCode) {
-  if (keyCode == 45) {
+  if (keyCode == tk::key_code::kMinus) {
     viewer.scheme.textBack += 1;
     ApplyTextBack(viewer);
-  } else if (keyCode == 61) {
+  } else if (keyCode == tk::key_code::kEquals) {
     viewer.scheme.textFore += 1;
     ApplyTextFore(viewer);
   }

@@ -1,6 +1,7 @@
 #include "viewer/navigation.h"
 
 #include "dialogs/fault_trap.h"
+#include "toolkit/key_codes.h"
 #include "viewer/color_scheme.h"
 #include "viewer/display.h"
 #include "viewer/viewer.h"
@@ -8,16 +9,7 @@
 namespace lumeno::viewer {
 namespace {
 
-constexpr int kTab = 9;
-constexpr int kEnter = 13;
-constexpr int kPgUp = 33;
-constexpr int kPgDn = 34;
-constexpr int kEnd = 35;
-constexpr int kHome = 36;
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
+using namespace tk::key_code;
 
 void ClearNotice(Viewer& viewer) {
   viewer.controls.noticeLine.SetVisible(false);
@@ -76,7 +68,7 @@ void PageListKeyDown(Viewer& viewer, int keyCode, int /*shift*/) {
       viewer.form.SetFocus(c.chapterList);
       return;
     }
-    if (code == 45 || code == 61) StepTextColor(viewer, code);
+    if (code == kMinus || code == kEquals) StepTextColor(viewer, code);
     if (code == kEnter && c.chapterList.listCount() >= 1) {
       SelectNextChapter(viewer);
       viewer.form.SetFocus(c.chapterList);
@@ -106,7 +98,7 @@ void PageListMouseDown(Viewer& viewer, int button) {
   ClearNotice(viewer);
   viewer.controls.pageCover.SetVisible(false);
   ApplyTextColors(viewer);
-  if (button == 2) ShowNextPage(viewer);
+  if (button == kRightButton) ShowNextPage(viewer);
 }
 
 void PageListMouseUp(Viewer& viewer, int /*button*/) {
@@ -125,7 +117,7 @@ void ChapterListKeyDown(Viewer& viewer, int keyCode, int /*shift*/) {
 
 void ChapterListMouseUp(Viewer& viewer, int button) {
   ClearNotice(viewer);
-  if (button == 1) {
+  if (button == kLeftButton) {
     OpenChapter(viewer, viewer.controls.chapterList.listIndex() + 1);
     ShowPage(viewer, viewer.PageRecord(1));
   } else {

@@ -7,6 +7,7 @@
 #include "dialogs/exit_confirmation.h"
 #include "dialogs/fault_trap.h"
 #include "dialogs/info_boxes.h"
+#include "toolkit/key_codes.h"
 #include "viewer/navigation.h"
 #include "viewer/startup.h"
 
@@ -23,8 +24,6 @@ struct ViewerNote {
   char text[8] = "viewer";
 };
 [[gnu::used, gnu::section(".note.lumeno"), gnu::aligned(4)]] const ViewerNote kViewerNote{};
-
-constexpr int kEsc = 27;
 
 void HelpBox(Viewer& viewer) {
   dialogs::HelpBox(viewer.toolkit, viewer.session.copyrightLine(), viewer.publisher);
@@ -46,14 +45,14 @@ void AttachHandlers(Viewer& v) {
   c.pageList.on.keyDown = [&v](int code, int shift) { PageListKeyDown(v, code, shift); };
   c.pageList.on.keyUp = [&v](int code, int shift) { PageListKeyUp(v, code, shift); };
   c.pageList.on.keyPress = [&v](int ascii) {
-    if (ascii == kEsc) ExitConfirmation(v);
+    if (ascii == tk::key_code::kEsc) ExitConfirmation(v);
   };
   c.pageList.on.mouseDown = [&v](int button, int, float, float) { PageListMouseDown(v, button); };
   c.pageList.on.mouseUp = [&v](int button, int, float, float) { PageListMouseUp(v, button); };
 
   c.chapterList.on.keyDown = [&v](int code, int shift) { ChapterListKeyDown(v, code, shift); };
   c.chapterList.on.keyPress = [&v](int ascii) {
-    if (ascii == kEsc) ExitConfirmation(v);
+    if (ascii == tk::key_code::kEsc) ExitConfirmation(v);
   };
   c.chapterList.on.mouseUp = [&v](int button, int, float, float) { ChapterListMouseUp(v, button); };
 

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "core/number_text.h"
+#include "toolkit/key_codes.h"
 
 namespace lumeno::stress {
 namespace {
@@ -23,7 +24,8 @@ std::string Shown(const PageLines& lines) {
 // KeyCodes whose KeyUp on the page list shows the selected page: PgUp to Down, Left apart
 // (Left moves the focus to the chapter list before the key comes up).
 bool ShowsOnKeyUp(int keyCode) {
-  return keyCode >= 33 && keyCode <= 40 && keyCode != 37;
+  using namespace tk::key_code;
+  return keyCode >= kPgUp && keyCode <= kDown && keyCode != kLeft;
 }
 
 }  // namespace
@@ -57,7 +59,8 @@ FormChecker::Expect FormChecker::Expected(const Delivery& delivery) {
     // Tab, the menu's access key and the function keys have codes outside these.
     const int code = tk::KeyCodeOf(*key);
     if (delivery.focus == "List1" && ShowsOnKeyUp(code)) return Expect::SelectedPage;
-    if (delivery.focus == "List3" && (code == 13 || code == 39)) {
+    if (delivery.focus == "List3" &&
+        (code == tk::key_code::kEnter || code == tk::key_code::kRight)) {
       return Expect::FirstPageOfChapter;
     }
     return Expect::Anything;
