@@ -8,7 +8,7 @@ namespace lumeno::tk {
 class Frame : public Control {
  public:
   Frame(std::string name, Control* container, Rect design)
-      : Control(ControlKind::Frame, std::move(name), container, design) {}
+      : Control(std::move(name), container, design) {}
   Rect Interior() const override;
   void Draw(CellScreen& screen, const DrawContext& context) const override;
 };

@@ -15,11 +15,15 @@ namespace {
 
 constexpr const char* kStatusLine = "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc = Exit ]";
 
-void OpenTheBook(Viewer& viewer) {
+// False when the book is missing and the input ended before its box was answered: the
+// program then ends without a report.
+bool OpenTheBook(Viewer& viewer) {
   ViewerControls& c = viewer.controls;
   auto opened = book::OpenBook(build::kBookFileSpec, viewer.bookDirectories);
   if (std::holds_alternative<book::BookMissing>(opened)) {
-    viewer.toolkit.MessageBox(book::BookMissing::Text(build::kBookFileSpec), 0);
+    if (!viewer.toolkit.MessageBox(book::BookMissing::Text(build::kBookFileSpec), 0)) {
+      return false;
+    }
     viewer.Report();
   }
   auto& book = std::get<book::OpenedBook>(opened);
@@ -29,6 +33,7 @@ void OpenTheBook(Viewer& viewer) {
   c.chapterIndicator.SetMax(c.chapterList.listCount());
   c.chapterIndicator.SetValue(c.chapterList.listIndex() + 1);
   SetCounter(c.chapterCounter, SignedText(viewer.session.numberedChapterCount()));
+  return true;
 }
 
 }  // namespace
@@ -45,7 +50,9 @@ void FormLoad(Viewer& viewer) {
     c.titleNote.SetVisible(false);
     SetOriginalScheme(viewer);
     c.statusLine.SetCaption(kStatusLine);
-    viewer.Trapped(dialogs::trap_line::kOpenBook, [&] { OpenTheBook(viewer); });
+    bool opened = false;
+    viewer.Trapped(dialogs::trap_line::kOpenBook, [&] { opened = OpenTheBook(viewer); });
+    if (!opened) return;
     OpenChapter(viewer, 1);
     ShowPage(viewer, viewer.PageRecord(1));
   });
