@@ -6,6 +6,43 @@ namespace lumeno::tk {
 
 using namespace key_code;
 
+namespace {
+
+struct NamedKey {
+  Key key;
+  std::string_view name;
+};
+
+// One table for both ways; "Char" names the character key, which no word stands for.
+constexpr NamedKey kKeyNames[] = {
+    {Key::Char, "Char"},   {Key::Enter, "Enter"},  {Key::Esc, "Esc"},
+    {Key::Tab, "Tab"},     {Key::BackTab, "BTab"}, {Key::Backspace, "BSpace"},
+    {Key::Up, "Up"},       {Key::Down, "Down"},    {Key::Left, "Left"},
+    {Key::Right, "Right"}, {Key::PgUp, "PgUp"},    {Key::PgDn, "PgDn"},
+    {Key::Home, "Home"},   {Key::End, "End"},      {Key::Insert, "Ins"},
+    {Key::Delete, "Del"},  {Key::F1, "F1"},        {Key::F2, "F2"},
+    {Key::F3, "F3"},       {Key::F4, "F4"},        {Key::F5, "F5"},
+    {Key::F6, "F6"},       {Key::F7, "F7"},        {Key::F8, "F8"},
+    {Key::F9, "F9"},       {Key::F10, "F10"},      {Key::F11, "F11"},
+    {Key::F12, "F12"},
+};
+
+}  // namespace
+
+std::string_view KeyName(Key key) {
+  for (const NamedKey& named : kKeyNames) {
+    if (named.key == key) return named.name;
+  }
+  return {};
+}
+
+std::optional<Key> KeyNamed(std::string_view name) {
+  for (const NamedKey& named : kKeyNames) {
+    if (named.name == name && named.key != Key::Char) return named.key;
+  }
+  return std::nullopt;
+}
+
 int KeyCodeOf(const KeyInput& key) {
   switch (key.key) {
     case Key::Char:

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <variant>
 
 namespace lumeno::tk {
@@ -36,6 +38,12 @@ enum class Key {
   F11,
   F12,
 };
+
+// A key's name as scripts, the stress run and messages spell it: "Down", "PgUp", "BTab"
+// (Shift+Tab), "Ins", "Del", "BSpace", "F1" ... ; "Char" for Key::Char.
+std::string_view KeyName(Key key);
+// The key a name stands for; nullopt for any other word, "Char" included.
+std::optional<Key> KeyNamed(std::string_view name);
 
 struct Modifiers {
   bool shift = false;
