@@ -9,7 +9,7 @@ namespace lumeno::viewer::testing {
 namespace {
 
 namespace fs = std::filesystem;
-const std::vector<ChapterSpec> kBook{{"", 3}, {"", 2}};
+const std::vector<ChapterPlan> kBook{{"", 3}, {"", 2}};
 
 std::string Screen(const ViewerHarness& h) {
   std::string screen;

@@ -6,7 +6,7 @@
 namespace lumeno::viewer::testing {
 namespace {
 
-const std::vector<ChapterSpec> kBook{{"", 3}, {"", 2}};
+const std::vector<ChapterPlan> kBook{{"", 3}, {"", 2}};
 
 struct ColorCase {
   const char* name;

@@ -10,7 +10,7 @@ namespace {
 
 // "-C" has 3 pages, "01" 20, "02" 2, "03" 1. The page list's entries sit on rows 5.. at
 // column 10, the chapter list's at column 4; "Chap" is at row 3 col 5, "Page" at col 10.
-const std::vector<ChapterSpec> kBook{{"-C", 3}, {"", 20}, {"", 2}, {"", 1}};
+const std::vector<ChapterPlan> kBook{{"-C", 3}, {"", 20}, {"", 2}, {"", 1}};
 
 struct Case {
   const char* name;

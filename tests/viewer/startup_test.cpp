@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 using book_writer::PutInt32;
 
 // A book whose chapter list has "-C" and 22 numbered chapters.
-std::vector<ChapterSpec> TwentyThreeChapters() {
-  std::vector<ChapterSpec> chapters{{"-C", 2, "Contents"}};
+std::vector<ChapterPlan> TwentyThreeChapters() {
+  std::vector<ChapterPlan> chapters{{"-C", 2, "Contents"}};
   for (int n = 1; n <= 22; ++n) chapters.push_back({"", 12});
   return chapters;
 }

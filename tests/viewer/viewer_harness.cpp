@@ -11,28 +11,20 @@
 namespace lumeno::viewer::testing {
 namespace fs = std::filesystem;
 
-book_writer::Book MakeBook(const std::vector<ChapterSpec>& chapters) {
-  book_writer::Book book;
-  book.viewer = std::string(3000, 'X');
-  book.bookTitle = "Fixture Book";
-  book.copyrightLine = "(c) Fixture";
-  book.bookId = "FIXT";
-  int numbered = 0;
-  for (const ChapterSpec& wanted : chapters) {
-    book_writer::Chapter chapter;
-    std::string name = wanted.code;
-    if (name.empty()) {
-      name = book_writer::NumberedCode(++numbered);
-    } else {
-      book.specialCodes.push_back(wanted.code);
-    }
-    chapter.title = wanted.title.empty() ? "Chapter " + name : wanted.title;
-    for (int p = 1; p <= wanted.pages; ++p) {
-      chapter.pages.push_back(book_writer::Page{{name + " p" + std::to_string(p), "second line"}});
-    }
-    book.chapters.push_back(std::move(chapter));
-  }
-  return book;
+book_writer::Book MakeBook(const std::vector<lumeno::testing::ChapterPlan>& chapters) {
+  using lumeno::testing::ChapterPlace;
+  const lumeno::testing::BookLook look{
+      .viewer = std::string(3000, 'X'),
+      .title = "Fixture Book",
+      .copyright = "(c) Fixture",
+      .id = "FIXT",
+      .chapterTitle = [](const ChapterPlace& at) { return "Chapter " + at.name; },
+      .pageLines =
+          [](const ChapterPlace& at, int page) {
+            return std::vector<std::string>{at.name + " p" + std::to_string(page), "second line"};
+          },
+  };
+  return lumeno::testing::BuildBook(look, chapters);
 }
 
 ViewerHarness::ViewerHarness() : previous_(fs::current_path()) {

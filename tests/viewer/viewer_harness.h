@@ -8,21 +8,18 @@
 #include <vector>
 
 #include "book_writer/book.h"
+#include "common/test_book.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"
 
 namespace lumeno::viewer::testing {
 
-// A chapter of a fixture book: its code ("" for a numbered one) and page count. Line 1 of
-// every page reads "<name> p<n>", so the screen tells which page it shows.
-struct ChapterSpec {
-  std::string code;
-  int pages;
-  std::string title = {};
-};
+using ChapterPlan = lumeno::testing::ChapterPlan;
 
-book_writer::Book MakeBook(const std::vector<ChapterSpec>& chapters);
+// A fixture book. Line 1 of every page reads "<name> p<n>", so the screen tells which page
+// it shows.
+book_writer::Book MakeBook(const std::vector<ChapterPlan>& chapters);
 
 class ViewerHarness {
  public:
