@@ -7,7 +7,6 @@
 #include "toolkit/frame.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
-#include "toolkit/picture_box.h"
 #include "toolkit/scroll_bar.h"
 
 namespace lumeno::viewer {
@@ -33,7 +32,7 @@ struct ViewerControls {
   tk::Label& statusNote;             // left of the status line; hidden
   tk::VScrollBar& pageIndicator;     // beside the page list: where the page stands
   tk::VScrollBar& chapterIndicator;  // beside the chapter list: where the chapter stands
-  tk::PictureBox& pageCover;         // over the page frame; hidden
+  tk::Frame& pageCover;              // a box over the page frame; hidden
   tk::Label& talkIndicator;          // "TALK" at the right of the status line; hidden
   tk::Label& titleNote;              // over the start of the title line; hidden at load
   tk::Label& talkBlank;              // where "TALK" stands; hidden

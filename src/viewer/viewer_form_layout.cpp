@@ -78,7 +78,7 @@ ViewerControls CreateViewerControls(tk::Form& form) {
   pageIndicator.SetTabIndex(30);
   auto& chapterIndicator = form.Create<tk::VScrollBar>("VScroll2", nullptr, Rect{3, 1, 18, 1});
   chapterIndicator.SetTabIndex(31);
-  auto& pageCover = Place(form.Create<tk::PictureBox>("Picture1", nullptr, Rect{2, 16, 20, 62}),
+  auto& pageCover = Place(form.Create<tk::Frame>("Picture1", nullptr, Rect{2, 16, 20, 62}),
                           {.tabIndex = 32, .visible = false});
   auto& talkIndicator =
       MakeLabel(form, "Label27", nullptr, Rect{22, 74, 1, 4}, Alignment::Left,
