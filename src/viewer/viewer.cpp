@@ -25,6 +25,12 @@ struct ViewerNote {
 };
 [[gnu::used, gnu::section(".note.lumeno"), gnu::aligned(4)]] const ViewerNote kViewerNote{};
 
+// A file in a directory; one in the current directory by its bare name.
+std::string PathIn(const std::string& directory, std::string_view name) {
+  if (directory == ".") return std::string(name);
+  return directory + "/" + std::string(name);
+}
+
 void HelpBox(Viewer& viewer) {
   dialogs::HelpBox(viewer.toolkit, viewer.session.copyrightLine(), viewer.publisher);
 }
@@ -72,8 +78,11 @@ void AttachHandlers(Viewer& v) {
 
 }  // namespace
 
-Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories)
-    : toolkit(tk), bookDirectories(std::move(directories)), controls(CreateViewerControls(form)) {
+Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::string logDir)
+    : toolkit(tk),
+      bookDirectories(std::move(directories)),
+      logDirectory(std::move(logDir)),
+      controls(CreateViewerControls(form)) {
   CreateViewerMenu(form);
   AttachHandlers(*this);
   toolkit.closeAllFiles = [this] { session.CloseFiles(); };
@@ -87,7 +96,7 @@ void Viewer::Report() {
       .labels = labels,
       .bookCodes = {page.codeV(), page.codeB(), page.codeS()},
       .closeAllFiles = [this] { session.CloseFiles(); },
-      .logPath = std::string(build::kErrorLogName),
+      .logPath = PathIn(logDirectory, build::kErrorLogName),
   });
 }
 

@@ -17,13 +17,15 @@ namespace lumeno::viewer {
 
 class Viewer {
  public:
-  // The book is looked for in each of `bookDirectories` in turn.
-  explicit Viewer(tk::Toolkit& toolkit, std::vector<std::string> bookDirectories = {"."});
+  // The book is looked for in each of `bookDirectories` in turn; the error log is written
+  // in `logDirectory`. Nothing is looked for in the current directory unless it is named.
+  Viewer(tk::Toolkit& toolkit, std::vector<std::string> bookDirectories, std::string logDirectory);
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
 
   tk::Toolkit& toolkit;
   std::vector<std::string> bookDirectories;
+  std::string logDirectory;
   tk::Form form{kViewerFormName};
   ViewerControls controls;
   ColorScheme scheme;

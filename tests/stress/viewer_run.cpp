@@ -80,11 +80,10 @@ class CheckingBackend final : public tk::HeadlessBackend {
 
 RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
                  const BookModel* model, const Watch& watch) {
-  const InDirectory in(dir);
   RunEnd end;
   CheckingBackend backend(source, model, watch, end);
   tk::Toolkit toolkit(backend);
-  viewer::Viewer viewer(toolkit);
+  viewer::Viewer viewer(toolkit, {dir.string()}, dir.string());
   backend.Attach(viewer);
   try {
     toolkit.Show(viewer.form);
@@ -106,16 +105,6 @@ std::string Describe(const tk::InputEvent& event) {
   return ModifierPrefix(mouse.mods) + (mouse.button == tk::MouseButton::Left ? "L " : "R ") +
          (mouse.action == tk::MouseAction::Press ? "press " : "release ") +
          std::to_string(mouse.row) + "," + std::to_string(mouse.col);
-}
-
-InDirectory::InDirectory(const std::filesystem::path& dir)
-    : previous_(std::filesystem::current_path()) {
-  std::filesystem::current_path(dir);
-}
-
-InDirectory::~InDirectory() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
 }
 
 ScratchDir::ScratchDir(const std::string& prefix) {

@@ -31,25 +31,13 @@ struct RunEnd {
 // Sees the viewer before each next event is taken.
 using Watch = std::function<void(const viewer::Viewer&)>;
 
-// With `model`, the form is checked against it after every event, and the run stops at
-// the first broken invariant.
+// Runs the viewer on `dir`, which holds its book and takes its log. With `model`, the form
+// is checked against it after every event, and the run stops at the first broken invariant.
 RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
                  const BookModel* model = nullptr, const Watch& watch = {});
 
 // "Down", "C-M-a", "L press 12,40" and the like.
 std::string Describe(const tk::InputEvent& event);
-
-// Makes `dir` the current directory for the scope, so that the viewer finds its book there.
-class InDirectory {
- public:
-  explicit InDirectory(const std::filesystem::path& dir);
-  InDirectory(const InDirectory&) = delete;
-  InDirectory& operator=(const InDirectory&) = delete;
-  ~InDirectory();
-
- private:
-  std::filesystem::path previous_;
-};
 
 // A fresh directory under the temporary directory, removed with everything in it.
 class ScratchDir {

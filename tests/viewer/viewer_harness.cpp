@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "book_writer/book_image.h"
 #include "core/program_end.h"
@@ -27,20 +28,17 @@ book_writer::Book MakeBook(const std::vector<lumeno::testing::ChapterPlan>& chap
   return lumeno::testing::BuildBook(look, chapters);
 }
 
-ViewerHarness::ViewerHarness() : previous_(fs::current_path()) {
-  static int counter = 0;
-  dir_ = fs::temp_directory_path() /
-         ("lumeno-viewer-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-  fs::remove_all(dir_);
-  fs::create_directories(dir_);
-  fs::current_path(dir_);
+ViewerHarness::ViewerHarness() {
+  std::string name = (fs::temp_directory_path() / "lumeno-viewer-XXXXXX").string();
+  if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = name;
 }
 
 ViewerHarness::~ViewerHarness() {
   viewer.reset();
   toolkit.reset();
-  fs::current_path(previous_);
-  fs::remove_all(dir_);
+  std::error_code ignored;
+  fs::remove_all(dir_, ignored);
 }
 
 void ViewerHarness::WriteBook(const book_writer::Book& book) {
@@ -54,7 +52,8 @@ void ViewerHarness::WriteBytes(const std::vector<std::uint8_t>& bytes) {
 std::optional<int> ViewerHarness::Run() {
   viewer.reset();
   toolkit = std::make_unique<tk::Toolkit>(backend);
-  viewer = std::make_unique<Viewer>(*toolkit);
+  viewer =
+      std::make_unique<Viewer>(*toolkit, std::vector<std::string>{dir_.string()}, dir_.string());
   try {
     toolkit->Show(viewer->form);
   } catch (const ProgramEnd& end) {

@@ -1,4 +1,5 @@
-// Runs the viewer in-process on the headless backend, in a directory of its own.
+// Runs the viewer in-process on the headless backend, on a directory of its own that
+// holds its book and its log.
 #pragma once
 
 #include <filesystem>
@@ -54,7 +55,6 @@ class ViewerHarness {
 
  private:
   std::filesystem::path dir_;
-  std::filesystem::path previous_;
 };
 
 }  // namespace lumeno::viewer::testing
