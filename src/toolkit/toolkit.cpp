@@ -1,31 +1,15 @@
 #include "toolkit/toolkit.h"
 
-#include <charconv>
 #include <string>
 #include <utility>
 
 #include "core/case_fold.h"
-#include "core/fault_message.h"
 #include "core/program_end.h"
+#include "faults/fatal_fault_text.h"
 #include "toolkit/menu_view.h"
 
 namespace lumeno::tk {
-namespace {
-
-// "list_box" for ".../list_box.cpp".
-std::string ModuleName(std::string_view file) {
-  const auto slash = file.find_last_of("/\\");
-  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  return std::string(file.substr(0, file.rfind('.')));
-}
-
-std::string HexAddress(std::uintptr_t address) {
-  char digits[2 * sizeof address];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, address, 16);
-  return "0x" + std::string(digits, end);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void Toolkit::Render(const Overlay& overlay) {
   screen_ = CellScreen{};
@@ -145,9 +129,7 @@ void Toolkit::WriteLine(std::string_view cp437) {
 void Toolkit::FatalFault(const Fault& fault) {
   HideForms();
   WriteLine("");
-  WriteLine(std::string(FaultMessage(fault.code())) + " in line " +
-            std::to_string(fault.where().line()) + " of module " +
-            ModuleName(fault.where().file_name()) + " at address " + HexAddress(fault.address()));
+  WriteLine(faults::FatalFaultLine(fault));
   if (closeAllFiles) closeAllFiles();
   WriteLine("Press any key to return to system");
   backend_.WaitForAnyKey();

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/number_text.h"
-#include "dialogs/fault_trap.h"
+#include "faults/fault_trap.h"
 #include "viewer/color_scheme.h"
 #include "viewer/counter_text.h"
 #include "viewer/viewer.h"
@@ -11,7 +11,7 @@
 namespace lumeno::viewer {
 
 void OpenChapter(Viewer& viewer, int ordinal) {
-  viewer.Trapped(dialogs::trap_line::kLoadChapter, [&] {
+  viewer.Trapped(faults::trap_line::kLoadChapter, [&] {
     ViewerControls& c = viewer.controls;
     ApplyTextColors(viewer);
     book::ChapterLoad chapter = viewer.session.LoadChapter(ordinal);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/program_end.h"
-#include "toolkit/terminal_backend.h"
+#include "toolkit/terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/program_directory.h"
 #include "viewer/viewer.h"

@@ -1,6 +1,6 @@
 #include "viewer/navigation.h"
 
-#include "dialogs/fault_trap.h"
+#include "faults/fault_trap.h"
 #include "toolkit/key_codes.h"
 #include "viewer/color_scheme.h"
 #include "viewer/display.h"
@@ -56,7 +56,7 @@ void OpenSelectedChapter(Viewer& viewer) {
 }
 
 void PageListKeyDown(Viewer& viewer, int keyCode, int /*shift*/) {
-  viewer.Trapped(dialogs::trap_line::kPageListKeyDown, [&] {
+  viewer.Trapped(faults::trap_line::kPageListKeyDown, [&] {
     ViewerControls& c = viewer.controls;
     ClearNotice(viewer);
     // Tab arrives here only with Ctrl or Alt held, and then means Left.

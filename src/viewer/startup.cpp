@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "core/number_text.h"
-#include "dialogs/fault_trap.h"
+#include "faults/fault_trap.h"
 #include "viewer/color_scheme.h"
 #include "viewer/counter_text.h"
 #include "viewer/display.h"
@@ -41,7 +41,7 @@ bool OpenTheBook(Viewer& viewer) {
 void FormLoad(Viewer& viewer) {
   viewer.publisher = build::kPublisherBlock;
   viewer.labels.serialLabel = std::string(build::kSerialLabel);
-  viewer.Trapped(dialogs::trap_line::kFormLoad, [&] {
+  viewer.Trapped(faults::trap_line::kFormLoad, [&] {
     ViewerControls& c = viewer.controls;
     viewer.labels.versionLabel = std::string(build::kVersionLabel);
     viewer.labels.viewerCodes = build::kViewerCodes;
@@ -51,7 +51,7 @@ void FormLoad(Viewer& viewer) {
     SetOriginalScheme(viewer);
     c.statusLine.SetCaption(kStatusLine);
     bool opened = false;
-    viewer.Trapped(dialogs::trap_line::kOpenBook, [&] { opened = OpenTheBook(viewer); });
+    viewer.Trapped(faults::trap_line::kOpenBook, [&] { opened = OpenTheBook(viewer); });
     if (!opened) return;
     OpenChapter(viewer, 1);
     ShowPage(viewer, viewer.PageRecord(1));

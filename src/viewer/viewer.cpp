@@ -5,8 +5,8 @@
 #include "core/single.h"
 #include "core/viewer_note.h"
 #include "dialogs/exit_confirmation.h"
-#include "dialogs/fault_trap.h"
 #include "dialogs/info_boxes.h"
+#include "faults/fault_trap.h"
 #include "toolkit/key_codes.h"
 #include "viewer/navigation.h"
 #include "viewer/startup.h"
@@ -101,7 +101,7 @@ void Viewer::Report() {
 }
 
 void Viewer::Trapped(int faultLine, const std::function<void()>& body) {
-  dialogs::RunUnderTrap(faults, faultLine, body, [this] { Report(); });
+  faults::RunUnderTrap(faults, faultLine, body, [this] { Report(); });
 }
 
 float Viewer::PageRecord(int position) const {

@@ -7,7 +7,7 @@
 #include "book/book_session.h"
 #include "core/build_constants.h"
 #include "dialogs/diagnostic_report.h"
-#include "dialogs/fault_state.h"
+#include "faults/fault_state.h"
 #include "toolkit/form.h"
 #include "toolkit/toolkit.h"
 #include "viewer/color_scheme.h"
@@ -30,7 +30,7 @@ class Viewer {
   ViewerControls controls;
   ColorScheme scheme;
   book::BookSession session;
-  dialogs::FaultState faults;
+  faults::FaultState faults;
   dialogs::ReportLabels labels;
   build::PublisherBlock publisher{};
 

@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "dialogs/fault_state.h"
+#include "faults/fault_state.h"
 
-namespace lumeno::dialogs {
+namespace lumeno::faults {
 
 // The fault line numbers of the four trapping handlers.
 namespace trap_line {
@@ -22,4 +22,4 @@ inline constexpr int kOpenBook = 28;
 void RunUnderTrap(FaultState& state, int faultLine, const std::function<void()>& body,
                   const std::function<void()>& report);
 
-}  // namespace lumeno::dialogs
+}  // namespace lumeno::faults

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace lumeno::dialogs {
+namespace lumeno::faults {
 
 // Appends the lines, each ended by CR LF, with one write on a file opened for appending
 // (created when missing), so entries of viewers ending at once never interleave.
@@ -15,4 +15,4 @@ namespace lumeno::dialogs {
 // system says.
 void AppendToErrorLog(const std::string& path, const std::vector<std::string>& lines);
 
-}  // namespace lumeno::dialogs
+}  // namespace lumeno::faults

@@ -1,4 +1,4 @@
-#include "dialogs/fault_trap.h"
+#include "faults/fault_trap.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "core/fault.h"
 #include "core/program_end.h"
 
-namespace lumeno::dialogs {
+namespace lumeno::faults {
 namespace {
 
 // A report that records what it saw, then either ends the program or fails itself.
@@ -92,4 +92,4 @@ TEST(FaultTrap, DeviceFailureIsRecorded) {
 }
 
 }  // namespace
-}  // namespace lumeno::dialogs
+}  // namespace lumeno::faults
