@@ -7,7 +7,8 @@
 
 namespace lumeno::faults {
 
-// The fault line numbers of the four trapping handlers.
+// The line number each trapping handler records with the fault it catches, shown in the
+// report and the log as "ErLine": it tells which handler the fault arose in.
 namespace trap_line {
 inline constexpr int kFormLoad = 200;
 inline constexpr int kPageListKeyDown = 201;

@@ -19,9 +19,9 @@ constexpr const char* kStatusLine = "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc
 // program then ends without a report.
 bool OpenTheBook(Viewer& viewer) {
   ViewerControls& c = viewer.controls;
-  auto opened = book::OpenBook(build::kBookFileSpec, viewer.bookDirectories);
+  auto opened = book::OpenBook(build::kBookFilePattern, viewer.bookDirectories);
   if (std::holds_alternative<book::BookMissing>(opened)) {
-    if (!viewer.toolkit.MessageBox(book::BookMissing::Text(build::kBookFileSpec), 0)) {
+    if (!viewer.toolkit.MessageBox(book::BookMissing::Text(build::kBookFilePattern), 0)) {
       return false;
     }
     viewer.Report();

@@ -64,7 +64,7 @@ TEST_F(OpenBookTest, MissingBook) {
   EXPECT_TRUE(std::holds_alternative<BookMissing>(OpenBook("*.EXE")));
 }
 
-TEST_F(OpenBookTest, MalformedFileSpecIsBadFileName) {
+TEST_F(OpenBookTest, MalformedNamePatternIsBadFileName) {
   EXPECT_EQ(FaultCode([] { OpenBook("a/b"); }), fault_code::kBadFileName);
 }
 
