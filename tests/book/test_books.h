@@ -55,10 +55,9 @@ inline std::string Stored(std::string line) {
   return line;
 }
 
-// Writes `book` as pagoruna.EXE (or `name`) and returns its layout.
-inline book_writer::Layout WriteBook(const book_writer::Book& book,
-                                     const std::string& name = "pagoruna.EXE") {
-  book_writer::WriteImage(name, book_writer::BuildImage(book));
+// Writes `book` to `path` and returns its layout.
+inline book_writer::Layout WriteBook(const book_writer::Book& book, const std::string& path) {
+  book_writer::WriteImage(path, book_writer::BuildImage(book));
   return book_writer::ComputeLayout(book);
 }
 
