@@ -20,7 +20,6 @@ void AppendUtf8(std::string& out, char32_t ch) {
   }
 }
 
-
 Utf8Step DecodeUtf8Front(std::string_view text) {
   using Kind = Utf8Step::Kind;
   const auto lead = static_cast<unsigned char>(text[0]);

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "book/book_session.h"
-#include "test_books.h"
 #include "publisher_work_dir.h"
+#include "test_books.h"
 
 namespace lumeno::publish {
 namespace {
