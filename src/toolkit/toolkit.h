@@ -70,7 +70,7 @@ class Toolkit {
   bool DispatchMouse(const MouseInput& mouse);
   // A function key bound to a menu item: runs it if enabled, swallows it otherwise.
   bool RunShortcut(const KeyInput& key);
-  // The drop-down of title `index` as a modal loop; the item chosen runs after it closes.
+  // The drop-down of title `index` as a modal run; the item chosen runs after it closes.
   void RunMenu(int index);
 
   Backend& backend_;
