@@ -40,7 +40,7 @@ bw::Book ListBook(ListCase listCase, int n) {
 struct Session {
   tk::HeadlessBackend backend;
   tk::Toolkit toolkit{backend};
-  viewer::Viewer viewer{toolkit};
+  viewer::Viewer viewer{toolkit, {"."}, "."};
 };
 
 }  // namespace

@@ -25,7 +25,7 @@ std::vector<std::size_t> PageTurnFloors(int turns) {
   RecordingBackend backend;
   for (int i = 0; i < turns; ++i) backend.PushKey(tk::Key::Down);
   tk::Toolkit toolkit(backend);
-  viewer::Viewer viewer(toolkit);
+  viewer::Viewer viewer(toolkit, {"."}, ".");
   toolkit.Show(viewer.form);
 
   std::vector<std::size_t> floors;

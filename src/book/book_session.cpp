@@ -89,22 +89,22 @@ void BookSession::CloseFiles() {
   pageChannel_.reset();
 }
 
-std::string BookMissing::Text(std::string_view fileSpec) {
-  std::string text(fileSpec);
+std::string BookMissing::Text(std::string_view namePattern) {
+  std::string text(namePattern);
   text += " Missing\rYou must run program\rIn the same Directory";
   return text;
 }
 
-std::variant<OpenedBook, BookMissing> OpenBook(std::string_view fileSpec,
+std::variant<OpenedBook, BookMissing> OpenBook(std::string_view namePattern,
                                                const std::vector<std::string>& directories) {
   for (std::size_t i = 0; i < directories.size(); ++i) {
     const std::string& directory = directories[i];
     std::optional<std::string> name;
     if (i == 0) {
-      name = FindBookFile(fileSpec, directory);
+      name = FindBookFile(namePattern, directory);
     } else {
       try {
-        name = FindBookFile(fileSpec, directory);
+        name = FindBookFile(namePattern, directory);
       } catch (const Fault&) {
         continue;
       }

@@ -61,13 +61,14 @@ struct OpenedBook {
 
 struct BookMissing {
   // The three-line text, joined by character 13.
-  static std::string Text(std::string_view fileSpec = build::kBookFileSpec);
+  static std::string Text(std::string_view namePattern = build::kBookFilePattern);
 };
 
-// Searches each of `directories` in turn for `fileSpec` and reads the trailer of the first
+// Searches each of `directories` in turn for `namePattern` and reads the trailer of the first
 // book found. A directory after the first that cannot be searched counts as holding none.
-std::variant<OpenedBook, BookMissing> OpenBook(std::string_view fileSpec = build::kBookFileSpec,
-                                               const std::vector<std::string>& directories = {"."});
+std::variant<OpenedBook, BookMissing> OpenBook(
+    std::string_view namePattern = build::kBookFilePattern,
+    const std::vector<std::string>& directories = {"."});
 
 // Removes leading and trailing spaces (0x20) only.
 std::string_view TrimSpaces(std::string_view text);

@@ -6,7 +6,8 @@
 
 namespace lumeno::build {
 
-inline constexpr std::string_view kBookFileSpec = "pagoruna.EXE";
+// The name the book file is looked for by; letter case does not count.
+inline constexpr std::string_view kBookFilePattern = "pagoruna.EXE";
 inline constexpr std::string_view kBareViewerName = "LUMENO.EXE";
 inline constexpr std::string_view kErrorLogName = "LUMENO.ERR";
 

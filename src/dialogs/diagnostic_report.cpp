@@ -5,7 +5,7 @@
 #include "core/fault_message.h"
 #include "core/number_text.h"
 #include "core/program_end.h"
-#include "dialogs/error_log.h"
+#include "faults/error_log.h"
 #include "toolkit/toolkit.h"
 
 namespace lumeno::dialogs {
@@ -53,7 +53,7 @@ std::vector<std::string> ReportHeader(const ReportLabels& labels,
   };
 }
 
-std::vector<std::string> FaultBlock(const FaultState& faults, const MemoryFigures& memory) {
+std::vector<std::string> FaultBlock(const faults::FaultState& faults, const MemoryFigures& memory) {
   return {
       "Error ->" + PrintedText(std::int64_t{faults.code}),
       "Error$ -> " + std::string(FaultMessage(faults.code)),
@@ -79,7 +79,7 @@ void DiagnosticReport(const ReportInputs& inputs) {
     toolkit.WriteLine("");
     for (const auto& line : FaultBlock(inputs.faults, MeasureMemory())) toolkit.WriteLine(line);
     if (inputs.closeAllFiles) inputs.closeAllFiles();
-    AppendToErrorLog(inputs.logPath, FaultBlock(inputs.faults, MeasureMemory()));
+    faults::AppendToErrorLog(inputs.logPath, FaultBlock(inputs.faults, MeasureMemory()));
   }
   throw ProgramEnd{0};
 }

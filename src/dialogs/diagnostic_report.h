@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogs/fault_state.h"
-#include "dialogs/memory_figures.h"
+#include "core/memory_figures.h"
+#include "faults/fault_state.h"
 
 namespace lumeno::tk {
 class Toolkit;
@@ -25,7 +25,7 @@ struct ReportLabels {
 
 struct ReportInputs {
   tk::Toolkit& toolkit;
-  const FaultState& faults;
+  const faults::FaultState& faults;
   const ReportLabels& labels;
   std::array<float, 3> bookCodes;  // codeV, codeB, codeS of the page read last
   std::function<void()> closeAllFiles;
@@ -38,7 +38,7 @@ std::vector<std::string> ReportHeader(const ReportLabels& labels,
                                       const MemoryFigures& memory);
 // Lines 2 to 10 of the fault block: what the screen shows after its empty line, and what
 // the log receives.
-std::vector<std::string> FaultBlock(const FaultState& faults, const MemoryFigures& memory);
+std::vector<std::string> FaultBlock(const faults::FaultState& faults, const MemoryFigures& memory);
 
 // Takes the form off the screen, prints the report, appends the fault block to the log
 // when a fault is pending, and ends the program with exit code 0 (ProgramEnd). A fault

@@ -20,8 +20,8 @@ int CheckedColor(int color) {
 
 }  // namespace
 
-Control::Control(ControlKind kind, std::string name, Control* container, Rect design)
-    : kind_(kind), name_(std::move(name)), container_(container), place_(design) {}
+Control::Control(std::string name, Control* container, Rect design)
+    : name_(std::move(name)), container_(container), place_(design) {}
 
 bool Control::Shown() const {
   for (const Control* c = this; c != nullptr; c = c->container_) {

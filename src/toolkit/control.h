@@ -5,14 +5,13 @@
 #include <string>
 
 #include "toolkit/cell_screen.h"
+#include "toolkit/input_event.h"
 #include "toolkit/interface_colors.h"
 
 namespace lumeno::tk {
 
 // The form's interior: the screen below the menu bar, where controls on the form live.
 inline constexpr Rect kFormInterior{1, 0, kScreenRows - 1, kScreenCols};
-
-enum class ControlKind { Frame, Label, ListBox, VScrollBar, PictureBox };
 
 class Control;
 
@@ -36,12 +35,11 @@ class Control {
  public:
   // `design`: Top, Left, Height and Width within the container's interior
   // (the screen below the menu bar for a control on the form itself).
-  Control(ControlKind kind, std::string name, Control* container, Rect design);
+  Control(std::string name, Control* container, Rect design);
   virtual ~Control() = default;
   Control(const Control&) = delete;
   Control& operator=(const Control&) = delete;
 
-  ControlKind kind() const { return kind_; }
   const std::string& name() const { return name_; }
   Control* container() const { return container_; }
 
@@ -84,10 +82,17 @@ class Control {
 
   virtual void Draw(CellScreen& screen, const DrawContext& context) const = 0;
 
+  // The control's own response to input, after the program's handlers have had it.
+  // A key delivered to the control: whether the control took it.
+  virtual bool HandleKey(const KeyInput& /*key*/) { return false; }
+  // A button going down on the control: whether the control takes the focus for it.
+  virtual bool HandlePress(const MouseInput& /*mouse*/) { return false; }
+  // Whether a release over the control that the button went down on is a click.
+  virtual bool ClicksOnRelease() const { return false; }
+
   Handlers on;
 
  private:
-  ControlKind kind_;
   std::string name_;
   Control* container_;
   Rect place_;

@@ -49,7 +49,7 @@ class Form {
   // The topmost shown control under a screen cell, nullptr if none (row 0 is the menu).
   Control* ControlAt(int row, int col) const;
 
-  // The form's background colours (hidden here under Frame1, but drawn first).
+  // The form's background colours, drawn first (a control over the whole form hides them).
   int backColor = 7;
   int foreColor = 0;
   std::function<void()> load;

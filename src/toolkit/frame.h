@@ -4,11 +4,12 @@
 
 namespace lumeno::tk {
 
-// A bordered box that holds other controls.
+// A bordered, filled box, drawn over what lies beneath it while visible; it may hold
+// other controls. Also what a picture box is on a text screen.
 class Frame : public Control {
  public:
   Frame(std::string name, Control* container, Rect design)
-      : Control(ControlKind::Frame, std::move(name), container, design) {}
+      : Control(std::move(name), container, design) {}
   Rect Interior() const override;
   void Draw(CellScreen& screen, const DrawContext& context) const override;
 };

@@ -8,35 +8,16 @@
 namespace lumeno::tk {
 namespace {
 
-struct NamedKey {
-  std::string_view name;
-  Key key;
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"Down", Key::Down},   {"Up", Key::Up},      {"Left", Key::Left},
-    {"Right", Key::Right}, {"PgUp", Key::PgUp},  {"PgDn", Key::PgDn},
-    {"Home", Key::Home},   {"End", Key::End},    {"Enter", Key::Enter},
-    {"Esc", Key::Esc},     {"Tab", Key::Tab},    {"BTab", Key::BackTab},
-    {"Ins", Key::Insert},  {"Del", Key::Delete}, {"BSpace", Key::Backspace},
-    {"F1", Key::F1},       {"F2", Key::F2},      {"F3", Key::F3},
-    {"F4", Key::F4},       {"F5", Key::F5},      {"F6", Key::F6},
-    {"F7", Key::F7},       {"F8", Key::F8},      {"F9", Key::F9},
-    {"F10", Key::F10},     {"F11", Key::F11},    {"F12", Key::F12},
-};
-
 KeyInput ParseWord(std::string_view word, Modifiers mods) {
   if (word.size() > 2 && word[1] == '-' && (word[0] == 'M' || word[0] == 'C')) {
     (word[0] == 'M' ? mods.alt : mods.ctrl) = true;
     return ParseWord(word.substr(2), mods);
   }
   if (word == "Space") return KeyInput{Key::Char, ' ', mods};
-  for (const NamedKey& named : kNamedKeys) {
-    if (named.name == word) {
-      KeyInput input{named.key, 0, mods};
-      if (named.key == Key::BackTab) input.mods.shift = true;
-      return input;
-    }
+  if (const std::optional<Key> key = KeyNamed(word)) {
+    KeyInput input{*key, 0, mods};
+    if (*key == Key::BackTab) input.mods.shift = true;
+    return input;
   }
   if (word.size() == 1) return KeyInput{Key::Char, static_cast<std::uint8_t>(word[0]), mods};
   throw std::invalid_argument("unknown key word: " + std::string(word));

@@ -1,40 +1,81 @@
 #include "toolkit/input_event.h"
 
+#include "toolkit/key_codes.h"
+
 namespace lumeno::tk {
+
+using namespace key_code;
+
+namespace {
+
+struct NamedKey {
+  Key key;
+  std::string_view name;
+};
+
+// One table for both ways; "Char" names the character key, which no word stands for.
+constexpr NamedKey kKeyNames[] = {
+    {Key::Char, "Char"},   {Key::Enter, "Enter"},  {Key::Esc, "Esc"},
+    {Key::Tab, "Tab"},     {Key::BackTab, "BTab"}, {Key::Backspace, "BSpace"},
+    {Key::Up, "Up"},       {Key::Down, "Down"},    {Key::Left, "Left"},
+    {Key::Right, "Right"}, {Key::PgUp, "PgUp"},    {Key::PgDn, "PgDn"},
+    {Key::Home, "Home"},   {Key::End, "End"},      {Key::Insert, "Ins"},
+    {Key::Delete, "Del"},  {Key::F1, "F1"},        {Key::F2, "F2"},
+    {Key::F3, "F3"},       {Key::F4, "F4"},        {Key::F5, "F5"},
+    {Key::F6, "F6"},       {Key::F7, "F7"},        {Key::F8, "F8"},
+    {Key::F9, "F9"},       {Key::F10, "F10"},      {Key::F11, "F11"},
+    {Key::F12, "F12"},
+};
+
+}  // namespace
+
+std::string_view KeyName(Key key) {
+  for (const NamedKey& named : kKeyNames) {
+    if (named.key == key) return named.name;
+  }
+  return {};
+}
+
+std::optional<Key> KeyNamed(std::string_view name) {
+  for (const NamedKey& named : kKeyNames) {
+    if (named.name == name && named.key != Key::Char) return named.key;
+  }
+  return std::nullopt;
+}
 
 int KeyCodeOf(const KeyInput& key) {
   switch (key.key) {
     case Key::Char:
       return key.ch;
     case Key::Enter:
-      return 13;
+      return kEnter;
     case Key::Esc:
-      return 27;
+      return kEsc;
     case Key::Tab:
     case Key::BackTab:
-      return 9;
+      return kTab;
     case Key::Backspace:
-      return 8;
+      return kBackspace;
     case Key::PgUp:
-      return 33;
+      return kPgUp;
     case Key::PgDn:
-      return 34;
+      return kPgDn;
     case Key::End:
-      return 35;
+      return kEnd;
     case Key::Home:
-      return 36;
+      return kHome;
     case Key::Left:
-      return 37;
+      return kLeft;
     case Key::Up:
-      return 38;
+      return kUp;
     case Key::Right:
-      return 39;
+      return kRight;
     case Key::Down:
-      return 40;
+      return kDown;
     case Key::Insert:
-      return 45;
+      return kInsert;
     case Key::Delete:
-      return 46;
+      return kDelete;
     case Key::F1:
     case Key::F2:
     case Key::F3:
@@ -47,7 +88,7 @@ int KeyCodeOf(const KeyInput& key) {
     case Key::F10:
     case Key::F11:
     case Key::F12:
-      return 112 + (static_cast<int>(key.key) - static_cast<int>(Key::F1));
+      return kF1 + (static_cast<int>(key.key) - static_cast<int>(Key::F1));
   }
   return 0;
 }
@@ -62,13 +103,13 @@ int KeyAsciiOf(const KeyInput& key) {
     case Key::Char:
       return key.ch >= 32 ? key.ch : 0;
     case Key::Enter:
-      return 13;
+      return kEnter;
     case Key::Esc:
-      return 27;
+      return kEsc;
     case Key::Backspace:
-      return 8;
+      return kBackspace;
     case Key::Tab:
-      return 9;
+      return kTab;
     default:
       return 0;
   }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <variant>
 
 namespace lumeno::tk {
@@ -37,6 +39,12 @@ enum class Key {
   F12,
 };
 
+// A key's name as scripts, the stress run and messages spell it: "Down", "PgUp", "BTab"
+// (Shift+Tab), "Ins", "Del", "BSpace", "F1" ... ; "Char" for Key::Char.
+std::string_view KeyName(Key key);
+// The key a name stands for; nullopt for any other word, "Char" included.
+std::optional<Key> KeyNamed(std::string_view name);
+
 struct Modifiers {
   bool shift = false;
   bool ctrl = false;
@@ -65,8 +73,8 @@ struct MouseInput {
 
 using InputEvent = std::variant<KeyInput, MouseInput>;
 
-// KeyCode as handlers see it: the character code for character keys (Tab 9, Enter 13,
-// Esc 27, "%" 37), key codes otherwise (PgUp 33 ... Down 40, Insert 45, Delete 46, F1 112).
+// KeyCode as handlers see it: the character code for character keys ("%" is 37), the
+// named codes of key_codes.h otherwise.
 int KeyCodeOf(const KeyInput& key);
 // The Shift argument of key and mouse events: 1 Shift, 2 Ctrl, 4 Alt.
 int ShiftOf(const Modifiers& mods);

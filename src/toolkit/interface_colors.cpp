@@ -12,29 +12,28 @@ int CheckedColor(int value) {
 
 }  // namespace
 
-void SetInterfaceColor(InterfaceColors& colors, int index, int value) {
-  switch (index) {
-    case 0:
+void SetInterfaceColor(InterfaceColors& colors, InterfaceColor entry, int value) {
+  switch (entry) {
+    case InterfaceColor::AccessKeyFore:
       colors.accessKeyFore = CheckedColor(value);
       return;
-    case 9:
+    case InterfaceColor::MenuBack:
       colors.menuBack = CheckedColor(value);
       return;
-    case 10:
+    case InterfaceColor::MenuFore:
       colors.menuFore = CheckedColor(value);
       return;
-    case 11:
+    case InterfaceColor::MenuSelectedBack:
       colors.menuSelectedBack = CheckedColor(value);
       return;
-    case 12:
+    case InterfaceColor::MenuSelectedFore:
       colors.menuSelectedFore = CheckedColor(value);
       return;
-    case 15:
+    case InterfaceColor::ThreeD:
       colors.threeD = value != 0;
       return;
-    default:
-      throw Fault(fault_code::kIllegalFunctionCall);
   }
+  throw Fault(fault_code::kIllegalFunctionCall);
 }
 
 }  // namespace lumeno::tk

@@ -10,8 +10,9 @@ enum class Alignment { Left, Center, Right };
 class Label : public Control {
  public:
   Label(std::string name, Control* container, Rect design, Alignment alignment)
-      : Control(ControlKind::Label, std::move(name), container, design), alignment_(alignment) {}
+      : Control(std::move(name), container, design), alignment_(alignment) {}
   Alignment alignment() const { return alignment_; }
+  bool ClicksOnRelease() const override { return true; }
   void Draw(CellScreen& screen, const DrawContext& context) const override;
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/case_fold.h"
 #include "core/fault.h"
 
 namespace lumeno::tk {
@@ -11,10 +12,6 @@ namespace {
 constexpr std::uint8_t kMoreAbove = 24;
 constexpr std::uint8_t kMoreBelow = 25;
 constexpr std::uint8_t kDarkEdge = 8;
-
-char Folded(char ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
 
 }  // namespace
 
@@ -84,12 +81,12 @@ bool ListBox::HandleKey(const KeyInput& key) {
       break;
     case Key::Char: {
       if (key.mods.ctrl || key.mods.alt) return false;
-      const char wanted = Folded(static_cast<char>(key.ch));
+      const char wanted = CaseFolded(static_cast<char>(key.ch));
       const int count = listCount();
       for (int step = 1; step <= count; ++step) {
         const int index = (listIndex_ + step) % count;
         const std::string& item = items_[static_cast<std::size_t>(index)];
-        if (!item.empty() && Folded(item.front()) == wanted) {
+        if (!item.empty() && CaseFolded(item.front()) == wanted) {
           Select(index);
           break;
         }
@@ -100,6 +97,12 @@ bool ListBox::HandleKey(const KeyInput& key) {
       return false;
   }
   if (!items_.empty()) Select(target);
+  return true;
+}
+
+bool ListBox::HandlePress(const MouseInput& mouse) {
+  if (mouse.button != MouseButton::Left) return false;
+  SelectAtScreenRow(mouse.row);
   return true;
 }
 

@@ -13,7 +13,7 @@ namespace lumeno::tk {
 class ListBox : public Control {
  public:
   ListBox(std::string name, Control* container, Rect design)
-      : Control(ControlKind::ListBox, std::move(name), container, design) {
+      : Control(std::move(name), container, design) {
     SetTabStop(true);
   }
 
@@ -30,7 +30,9 @@ class ListBox : public Control {
   // The list's own handling of a key: Up/Left previous, Down/Right next, PgUp/PgDn a
   // screenful, Home/End, a character the next entry that begins with it (letter case
   // ignored, wrapping). Stops at the ends. Returns whether the key was one of these.
-  bool HandleKey(const KeyInput& key);
+  bool HandleKey(const KeyInput& key) override;
+  // The left button selects the entry under it, if any, and takes the focus.
+  bool HandlePress(const MouseInput& mouse) override;
   // Selects the entry shown on screen row `row`, if there is one there.
   bool SelectAtScreenRow(int row);
 

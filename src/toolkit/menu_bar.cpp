@@ -38,4 +38,17 @@ MenuItem* MenuBar::FindItem(std::string_view name) {
   return nullptr;
 }
 
+MenuItem* MenuBar::ShortcutItem(const KeyInput& key) {
+  if (key.key == Key::Char || key.mods != Modifiers{}) return nullptr;
+  MenuItem* found = nullptr;
+  for (MenuTitle& title : titles_) {
+    for (MenuItem& item : title.items) {
+      if (item.shortcut != key.key || item.IsSeparator()) continue;
+      if (item.enabled) return &item;
+      if (found == nullptr) found = &item;
+    }
+  }
+  return found;
+}
+
 }  // namespace lumeno::tk

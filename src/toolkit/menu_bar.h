@@ -42,6 +42,9 @@ class MenuBar {
   const std::vector<MenuTitle>& titles() const { return titles_; }
   // Any item of any title by name; nullptr if none.
   MenuItem* FindItem(std::string_view name);
+  // The item bound to a plain function key: an enabled one before a disabled one; nullptr
+  // for any other key.
+  MenuItem* ShortcutItem(const KeyInput& key);
 
  private:
   std::vector<MenuTitle> titles_;

@@ -1,11 +1,9 @@
 #include "toolkit/menu_text.h"
 
+#include "core/case_fold.h"
+
 namespace lumeno::tk {
 namespace {
-
-char Folded(char ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
-}
 
 // Calls `emit(byte, isAccessLetter)` for every shown character.
 template <typename Emit>
@@ -28,7 +26,7 @@ void Walk(std::string_view caption, Emit emit) {
 std::optional<char> MarkedAccessKey(std::string_view caption) {
   std::optional<char> key;
   Walk(caption, [&](char ch, bool access) {
-    if (access) key = Folded(ch);
+    if (access) key = CaseFolded(ch);
   });
   return key;
 }

@@ -90,4 +90,23 @@ int MessageBoxButtonAt(const MessageBoxLayout& layout, int row, int col) {
   return 0;
 }
 
+std::optional<int> MessageBoxInput::Take(const InputEvent& event) {
+  if (const auto* key = std::get_if<KeyInput>(&event)) {
+    if (key->key == Key::Enter) return 1;
+    if (key->key == Key::Esc) return layout_.buttonCount == 2 ? 2 : 1;
+    return std::nullopt;
+  }
+  const MouseInput& mouse = std::get<MouseInput>(event);
+  if (mouse.button != MouseButton::Left) return std::nullopt;
+  const int button = MessageBoxButtonAt(layout_, mouse.row, mouse.col);
+  if (mouse.action == MouseAction::Press) {
+    pressedButton_ = button;
+  } else if (button != 0 && button == pressedButton_) {
+    return button;
+  } else {
+    pressedButton_ = 0;
+  }
+  return std::nullopt;
+}
+
 }  // namespace lumeno::tk

@@ -1,11 +1,13 @@
-// The layout and look of a message box; its modal loop lives in the toolkit.
+// The layout, look and input of a message box; the toolkit runs it modally.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "toolkit/cell_screen.h"
+#include "toolkit/input_event.h"
 #include "toolkit/interface_colors.h"
 
 namespace lumeno::tk {
@@ -27,5 +29,18 @@ void DrawMessageBox(CellScreen& screen, const MessageBoxLayout& layout,
                     const InterfaceColors& colors);
 // 1 for OK, 2 for Cancel, 0 when the cell is on neither button.
 int MessageBoxButtonAt(const MessageBoxLayout& layout, int row, int col);
+
+// What input does to an open box: Enter is OK, Esc Cancel (OK with one button), a left
+// click on a button that went down and came up on it is that button.
+class MessageBoxInput {
+ public:
+  explicit MessageBoxInput(const MessageBoxLayout& layout) : layout_(layout) {}
+  // 1 for OK, 2 for Cancel once the event answers the box; nullopt before.
+  std::optional<int> Take(const InputEvent& event);
+
+ private:
+  const MessageBoxLayout& layout_;
+  int pressedButton_ = 0;
+};
 
 }  // namespace lumeno::tk

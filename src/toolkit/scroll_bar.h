@@ -8,7 +8,7 @@ namespace lumeno::tk {
 class VScrollBar : public Control {
  public:
   VScrollBar(std::string name, Control* container, Rect design)
-      : Control(ControlKind::VScrollBar, std::move(name), container, design) {}
+      : Control(std::move(name), container, design) {}
 
   int min() const { return min_; }
   int max() const { return max_; }

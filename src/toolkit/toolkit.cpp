@@ -1,58 +1,15 @@
 #include "toolkit/toolkit.h"
 
-#include <charconv>
 #include <string>
 #include <utility>
 
-#include "core/fault_message.h"
+#include "core/case_fold.h"
 #include "core/program_end.h"
-#include "toolkit/list_box.h"
+#include "faults/fatal_fault_text.h"
 #include "toolkit/menu_view.h"
 
 namespace lumeno::tk {
-namespace {
-
-char Folded(std::uint8_t ch) {
-  return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : static_cast<char>(ch);
-}
-
-// "list_box" for ".../list_box.cpp".
-std::string ModuleName(std::string_view file) {
-  const auto slash = file.find_last_of("/\\");
-  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  return std::string(file.substr(0, file.rfind('.')));
-}
-
-std::string HexAddress(std::uintptr_t address) {
-  char digits[2 * sizeof address];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, address, 16);
-  return "0x" + std::string(digits, end);
-}
-
-}  // namespace
-
-void Toolkit::Show(Form& form) {
-  form_ = &form;
-  formShown_ = false;
-  pressed_ = nullptr;
-  try {
-    if (form.load) form.load();
-    if (form.focus() == nullptr) {
-      if (Control* first = form.NextTabStop(false)) form.SetFocus(*first);
-    }
-    formShown_ = true;
-    while (true) {
-      Render();
-      const std::optional<InputEvent> event = backend_.NextEvent();
-      if (!event) return;
-      Dispatch(*event);
-    }
-  } catch (const InputExhausted&) {
-    return;
-  } catch (const Fault& fault) {
-    FatalFault(fault);
-  }
-}
+namespace {}  // namespace
 
 void Toolkit::Render(const Overlay& overlay) {
   screen_ = CellScreen{};
@@ -64,29 +21,20 @@ void Toolkit::Render(const Overlay& overlay) {
   if (!leftFullScreen_) backend_.Present(screen_);
 }
 
-InputEvent Toolkit::NextOrThrow() {
-  std::optional<InputEvent> event = backend_.NextEvent();
-  if (!event) throw InputExhausted{};
-  return *event;
+bool Toolkit::Dispatch(const InputEvent& event) {
+  if (form_ == nullptr) return false;
+  if (const auto* key = std::get_if<KeyInput>(&event)) return DispatchKey(*key);
+  return DispatchMouse(std::get<MouseInput>(event));
 }
 
-void Toolkit::Dispatch(const InputEvent& event) {
-  if (form_ == nullptr) return;
-  if (const auto* key = std::get_if<KeyInput>(&event)) {
-    DispatchKey(*key);
-  } else {
-    DispatchMouse(std::get<MouseInput>(event));
-  }
-}
-
-void Toolkit::DispatchKey(const KeyInput& key) {
-  if (RunShortcut(key)) return;
+bool Toolkit::DispatchKey(const KeyInput& key) {
+  if (RunShortcut(key)) return true;
   if (key.key == Key::Char && key.mods.alt && !key.mods.ctrl) {
     const auto& titles = form_->menu().titles();
     for (std::size_t i = 0; i < titles.size(); ++i) {
-      if (titles[i].AccessKey() == Folded(key.ch)) {
+      if (titles[i].AccessKey() == CaseFolded(static_cast<char>(key.ch))) {
         RunMenu(static_cast<int>(i));
-        return;
+        return true;
       }
     }
   }
@@ -94,24 +42,33 @@ void Toolkit::DispatchKey(const KeyInput& key) {
   const bool tab = key.key == Key::Tab || key.key == Key::BackTab;
   if (tab && !key.mods.ctrl && !key.mods.alt) {
     if (Control* next = form_->NextTabStop(key.key == Key::BackTab)) form_->SetFocus(*next);
-    return;
+    return true;
   }
 
   Control* const target = form_->focus();
-  if (target == nullptr) return;
+  if (target == nullptr) return false;
   const int keyCode = KeyCodeOf(key);
   const int shift = ShiftOf(key.mods) | (key.key == Key::BackTab ? 1 : 0);
-  if (target->on.keyDown) target->on.keyDown(keyCode, shift);
+  bool taken = false;
+  if (target->on.keyDown) {
+    target->on.keyDown(keyCode, shift);
+    taken = true;
+  }
   if (const int ascii = KeyAsciiOf(key); ascii != 0 && target->on.keyPress) {
     target->on.keyPress(ascii);
+    taken = true;
   }
-  // The list that got the key handles it, even when a handler moved the focus away.
-  if (target->kind() == ControlKind::ListBox) static_cast<ListBox*>(target)->HandleKey(key);
+  // The control that got the key handles it, even when a handler moved the focus away.
+  taken = target->HandleKey(key) || taken;
   Control* const now = form_->focus();
-  if (now != nullptr && now->on.keyUp) now->on.keyUp(keyCode, shift);
+  if (now != nullptr && now->on.keyUp) {
+    now->on.keyUp(keyCode, shift);
+    taken = true;
+  }
+  return taken;
 }
 
-void Toolkit::DispatchMouse(const MouseInput& mouse) {
+bool Toolkit::DispatchMouse(const MouseInput& mouse) {
   const int button = static_cast<int>(mouse.button);
   const int shift = ShiftOf(mouse.mods);
   const auto at = [&](const Control& control) {
@@ -122,31 +79,37 @@ void Toolkit::DispatchMouse(const MouseInput& mouse) {
 
   if (mouse.action == MouseAction::Release) {
     Control* const target = std::exchange(pressed_, nullptr);
-    if (target == nullptr) return;
+    if (target == nullptr) return false;
+    bool taken = false;
     const auto [x, y] = at(*target);
-    if (target->on.mouseUp) target->on.mouseUp(button, shift, x, y);
-    if (target->kind() == ControlKind::Label && form_->ControlAt(mouse.row, mouse.col) == target &&
+    if (target->on.mouseUp) {
+      target->on.mouseUp(button, shift, x, y);
+      taken = true;
+    }
+    if (target->ClicksOnRelease() && form_->ControlAt(mouse.row, mouse.col) == target &&
         target->on.click) {
       target->on.click();
+      taken = true;
     }
-    return;
+    return taken;
   }
 
   pressed_ = nullptr;
   if (mouse.row == 0) {
     const std::optional<int> title = TitleAt(form_->menu(), mouse.col);
-    if (title && mouse.button == MouseButton::Left) RunMenu(*title);
-    return;
+    if (!title || mouse.button != MouseButton::Left) return false;
+    RunMenu(*title);
+    return true;
   }
   Control* const target = form_->ControlAt(mouse.row, mouse.col);
-  if (target == nullptr) return;
-  if (target->kind() == ControlKind::ListBox && mouse.button == MouseButton::Left) {
-    static_cast<ListBox*>(target)->SelectAtScreenRow(mouse.row);
-    form_->SetFocus(*target);
-  }
+  if (target == nullptr) return false;
+  const bool focused = target->HandlePress(mouse);
+  if (focused) form_->SetFocus(*target);
   pressed_ = target;
   const auto [x, y] = at(*target);
-  if (target->on.mouseDown) target->on.mouseDown(button, shift, x, y);
+  if (!target->on.mouseDown) return focused;
+  target->on.mouseDown(button, shift, x, y);
+  return true;
 }
 
 void Toolkit::HideForms() {
@@ -166,9 +129,7 @@ void Toolkit::WriteLine(std::string_view cp437) {
 void Toolkit::FatalFault(const Fault& fault) {
   HideForms();
   WriteLine("");
-  WriteLine(std::string(FaultMessage(fault.code())) + " in line " +
-            std::to_string(fault.where().line()) + " of module " +
-            ModuleName(fault.where().file_name()) + " at address " + HexAddress(fault.address()));
+  WriteLine(faults::FatalFaultLine(fault));
   if (closeAllFiles) closeAllFiles();
   WriteLine("Press any key to return to system");
   backend_.WaitForAnyKey();

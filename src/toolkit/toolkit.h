@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "core/fault.h"
@@ -12,25 +13,29 @@
 
 namespace lumeno::tk {
 
-// Thrown when a modal box or the menu wants input and none will come (tests, closed input).
-struct InputExhausted {};
-
 class Toolkit {
  public:
   explicit Toolkit(Backend& backend) : backend_(backend) {}
 
   // Runs the form's load handler, then draws the form with the focus on its first tab stop
-  // and delivers events until input ends. A fault that escapes a handler goes to
+  // and delivers events until input ends. Input that ends while a box or the menu is open
+  // closes it unanswered and ends the form too. A fault that escapes a handler goes to
   // FatalFault. ProgramEnd passes through to the caller.
   void Show(Form& form);
   // Delivers one event to the form shown (also for tests that drive the form directly).
-  void Dispatch(const InputEvent& event);
+  // Returns whether anything took it: the menu, a shortcut, the focus, or the control
+  // under the mouse.
+  bool Dispatch(const InputEvent& event);
 
   // Modal, centred. buttons 0: "OK" (Enter or Esc); 1: "OK" and "Cancel" (Enter OK, Esc
-  // Cancel). Returns 1 for OK, 2 for Cancel. Character 13 starts a line; 18 lines at most.
-  int MessageBox(std::string_view text, int buttons = 0, std::string_view title = {});
+  // Cancel). Returns 1 for OK, 2 for Cancel, nullopt when the input ended first.
+  // Character 13 starts a line; 18 lines at most.
+  std::optional<int> MessageBox(std::string_view text, int buttons = 0,
+                                std::string_view title = {});
 
-  void SetInterfaceColor(int index, int value) { tk::SetInterfaceColor(colors_, index, value); }
+  void SetInterfaceColor(InterfaceColor entry, int value) {
+    tk::SetInterfaceColor(colors_, entry, value);
+  }
   const InterfaceColors& interfaceColors() const { return colors_; }
 
   void HideForms();
@@ -45,22 +50,27 @@ class Toolkit {
 
   // The current screen: the form (if shown) and whatever box or menu is open.
   const CellScreen& screen() const { return screen_; }
-  // Draws the form afresh and presents it (the loops do this before every wait for input).
+  // Draws the form afresh and presents it (the modal runner does this before every wait
+  // for input).
   void Refresh() { Render(); }
 
  private:
   using Overlay = std::function<void(CellScreen&)>;
+  // Takes one event of a modal run; true when the run is over.
+  using EventTaker = std::function<bool(const InputEvent&)>;
 
   // Draws the form (once it is shown) and then `overlay`, the open box or menu, on top.
   void Render(const Overlay& overlay = {});
-  // The next event for a modal loop; InputExhausted when none will come.
-  InputEvent NextOrThrow();
+  // The one modal loop, for the form, the menu and the boxes: draws, waits for an event,
+  // gives it to `take`, until `take` says the run is over (true) or the input ends (false).
+  // Once the input has ended, every run still open ends at once.
+  bool RunModal(const Overlay& overlay, const EventTaker& take);
 
-  void DispatchKey(const KeyInput& key);
-  void DispatchMouse(const MouseInput& mouse);
+  bool DispatchKey(const KeyInput& key);
+  bool DispatchMouse(const MouseInput& mouse);
   // A function key bound to a menu item: runs it if enabled, swallows it otherwise.
   bool RunShortcut(const KeyInput& key);
-  // The drop-down of title `index` as a modal loop; the item chosen runs after it closes.
+  // The drop-down of title `index` as a modal run; the item chosen runs after it closes.
   void RunMenu(int index);
 
   Backend& backend_;
@@ -70,6 +80,9 @@ class Toolkit {
   bool leftFullScreen_ = false;
   // The control a mouse button went down on; it gets the release.
   Control* pressed_ = nullptr;
+  // Modal runs open, Show's own included; the input's end holds until the last one ends.
+  int runsOpen_ = 0;
+  bool inputEnded_ = false;
   CellScreen screen_;
 };
 

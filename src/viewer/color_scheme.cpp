@@ -2,22 +2,24 @@
 
 #include <vector>
 
+#include "toolkit/key_codes.h"
 #include "viewer/viewer.h"
 
 namespace lumeno::viewer {
 namespace {
 
 // The frame set, in the order in which it is coloured.
-std::vector<tk::Control*> FrameSet(const Form2Controls& c) {
-  std::vector<tk::Control*> set(c.textLines.begin(), c.textLines.end());
-  set.insert(set.end(), {&c.frame2, &c.label19, &c.label20, &c.label21, &c.label22, &c.label23,
-                         &c.label24, &c.label25, &c.label26, &c.frame1, &c.list1, &c.list3});
+std::vector<tk::Control*> FrameSet(const ViewerControls& c) {
+  std::vector<tk::Control*> set(c.pageLines.begin(), c.pageLines.end());
+  set.insert(set.end(), {&c.pageFrame, &c.noticeLine, &c.chapterCaption, &c.titleLine,
+                         &c.pageCaption, &c.chapterCounter, &c.pageCounter, &c.statusLine,
+                         &c.statusNote, &c.outerFrame, &c.pageList, &c.chapterList});
   return set;
 }
 
-std::vector<tk::Control*> TextSet(const Form2Controls& c) {
-  std::vector<tk::Control*> set(c.textLines.begin(), c.textLines.end());
-  set.push_back(&c.frame2);
+std::vector<tk::Control*> TextSet(const ViewerControls& c) {
+  std::vector<tk::Control*> set(c.pageLines.begin(), c.pageLines.end());
+  set.push_back(&c.pageFrame);
   return set;
 }
 
@@ -29,12 +31,13 @@ int Wrapped(int& color) {
 void SetInterfaceColors(Viewer& viewer) {
   const bool color = viewer.scheme.colorMode;
   tk::Toolkit& toolkit = viewer.toolkit;
-  toolkit.SetInterfaceColor(11, color ? 4 : 0);   // MenuSelectedBack
-  toolkit.SetInterfaceColor(12, color ? 14 : 7);  // MenuSelectedFore
-  toolkit.SetInterfaceColor(0, 15);               // AccessKeyFore
-  toolkit.SetInterfaceColor(9, 7);                // MenuBack
-  toolkit.SetInterfaceColor(10, 0);               // MenuFore
-  toolkit.SetInterfaceColor(15, color ? 1 : 0);   // ThreeD
+  using enum tk::InterfaceColor;
+  toolkit.SetInterfaceColor(MenuSelectedBack, color ? 4 : 0);
+  toolkit.SetInterfaceColor(MenuSelectedFore, color ? 14 : 7);
+  toolkit.SetInterfaceColor(AccessKeyFore, 15);
+  toolkit.SetInterfaceColor(MenuBack, 7);
+  toolkit.SetInterfaceColor(MenuFore, 0);
+  toolkit.SetInterfaceColor(ThreeD, color ? 1 : 0);
 }
 
 }  // namespace
@@ -58,7 +61,7 @@ void ApplyTextFore(Viewer& viewer) {
 }
 
 void ApplyTextColors(Viewer& viewer) {
-  for (tk::Label* line : viewer.controls.textLines) {
+  for (tk::Label* line : viewer.controls.pageLines) {
     line->SetBackColor(viewer.scheme.textBack);
     line->SetForeColor(viewer.scheme.textFore);
   }
@@ -93,10 +96,10 @@ void SetMonoScheme(Viewer& viewer) {
 }
 
 void StepTextColor(Viewer& viewer, int keyCode) {
-  if (keyCode == 45) {
+  if (keyCode == tk::key_code::kMinus) {
     viewer.scheme.textBack += 1;
     ApplyTextBack(viewer);
-  } else if (keyCode == 61) {
+  } else if (keyCode == tk::key_code::kEquals) {
     viewer.scheme.textFore += 1;
     ApplyTextFore(viewer);
   }

@@ -19,7 +19,8 @@ void ApplyTextFore(Viewer& viewer);
 void ApplyTextColors(Viewer& viewer);
 void SetOriginalScheme(Viewer& viewer);
 void SetMonoScheme(Viewer& viewer);
-// KeyCode 45 steps the text background, 61 the text foreground; other codes do nothing.
+// "-" (and Insert, which has its code) steps the text background, "=" the text foreground;
+// other codes do nothing.
 void StepTextColor(Viewer& viewer, int keyCode);
 
 }  // namespace lumeno::viewer

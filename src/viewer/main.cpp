@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/program_end.h"
-#include "toolkit/terminal_backend.h"
+#include "toolkit/terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/program_directory.h"
 #include "viewer/viewer.h"
@@ -59,9 +59,11 @@ int main(int argc, char** argv) {
   int exitCode = 1;  // input ended without a way out of the program
   try {
     lumeno::tk::Toolkit toolkit(*backend);
-    lumeno::viewer::Viewer viewer(
-        toolkit, lumeno::viewer::BookDirectories(
-                     lumeno::viewer::ProgramDirectory(argc > 0 ? argv[0] : nullptr)));
+    // The log goes to the current directory, wherever the book was found.
+    lumeno::viewer::Viewer viewer(toolkit,
+                                  lumeno::viewer::BookDirectories(lumeno::viewer::ProgramDirectory(
+                                      argc > 0 ? argv[0] : nullptr)),
+                                  ".");
     toolkit.Show(viewer.form);
   } catch (const lumeno::ProgramEnd& end) {
     exitCode = end.exitCode;

@@ -10,13 +10,13 @@ void ShowNextPage(Viewer& viewer);
 // Opens the chapter selected in the chapter list, shows its first page, focuses the page list.
 void OpenSelectedChapter(Viewer& viewer);
 
-void List1KeyDown(Viewer& viewer, int keyCode, int shift);
-void List1KeyUp(Viewer& viewer, int keyCode, int shift);
-void List1MouseDown(Viewer& viewer, int button);
-void List1MouseUp(Viewer& viewer, int button);
-void List3KeyDown(Viewer& viewer, int keyCode, int shift);
-void List3MouseUp(Viewer& viewer, int button);
-void Label20Click(Viewer& viewer);
-void Label22Click(Viewer& viewer);
+void PageListKeyDown(Viewer& viewer, int keyCode, int shift);
+void PageListKeyUp(Viewer& viewer, int keyCode, int shift);
+void PageListMouseDown(Viewer& viewer, int button);
+void PageListMouseUp(Viewer& viewer, int button);
+void ChapterListKeyDown(Viewer& viewer, int keyCode, int shift);
+void ChapterListMouseUp(Viewer& viewer, int button);
+void ChapterCaptionClick(Viewer& viewer);
+void PageCaptionClick(Viewer& viewer);
 
 }  // namespace lumeno::viewer

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "core/number_text.h"
-#include "dialogs/fault_trap.h"
+#include "faults/fault_trap.h"
 #include "viewer/color_scheme.h"
 #include "viewer/counter_text.h"
 #include "viewer/display.h"
@@ -15,37 +15,44 @@ namespace {
 
 constexpr const char* kStatusLine = "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc = Exit ]";
 
-void OpenTheBook(Viewer& viewer) {
-  Form2Controls& c = viewer.controls;
-  auto opened = book::OpenBook(build::kBookFileSpec, viewer.bookDirectories);
+// False when the book is missing and the input ended before its box was answered: the
+// program then ends without a report.
+bool OpenTheBook(Viewer& viewer) {
+  ViewerControls& c = viewer.controls;
+  auto opened = book::OpenBook(build::kBookFilePattern, viewer.bookDirectories);
   if (std::holds_alternative<book::BookMissing>(opened)) {
-    viewer.toolkit.MessageBox(book::BookMissing::Text(build::kBookFileSpec), 0);
+    if (!viewer.toolkit.MessageBox(book::BookMissing::Text(build::kBookFilePattern), 0)) {
+      return false;
+    }
     viewer.Report();
   }
   auto& book = std::get<book::OpenedBook>(opened);
   viewer.session = std::move(book.session);
-  for (std::string& item : book.chapterListItems) c.list3.AddItem(std::move(item));
-  c.list3.SetListIndex(0);
-  c.vscroll2.SetMax(c.list3.listCount());
-  c.vscroll2.SetValue(c.list3.listIndex() + 1);
-  SetCounter(c.label23, SignedText(viewer.session.numberedChapterCount()));
+  for (std::string& item : book.chapterListItems) c.chapterList.AddItem(std::move(item));
+  c.chapterList.SetListIndex(0);
+  c.chapterIndicator.SetMax(c.chapterList.listCount());
+  c.chapterIndicator.SetValue(c.chapterList.listIndex() + 1);
+  SetCounter(c.chapterCounter, SignedText(viewer.session.numberedChapterCount()));
+  return true;
 }
 
 }  // namespace
 
-void Form2Load(Viewer& viewer) {
+void FormLoad(Viewer& viewer) {
   viewer.publisher = build::kPublisherBlock;
   viewer.labels.serialLabel = std::string(build::kSerialLabel);
-  viewer.Trapped(dialogs::trap_line::kFormLoad, [&] {
-    Form2Controls& c = viewer.controls;
+  viewer.Trapped(faults::trap_line::kFormLoad, [&] {
+    ViewerControls& c = viewer.controls;
     viewer.labels.versionLabel = std::string(build::kVersionLabel);
     viewer.labels.viewerCodes = build::kViewerCodes;
-    c.vscroll1.SetVisible(true);
-    c.vscroll2.SetVisible(true);
-    c.label28.SetVisible(false);
+    c.pageIndicator.SetVisible(true);
+    c.chapterIndicator.SetVisible(true);
+    c.titleNote.SetVisible(false);
     SetOriginalScheme(viewer);
-    c.label25.SetCaption(kStatusLine);
-    viewer.Trapped(dialogs::trap_line::kOpenBook, [&] { OpenTheBook(viewer); });
+    c.statusLine.SetCaption(kStatusLine);
+    bool opened = false;
+    viewer.Trapped(faults::trap_line::kOpenBook, [&] { opened = OpenTheBook(viewer); });
+    if (!opened) return;
     OpenChapter(viewer, 1);
     ShowPage(viewer, viewer.PageRecord(1));
   });

@@ -4,7 +4,7 @@ namespace lumeno::viewer {
 
 class Viewer;
 
-// The Load handler of Form2: runs before the form is first drawn.
-void Form2Load(Viewer& viewer);
+// The form's Load handler: runs before the form is first drawn.
+void FormLoad(Viewer& viewer);
 
 }  // namespace lumeno::viewer

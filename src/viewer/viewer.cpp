@@ -5,8 +5,9 @@
 #include "core/single.h"
 #include "core/viewer_note.h"
 #include "dialogs/exit_confirmation.h"
-#include "dialogs/fault_trap.h"
 #include "dialogs/info_boxes.h"
+#include "faults/fault_trap.h"
+#include "toolkit/key_codes.h"
 #include "viewer/navigation.h"
 #include "viewer/startup.h"
 
@@ -24,7 +25,11 @@ struct ViewerNote {
 };
 [[gnu::used, gnu::section(".note.lumeno"), gnu::aligned(4)]] const ViewerNote kViewerNote{};
 
-constexpr int kEsc = 27;
+// A file in a directory; one in the current directory by its bare name.
+std::string PathIn(const std::string& directory, std::string_view name) {
+  if (directory == ".") return std::string(name);
+  return directory + "/" + std::string(name);
+}
 
 void HelpBox(Viewer& viewer) {
   dialogs::HelpBox(viewer.toolkit, viewer.session.copyrightLine(), viewer.publisher);
@@ -38,32 +43,30 @@ void OnMenu(Viewer& viewer, const char* name, std::function<void()> action) {
   viewer.form.menu().FindItem(name)->click = std::move(action);
 }
 
-// The handlers of the Interfaces table of the form.
+// What each control does with its events, and what the menu entries do.
 void AttachHandlers(Viewer& v) {
-  Form2Controls& c = v.controls;
-  v.form.load = [&v] { Form2Load(v); };
+  ViewerControls& c = v.controls;
+  v.form.load = [&v] { FormLoad(v); };
 
-  c.list1.on.keyDown = [&v](int code, int shift) { List1KeyDown(v, code, shift); };
-  c.list1.on.keyUp = [&v](int code, int shift) { List1KeyUp(v, code, shift); };
-  c.list1.on.keyPress = [&v](int ascii) {
-    if (ascii == kEsc) ExitConfirmation(v);
+  c.pageList.on.keyDown = [&v](int code, int shift) { PageListKeyDown(v, code, shift); };
+  c.pageList.on.keyUp = [&v](int code, int shift) { PageListKeyUp(v, code, shift); };
+  c.pageList.on.keyPress = [&v](int ascii) {
+    if (ascii == tk::key_code::kEsc) ExitConfirmation(v);
   };
-  c.list1.on.mouseDown = [&v](int button, int, float, float) { List1MouseDown(v, button); };
-  c.list1.on.mouseUp = [&v](int button, int, float, float) { List1MouseUp(v, button); };
+  c.pageList.on.mouseDown = [&v](int button, int, float, float) { PageListMouseDown(v, button); };
+  c.pageList.on.mouseUp = [&v](int button, int, float, float) { PageListMouseUp(v, button); };
 
-  c.list3.on.keyDown = [&v](int code, int shift) { List3KeyDown(v, code, shift); };
-  c.list3.on.keyPress = [&v](int ascii) {
-    if (ascii == kEsc) ExitConfirmation(v);
+  c.chapterList.on.keyDown = [&v](int code, int shift) { ChapterListKeyDown(v, code, shift); };
+  c.chapterList.on.keyPress = [&v](int ascii) {
+    if (ascii == tk::key_code::kEsc) ExitConfirmation(v);
   };
-  c.list3.on.mouseUp = [&v](int button, int, float, float) { List3MouseUp(v, button); };
+  c.chapterList.on.mouseUp = [&v](int button, int, float, float) { ChapterListMouseUp(v, button); };
 
-  c.label20.on.click = [&v] { Label20Click(v); };
-  c.label22.on.click = [&v] { Label22Click(v); };
-  c.label25.on.click = [&v] {
-    if (!v.controls.picture1.visible()) HelpBox(v);
+  c.chapterCaption.on.click = [&v] { ChapterCaptionClick(v); };
+  c.pageCaption.on.click = [&v] { PageCaptionClick(v); };
+  c.statusLine.on.click = [&v] {
+    if (!v.controls.pageCover.visible()) HelpBox(v);
   };
-  // Label29 is never shown, so this is never reached; kept as the form defines it.
-  c.label29.on.click = [] {};
 
   OnMenu(v, "menhelp", [&v] { HelpBox(v); });
   OnMenu(v, "minfo",
@@ -75,9 +78,12 @@ void AttachHandlers(Viewer& v) {
 
 }  // namespace
 
-Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories)
-    : toolkit(tk), bookDirectories(std::move(directories)), controls(CreateForm2Controls(form)) {
-  CreateForm2Menu(form);
+Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::string logDir)
+    : toolkit(tk),
+      bookDirectories(std::move(directories)),
+      logDirectory(std::move(logDir)),
+      controls(CreateViewerControls(form)) {
+  CreateViewerMenu(form);
   AttachHandlers(*this);
   toolkit.closeAllFiles = [this] { session.CloseFiles(); };
 }
@@ -90,12 +96,12 @@ void Viewer::Report() {
       .labels = labels,
       .bookCodes = {page.codeV(), page.codeB(), page.codeS()},
       .closeAllFiles = [this] { session.CloseFiles(); },
-      .logPath = std::string(build::kErrorLogName),
+      .logPath = PathIn(logDirectory, build::kErrorLogName),
   });
 }
 
 void Viewer::Trapped(int faultLine, const std::function<void()>& body) {
-  dialogs::RunUnderTrap(faults, faultLine, body, [this] { Report(); });
+  faults::RunUnderTrap(faults, faultLine, body, [this] { Report(); });
 }
 
 float Viewer::PageRecord(int position) const {

@@ -7,28 +7,30 @@
 #include "book/book_session.h"
 #include "core/build_constants.h"
 #include "dialogs/diagnostic_report.h"
-#include "dialogs/fault_state.h"
+#include "faults/fault_state.h"
 #include "toolkit/form.h"
 #include "toolkit/toolkit.h"
 #include "viewer/color_scheme.h"
-#include "viewer/form2_controls.h"
+#include "viewer/viewer_controls.h"
 
 namespace lumeno::viewer {
 
 class Viewer {
  public:
-  // The book is looked for in each of `bookDirectories` in turn.
-  explicit Viewer(tk::Toolkit& toolkit, std::vector<std::string> bookDirectories = {"."});
+  // The book is looked for in each of `bookDirectories` in turn; the error log is written
+  // in `logDirectory`. Nothing is looked for in the current directory unless it is named.
+  Viewer(tk::Toolkit& toolkit, std::vector<std::string> bookDirectories, std::string logDirectory);
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
 
   tk::Toolkit& toolkit;
   std::vector<std::string> bookDirectories;
-  tk::Form form{"Form2"};
-  Form2Controls controls;
+  std::string logDirectory;
+  tk::Form form{kViewerFormName};
+  ViewerControls controls;
   ColorScheme scheme;
   book::BookSession session;
-  dialogs::FaultState faults;
+  faults::FaultState faults;
   dialogs::ReportLabels labels;
   build::PublisherBlock publisher{};
 

@@ -57,59 +57,62 @@ TEST(NameMatches, MalformedPatternIsBadFileName) {
   }
 }
 
-class FindBookFileTest : public InWorkDir {};
+class FindBookFileTest : public InWorkDir {
+ protected:
+  std::string Dir() const { return dir_.path().string(); }
+};
 
 TEST_F(FindBookFileTest, TakesTheNameAsItIsOnDisk) {
-  WriteText("PAGORUNA.exe", "x");
-  EXPECT_EQ(FindBookFile("pagoruna.EXE"), "PAGORUNA.exe");
+  WriteText(In("PAGORUNA.exe"), "x");
+  EXPECT_EQ(FindBookFile("pagoruna.EXE", Dir()), "PAGORUNA.exe");
 }
 
 TEST_F(FindBookFileTest, NothingMatchingGivesNothing) {
-  WriteText("other.EXE", "x");
-  EXPECT_EQ(FindBookFile("pagoruna.EXE"), std::nullopt);
+  WriteText(In("other.EXE"), "x");
+  EXPECT_EQ(FindBookFile("pagoruna.EXE", Dir()), std::nullopt);
 }
 
 TEST_F(FindBookFileTest, OnlyOrdinaryVisibleFilesCount) {
-  ::mkdir("a1.EXE", 0755);
-  ASSERT_EQ(::mkfifo("a2.EXE", 0644), 0);
+  ::mkdir(In("a1.EXE").c_str(), 0755);
+  ASSERT_EQ(::mkfifo(In("a2.EXE").c_str(), 0644), 0);
   const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, "a3.EXE");
+  std::strcpy(address.sun_path, In("a3.EXE").c_str());
   ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::symlink("missing", "a4.EXE");
-  ::symlink("a1.EXE", "a5.EXE");
-  WriteText(".a0.EXE", "hidden");
-  WriteText("target", "x");
-  ::symlink("target", "a6.EXE");
-  WriteText("a7.EXE", "x");
+  ::symlink("missing", In("a4.EXE").c_str());
+  ::symlink("a1.EXE", In("a5.EXE").c_str());
+  WriteText(In(".a0.EXE"), "hidden");
+  WriteText(In("target"), "x");
+  ::symlink("target", In("a6.EXE").c_str());
+  WriteText(In("a7.EXE"), "x");
 
-  EXPECT_EQ(FindBookFile("*.EXE"), "a6.EXE");  // a link to an ordinary file counts
-  ::unlink("a6.EXE");
-  EXPECT_EQ(FindBookFile("*.EXE"), "a7.EXE");
+  EXPECT_EQ(FindBookFile("*.EXE", Dir()), "a6.EXE");  // a link to an ordinary file counts
+  ::unlink(In("a6.EXE").c_str());
+  EXPECT_EQ(FindBookFile("*.EXE", Dir()), "a7.EXE");
   ::close(sock);
 }
 
 TEST_F(FindBookFileTest, HitsComeInNameOrder) {
-  for (const char* name : {"c.EXE", "a.EXE", "b.EXE"}) WriteText(name, "x");
-  EXPECT_EQ(FindBookFile("?.EXE"), "a.EXE");
+  for (const char* name : {"c.EXE", "a.EXE", "b.EXE"}) WriteText(In(name), "x");
+  EXPECT_EQ(FindBookFile("?.EXE", Dir()), "a.EXE");
 }
 
 TEST_F(FindBookFileTest, TheBareViewerIsPassedOver) {
-  WriteText("LUMENO.EXE", "viewer");
-  EXPECT_EQ(FindBookFile("*.EXE"), std::nullopt);
-  WriteText("pagoruna.EXE", "book");
-  EXPECT_EQ(FindBookFile("*.EXE"), "pagoruna.EXE");
+  WriteText(In("LUMENO.EXE"), "viewer");
+  EXPECT_EQ(FindBookFile("*.EXE", Dir()), std::nullopt);
+  WriteText(In("pagoruna.EXE"), "book");
+  EXPECT_EQ(FindBookFile("*.EXE", Dir()), "pagoruna.EXE");
 }
 
 TEST_F(FindBookFileTest, OnlyTheExactBareViewerNameIsPassedOver) {
-  WriteText("lumeno.exe", "viewer");
-  EXPECT_EQ(FindBookFile("*.EXE"), "lumeno.exe");
+  WriteText(In("lumeno.exe"), "viewer");
+  EXPECT_EQ(FindBookFile("*.EXE", Dir()), "lumeno.exe");
 }
 
 TEST_F(FindBookFileTest, MalformedPatternFaultsEvenInAnEmptyDirectory) {
   try {
-    FindBookFile("../pagoruna.EXE");
+    FindBookFile("../pagoruna.EXE", Dir());
     ADD_FAILURE();
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.code(), fault_code::kBadFileName);
@@ -118,7 +121,7 @@ TEST_F(FindBookFileTest, MalformedPatternFaultsEvenInAnEmptyDirectory) {
 
 TEST_F(FindBookFileTest, MissingDirectoryIsPathNotFound) {
   try {
-    FindBookFile("*", "no-such-directory");
+    FindBookFile("*", In("no-such-directory"));
     ADD_FAILURE();
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.code(), fault_code::kPathNotFound);

@@ -33,9 +33,9 @@ TEST_F(LargeBook, PagesPastTwoGigabytesReadBack) {
          book_writer::EncodeTrailer(
              {.directoryBase = kDirectoryBase, .chapterRecordCount = 1, .bookTitle = "Large"})),
   };
-  book_writer::WriteSparseFile("pagoruna.EXE", kLength, pieces);
+  book_writer::WriteSparseFile(In("pagoruna.EXE"), kLength, pieces);
 
-  auto result = OpenBook();
+  auto result = OpenBook(build::kBookFilePattern, Here());
   ASSERT_TRUE(std::holds_alternative<OpenedBook>(result));
   BookSession& session = std::get<OpenedBook>(result).session;
   EXPECT_EQ(session.bookTitle(), "Large");
@@ -56,11 +56,11 @@ class LargestBooks : public testing::InWorkDir, public ::testing::WithParamInter
 TEST_P(LargestBooks, FindTheirTrailer) {
   const std::int64_t length = std::int64_t{GetParam()} * 138;
   book_writer::WriteSparseFile(
-      "pagoruna.EXE", length,
+      In("pagoruna.EXE"), length,
       {At(length - 138,
           book_writer::EncodeTrailer(
               {.directoryBase = 1, .chapterRecordCount = 1, .bookTitle = "Largest"}))});
-  auto result = OpenBook();
+  auto result = OpenBook(build::kBookFilePattern, Here());
   ASSERT_TRUE(std::holds_alternative<OpenedBook>(result));
   EXPECT_EQ(std::get<OpenedBook>(result).session.bookTitle(), "Largest");
 }

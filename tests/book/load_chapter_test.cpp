@@ -19,29 +19,31 @@ using testing::InWorkDir;
 
 using lumeno::testing::FaultCode;
 
-BookSession OpenSession() {
-  auto result = OpenBook();
-  return std::move(std::get<OpenedBook>(result).session);
-}
-
 std::size_t OpenFileCount() {
   return static_cast<std::size_t>(
       std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
 }
 
-// A sample book with one field of its image overwritten before it is written.
-void WritePatched(
-    const book_writer::Book& book,
-    const std::function<void(std::vector<std::uint8_t>&, const book_writer::Layout&)>& patch) {
-  std::vector<std::uint8_t> image = book_writer::BuildImage(book);
-  patch(image, book_writer::ComputeLayout(book));
-  book_writer::WriteImage("pagoruna.EXE", image);
-}
+class LoadChapterTest : public InWorkDir {
+ protected:
+  BookSession OpenSession() const {
+    auto result = OpenBook(build::kBookFilePattern, Here());
+    return std::move(std::get<OpenedBook>(result).session);
+  }
 
-class LoadChapterTest : public InWorkDir {};
+  // A sample book with one field of its image overwritten before it is written.
+  void WritePatched(const book_writer::Book& book,
+                    const std::function<void(std::vector<std::uint8_t>&,
+                                             const book_writer::Layout&)>& patch) const {
+    std::vector<std::uint8_t> image = book_writer::BuildImage(book);
+    patch(image, book_writer::ComputeLayout(book));
+    book_writer::WriteImage(In("pagoruna.EXE"), image);
+  }
+};
 
 TEST_F(LoadChapterTest, ReadsTheChapterRecordAtItsPosition) {
-  const auto layout = testing::WriteBook(testing::SampleBook({2, 3, 1}, {"-C"}));
+  const auto layout =
+      testing::WriteBook(testing::SampleBook({2, 3, 1}, {"-C"}), In("pagoruna.EXE"));
   BookSession session = OpenSession();
   const ChapterLoad special = session.LoadChapter(1);
   EXPECT_EQ(special.pageBase, layout.firstPageBase);
@@ -96,7 +98,7 @@ TEST_F(LoadChapterTest, PageListTextsFromTheLowSixteenBitsOfPageCount) {
 }
 
 TEST_F(LoadChapterTest, ChapterRecordBeyondTheEndReadsAsZeros) {
-  testing::WriteBook(testing::SampleBook({1}));
+  testing::WriteBook(testing::SampleBook({1}), In("pagoruna.EXE"));
   BookSession session = OpenSession();
   const ChapterLoad load = session.LoadChapter(100000);
   EXPECT_EQ(load.pageBase, 0);
@@ -125,7 +127,7 @@ TEST_F(LoadChapterTest, BadAndOverflowingRecordNumbers) {
 }
 
 TEST_F(LoadChapterTest, ReadPageGivesTheStoredLinesAndCodes) {
-  const auto layout = testing::WriteBook(testing::SampleBook({2, 3}));
+  const auto layout = testing::WriteBook(testing::SampleBook({2, 3}), In("pagoruna.EXE"));
   BookSession session = OpenSession();
   const ChapterLoad load = session.LoadChapter(2);
   const PageRecord& page = session.ReadPage(static_cast<float>(load.pageBase + 3));
@@ -145,7 +147,7 @@ TEST_F(LoadChapterTest, ReadPageGivesTheStoredLinesAndCodes) {
 }
 
 TEST_F(LoadChapterTest, ReadPageBeyondTheEndAndBelowOne) {
-  testing::WriteBook(testing::SampleBook({1}));
+  testing::WriteBook(testing::SampleBook({1}), In("pagoruna.EXE"));
   BookSession session = OpenSession();
   session.LoadChapter(1);
   EXPECT_EQ(session.ReadPage(1e6f).codeV(), 0.0f);
@@ -155,13 +157,13 @@ TEST_F(LoadChapterTest, ReadPageBeyondTheEndAndBelowOne) {
 }
 
 TEST_F(LoadChapterTest, ReadPageBeforeAnyChapterIsIllegal) {
-  testing::WriteBook(testing::SampleBook({1}));
+  testing::WriteBook(testing::SampleBook({1}), In("pagoruna.EXE"));
   BookSession session = OpenSession();
   EXPECT_EQ(FaultCode([&] { session.ReadPage(1.0f); }), fault_code::kIllegalFunctionCall);
 }
 
 TEST_F(LoadChapterTest, PageChannelStaysOpenAndIsReplacedByTheNextLoad) {
-  testing::WriteBook(testing::SampleBook({1, 1}));
+  testing::WriteBook(testing::SampleBook({1, 1}), In("pagoruna.EXE"));
   BookSession session = OpenSession();
   const std::size_t before = OpenFileCount();
   const ChapterLoad load = session.LoadChapter(1);
@@ -170,7 +172,7 @@ TEST_F(LoadChapterTest, PageChannelStaysOpenAndIsReplacedByTheNextLoad) {
   EXPECT_EQ(OpenFileCount(), before + 1);
 
   // The channel reads on after the name is gone; the next load opens by name and fails.
-  ASSERT_EQ(::rename("pagoruna.EXE", "moved.EXE"), 0);
+  ASSERT_EQ(::rename(In("pagoruna.EXE").c_str(), In("moved.EXE").c_str()), 0);
   EXPECT_EQ(session.ReadPage(static_cast<float>(load.pageBase + 1)).line(1),
             testing::Stored(testing::PageLine(1, 1, 1)));
   EXPECT_EQ(FaultCode([&] { session.LoadChapter(1); }), fault_code::kFileNotFound);

@@ -16,12 +16,6 @@ using testing::InWorkDir;
 
 using lumeno::testing::FaultCode;
 
-OpenedBook Open() {
-  auto result = OpenBook();
-  if (!std::holds_alternative<OpenedBook>(result)) throw std::runtime_error("book missing");
-  return std::move(std::get<OpenedBook>(result));
-}
-
 std::vector<std::string> Numbers(int from, int to) {
   std::vector<std::string> items;
   for (int n = from; n <= to; ++n)
@@ -34,48 +28,55 @@ std::size_t OpenFileCount() {
       std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
 }
 
-// A file of `records` directory records, record k holding directoryBase k, cut or
-// extended to `records` * 138 + `extra` bytes with the start of the next record.
-void WriteNumberedRecords(int records, int extra) {
-  std::vector<std::uint8_t> image;
-  for (int k = 1; k <= records + 1; ++k) {
-    const std::string title = "Record " + std::to_string(k);
-    const auto record = book_writer::EncodeTrailer({.directoryBase = k, .bookTitle = title});
-    image.insert(image.end(), record.begin(), record.end());
+class OpenBookTest : public InWorkDir {
+ protected:
+  OpenedBook Open() const {
+    auto result = OpenBook(build::kBookFilePattern, Here());
+    if (!std::holds_alternative<OpenedBook>(result)) throw std::runtime_error("book missing");
+    return std::move(std::get<OpenedBook>(result));
   }
-  image.resize(static_cast<std::size_t>(records * 138 + extra));
-  book_writer::WriteImage("pagoruna.EXE", image);
-}
 
-// A file whose trailer has the given special codes field and chapter record count.
-void WriteTrailer(std::string_view specialCodes, std::int32_t count) {
-  std::vector<std::uint8_t> image(138, 0);
-  const auto trailer = book_writer::EncodeTrailer(
-      {.directoryBase = 0, .chapterRecordCount = count, .specialCodes = specialCodes});
-  image.insert(image.end(), trailer.begin(), trailer.end());
-  book_writer::WriteImage("pagoruna.EXE", image);
-}
+  // A file of `records` directory records, record k holding directoryBase k, cut or
+  // extended to `records` * 138 + `extra` bytes with the start of the next record.
+  void WriteNumberedRecords(int records, int extra) const {
+    std::vector<std::uint8_t> image;
+    for (int k = 1; k <= records + 1; ++k) {
+      const std::string title = "Record " + std::to_string(k);
+      const auto record = book_writer::EncodeTrailer({.directoryBase = k, .bookTitle = title});
+      image.insert(image.end(), record.begin(), record.end());
+    }
+    image.resize(static_cast<std::size_t>(records * 138 + extra));
+    book_writer::WriteImage(In("pagoruna.EXE"), image);
+  }
 
-class OpenBookTest : public InWorkDir {};
+  // A file whose trailer has the given special codes field and chapter record count.
+  void WriteTrailer(std::string_view specialCodes, std::int32_t count) const {
+    std::vector<std::uint8_t> image(138, 0);
+    const auto trailer = book_writer::EncodeTrailer(
+        {.directoryBase = 0, .chapterRecordCount = count, .specialCodes = specialCodes});
+    image.insert(image.end(), trailer.begin(), trailer.end());
+    book_writer::WriteImage(In("pagoruna.EXE"), image);
+  }
+};
 
 TEST_F(OpenBookTest, MissingBook) {
-  EXPECT_TRUE(std::holds_alternative<BookMissing>(OpenBook()));
-  testing::WriteText("LUMENO.EXE", "the viewer alone");
-  EXPECT_TRUE(std::holds_alternative<BookMissing>(OpenBook("*.EXE")));
+  EXPECT_TRUE(std::holds_alternative<BookMissing>(OpenBook(build::kBookFilePattern, Here())));
+  testing::WriteText(In("LUMENO.EXE"), "the viewer alone");
+  EXPECT_TRUE(std::holds_alternative<BookMissing>(OpenBook("*.EXE", Here())));
 }
 
-TEST_F(OpenBookTest, MalformedFileSpecIsBadFileName) {
-  EXPECT_EQ(FaultCode([] { OpenBook("a/b"); }), fault_code::kBadFileName);
+TEST_F(OpenBookTest, MalformedNamePatternIsBadFileName) {
+  EXPECT_EQ(FaultCode([&] { OpenBook("a/b", Here()); }), fault_code::kBadFileName);
 }
 
 TEST_F(OpenBookTest, ReadsTheTrailerAndClosesTheFile) {
-  testing::WriteBook(testing::SampleBook({2, 3, 1}, {"-C"}));
+  testing::WriteBook(testing::SampleBook({2, 3, 1}, {"-C"}), In("pagoruna.EXE"));
   const std::size_t before = OpenFileCount();
   const OpenedBook opened = Open();
   EXPECT_EQ(OpenFileCount(), before);
 
   const BookSession& session = opened.session;
-  EXPECT_EQ(session.bookFileName(), "pagoruna.EXE");
+  EXPECT_EQ(session.bookFileName(), In("pagoruna.EXE"));
   EXPECT_EQ(session.bookTitle(), "Sample Book");
   EXPECT_EQ(session.copyrightLine(), "Copyright Sample Press");
   EXPECT_EQ(session.directoryBase(), 27.0f);  // after 3000 bytes of viewer: byte 3726
@@ -112,7 +113,7 @@ TEST_F(OpenBookTest, TrailerPartlyBeyondTheEndReadsZeros) {
 TEST_F(OpenBookTest, TooShortForATrailerIsBadRecordNumber) {
   for (const int length : {0, 1, 69}) {
     WriteNumberedRecords(0, length);
-    EXPECT_EQ(FaultCode([] { Open(); }), fault_code::kBadRecordNumber) << length;
+    EXPECT_EQ(FaultCode([&] { Open(); }), fault_code::kBadRecordNumber) << length;
   }
   WriteNumberedRecords(0, 70);
   EXPECT_EQ(Open().session.directoryBase(), 1.0f);
@@ -158,7 +159,7 @@ TEST_F(OpenBookTest, NumberedItemsGoPastNinetyNine) {
 TEST_F(OpenBookTest, CountOutsideSixteenBitsIsOverflow) {
   for (const std::int32_t count : {32768, -32769, 2'000'000'000}) {
     WriteTrailer("", count);
-    EXPECT_EQ(FaultCode([] { Open(); }), fault_code::kOverflow) << count;
+    EXPECT_EQ(FaultCode([&] { Open(); }), fault_code::kOverflow) << count;
   }
   WriteTrailer("-C", 32768);  // the codes bring it back into range
   EXPECT_EQ(Open().chapterListItems.size(), 32768u);

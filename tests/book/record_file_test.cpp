@@ -25,12 +25,12 @@ class RecordFileTest : public InWorkDir {
   void SetUp() override {
     std::vector<std::uint8_t> bytes(25);
     std::iota(bytes.begin(), bytes.end(), std::uint8_t{0});
-    book_writer::WriteImage("records", bytes);
+    book_writer::WriteImage(In("records"), bytes);
   }
 };
 
 TEST_F(RecordFileTest, ReadsRecordsCountedFromOne) {
-  const RecordFile file("records");
+  const RecordFile file(In("records"));
   EXPECT_EQ(file.Length(), 25);
   std::array<std::uint8_t, 10> out{};
   file.ReadRecord(2, out);
@@ -38,7 +38,7 @@ TEST_F(RecordFileTest, ReadsRecordsCountedFromOne) {
 }
 
 TEST_F(RecordFileTest, BytesBeyondTheEndReadAsZero) {
-  const RecordFile file("records");
+  const RecordFile file(In("records"));
   std::array<std::uint8_t, 10> out;
   out.fill(0xAA);
   file.ReadRecord(3, out);  // bytes 20..29, five of them missing
@@ -49,7 +49,7 @@ TEST_F(RecordFileTest, BytesBeyondTheEndReadAsZero) {
 }
 
 TEST_F(RecordFileTest, BadAndOverflowingRecordNumbers) {
-  const RecordFile file("records");
+  const RecordFile file(In("records"));
   std::array<std::uint8_t, 10> out{};
   EXPECT_EQ(FaultCode([&] { file.ReadRecord(0, out); }), fault_code::kBadRecordNumber);
   EXPECT_EQ(FaultCode([&] { file.ReadRecord(-1, out); }), fault_code::kBadRecordNumber);
@@ -58,11 +58,11 @@ TEST_F(RecordFileTest, BadAndOverflowingRecordNumbers) {
 }
 
 TEST_F(RecordFileTest, OpenFailuresMapToFaults) {
-  EXPECT_EQ(FaultCode([] { RecordFile("missing"); }), fault_code::kFileNotFound);
-  EXPECT_EQ(FaultCode([] { RecordFile("no-dir/missing"); }), fault_code::kPathNotFound);
-  ::mkdir("folder", 0755);
-  EXPECT_EQ(FaultCode([] {
-              const RecordFile folder("folder");
+  EXPECT_EQ(FaultCode([&] { RecordFile(In("missing")); }), fault_code::kFileNotFound);
+  EXPECT_EQ(FaultCode([&] { RecordFile(In("no-dir/missing")); }), fault_code::kPathNotFound);
+  ::mkdir(In("folder").c_str(), 0755);
+  EXPECT_EQ(FaultCode([&] {
+              const RecordFile folder(In("folder"));
               std::array<std::uint8_t, 4> out{};
               folder.ReadRecord(1, out);
             }),
@@ -70,7 +70,7 @@ TEST_F(RecordFileTest, OpenFailuresMapToFaults) {
 }
 
 TEST_F(RecordFileTest, ClosedFileRefusesToRead) {
-  RecordFile file("records");
+  RecordFile file(In("records"));
   RecordFile moved = std::move(file);
   EXPECT_FALSE(file.IsOpen());
   EXPECT_TRUE(moved.IsOpen());
@@ -90,9 +90,9 @@ TEST_F(RecordFileTest, ReadsPastTwoAndFourGigabytesInASparseFile) {
     bytes.front() = 0xA5;
     pieces.push_back({(record - 1) * kLength, bytes});
   }
-  book_writer::WriteSparseFile("big", records[1] * kLength + 100, pieces);
+  book_writer::WriteSparseFile(In("big"), records[1] * kLength + 100, pieces);
 
-  const RecordFile file("big");
+  const RecordFile file(In("big"));
   std::vector<std::uint8_t> out(kLength);
   for (const std::int64_t record : records) {
     ASSERT_GT((record - 1) * kLength, std::int64_t{1} << 31);

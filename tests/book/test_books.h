@@ -9,6 +9,7 @@
 #include "book_writer/book_image.h"
 #include "book_writer/book_layout.h"
 #include "book_writer/record_encoding.h"
+#include "common/test_book.h"
 
 namespace lumeno::testing {
 
@@ -23,25 +24,28 @@ inline std::string PageLine(int chapter, int page, int line) {
 inline book_writer::Book SampleBook(const std::vector<int>& pages,
                                     const std::vector<std::string>& specials = {},
                                     std::size_t viewerSize = 3000) {
-  book_writer::Book book;
-  book.viewer.assign(viewerSize, '\x7f');
-  book.bookTitle = "Sample Book";
-  book.copyrightLine = "Copyright Sample Press";
-  book.bookId = "SMPL";
-  book.specialCodes = specials;
+  const BookLook look{
+      .viewer = std::string(viewerSize, '\x7f'),
+      .title = "Sample Book",
+      .copyright = "Copyright Sample Press",
+      .id = "SMPL",
+      .chapterTitle =
+          [](const ChapterPlace& at) { return "Chapter at " + std::to_string(at.position); },
+      .pageLines =
+          [](const ChapterPlace& at, int page) {
+            std::vector<std::string> lines;
+            for (int l = 1; l <= book_writer::kPageLines; ++l) {
+              lines.push_back(PageLine(at.position, page, l));
+            }
+            return lines;
+          },
+  };
+  std::vector<ChapterPlan> plans;
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    book_writer::Chapter chapter;
-    const int position = static_cast<int>(i) + 1;
-    chapter.title = "Chapter at " + std::to_string(position);
-    for (int p = 1; p <= pages[i]; ++p) {
-      book_writer::Page page;
-      for (int l = 1; l <= book_writer::kPageLines; ++l) {
-        page.lines.push_back(PageLine(position, p, l));
-      }
-      chapter.pages.push_back(std::move(page));
-    }
-    book.chapters.push_back(std::move(chapter));
+    plans.push_back(ChapterPlan{i < specials.size() ? specials[i] : "", pages[i]});
   }
+  book_writer::Book book = BuildBook(look, plans);
+  book.specialCodes = specials;
   return book;
 }
 
@@ -51,10 +55,9 @@ inline std::string Stored(std::string line) {
   return line;
 }
 
-// Writes `book` as pagoruna.EXE (or `name`) and returns its layout.
-inline book_writer::Layout WriteBook(const book_writer::Book& book,
-                                     const std::string& name = "pagoruna.EXE") {
-  book_writer::WriteImage(name, book_writer::BuildImage(book));
+// Writes `book` to `path` and returns its layout.
+inline book_writer::Layout WriteBook(const book_writer::Book& book, const std::string& path) {
+  book_writer::WriteImage(path, book_writer::BuildImage(book));
   return book_writer::ComputeLayout(book);
 }
 

@@ -39,7 +39,7 @@ TEST_F(WorkedExampleFile, RecordsSitAtTheirOffsetsAndReadBack) {
   const book_writer::Book book = ExampleBook();
   const std::vector<std::uint8_t> image = book_writer::BuildImage(book);
   ASSERT_EQ(image.size(), 680'754u);
-  book_writer::WriteImage("pagoruna.EXE", image);
+  book_writer::WriteImage(In("pagoruna.EXE"), image);
 
   const std::span<const std::uint8_t> bytes(image);
   // Trailer: directoryBase, totalPages, firstPageBase, lastChapterCode, count, codes.
@@ -56,7 +56,7 @@ TEST_F(WorkedExampleFile, RecordsSitAtTheirOffsetsAndReadBack) {
   EXPECT_EQ(ReadSingle(bytes, 185'058), 2.0f);
   EXPECT_EQ(ReadText(bytes, 185'058 + 98, 8), "c1 p1 l1");
 
-  auto result = OpenBook();
+  auto result = OpenBook(build::kBookFilePattern, Here());
   ASSERT_TRUE(std::holds_alternative<OpenedBook>(result));
   auto& opened = std::get<OpenedBook>(result);
   ASSERT_EQ(opened.chapterListItems.size(), 23u);

@@ -19,7 +19,7 @@
 
 #include "core/fault.h"
 #include "core/program_end.h"
-#include "dialogs/error_log.h"
+#include "faults/error_log.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/toolkit.h"
 
@@ -28,8 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-FaultState Pending(std::int16_t code, std::int32_t line) {
-  FaultState state;
+faults::FaultState Pending(std::int16_t code, std::int32_t line) {
+  faults::FaultState state;
   state.code = code;
   state.line = line;
   return state;
@@ -50,7 +50,7 @@ class DiagnosticReportTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the report and returns the exit code it ends with.
-  int Run(const FaultState& faults, std::array<float, 3> bookCodes = {2, 0, 0}) {
+  int Run(const faults::FaultState& faults, std::array<float, 3> bookCodes = {2, 0, 0}) {
     tk::Toolkit toolkit(backend_);
     try {
       DiagnosticReport(ReportInputs{.toolkit = toolkit,
@@ -115,7 +115,7 @@ const std::vector<std::string> kHeader{
 };
 
 TEST_F(DiagnosticReportTest, WithoutFaultShowsTheHeaderOnlyAndLeavesTheLogAlone) {
-  EXPECT_EQ(Run(FaultState{}), 0);
+  EXPECT_EQ(Run(faults::FaultState{}), 0);
   EXPECT_TRUE(backend_.leftFullScreen());
   EXPECT_TRUE(backend_.cleared());
   EXPECT_EQ(MaskedLines(backend_.lines()), kHeader);
@@ -124,7 +124,7 @@ TEST_F(DiagnosticReportTest, WithoutFaultShowsTheHeaderOnlyAndLeavesTheLogAlone)
 }
 
 TEST_F(DiagnosticReportTest, BeforeAnyPageTheBookCodesReadZero) {
-  Run(FaultState{}, {0, 0, 0});
+  Run(faults::FaultState{}, {0, 0, 0});
   EXPECT_EQ(backend_.lines()[3], "Code V \xC4\x10 2  0");
   EXPECT_EQ(backend_.lines()[4], "Code B \xC4\x10 0  0");
 }
@@ -169,7 +169,7 @@ TEST_F(DiagnosticReportTest, FaultBlockOnScreenAndInTheLog) {
 TEST_F(DiagnosticReportTest, TwoFaultsLeaveTwoEntriesAndKeepWhatWasThere) {
   { std::ofstream(log_, std::ios::binary) << "earlier\r\n"; }
   Run(Pending(381, 1000));
-  Run(FaultState{.code = 999, .line = 201, .deviceCode = -32763, .deviceName = "LPT1    "});
+  Run(faults::FaultState{.code = 999, .line = 201, .deviceCode = -32763, .deviceName = "LPT1    "});
   const std::string log = LogBytes();
   EXPECT_EQ(log.rfind("earlier\r\nError -> 381 \r\nError$ -> Invalid property array index\r\n"
                       "ErLine -> 1000 \r\n",
@@ -205,7 +205,7 @@ TEST(ErrorLog, RefusesToFollowALink) {
   const fs::path target = dir / "elsewhere.txt";
   fs::create_symlink(target, dir / "LUMENO.ERR");
   try {
-    AppendToErrorLog((dir / "LUMENO.ERR").string(), {"x"});
+    faults::AppendToErrorLog((dir / "LUMENO.ERR").string(), {"x"});
     ADD_FAILURE() << "a link must not be written through";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.code(), fault_code::kPathFileAccessError);
@@ -234,7 +234,7 @@ class ErrorLogFile : public ::testing::Test {
     if (pid == 0) {
       int code = 0;
       try {
-        AppendToErrorLog(log_, {"x"});
+        faults::AppendToErrorLog(log_, {"x"});
       } catch (const Fault& fault) {
         code = fault.code();
       }
@@ -279,7 +279,7 @@ TEST_F(ErrorLogFile, RefusesAHardLinkAndLeavesTheOtherNameAlone) {
   { std::ofstream(outside, std::ios::binary) << "outside\n"; }
   fs::create_hard_link(outside, log_);
   try {
-    AppendToErrorLog(log_, {"x"});
+    faults::AppendToErrorLog(log_, {"x"});
     ADD_FAILURE() << "a file of two names must not be written";
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.code(), fault_code::kPathFileAccessError);
@@ -298,8 +298,8 @@ TEST_F(ErrorLogFile, RefusesADeviceNode) {
 
 TEST_F(ErrorLogFile, AnOrdinaryFileIsStillAppendedTo) {
   { std::ofstream(log_, std::ios::binary) << "earlier\r\n"; }
-  AppendToErrorLog(log_, {"a", "b"});
-  AppendToErrorLog(log_, {"c"});
+  faults::AppendToErrorLog(log_, {"a", "b"});
+  faults::AppendToErrorLog(log_, {"c"});
   std::ifstream in(log_, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier\r\na\r\nb\r\nc\r\n");
   // Blocking again: the flag that kept the open from waiting is not left on the file.

@@ -22,7 +22,7 @@
 
 #include "core/fault_message.h"
 #include "dialogs/diagnostic_report.h"
-#include "dialogs/error_log.h"
+#include "faults/error_log.h"
 #include "fixture_books.h"
 #include "program_end_check.h"
 #include "viewer_run.h"
@@ -64,12 +64,12 @@ TEST(ErrorLog, WritersAppendingAtTheSameMomentLeaveWholeEntries) {
       ::close(gate[1]);
       char go = 0;
       (void)!::read(gate[0], &go, 1);  // returns when the parent closes its end
-      dialogs::FaultState faults;
+      faults::FaultState faults;
       faults.code = static_cast<std::int16_t>(code);
       faults.line = 1000;
       try {
         for (int i = 0; i < kEntriesEach; ++i) {
-          dialogs::AppendToErrorLog(log, dialogs::FaultBlock(faults, dialogs::MeasureMemory()));
+          faults::AppendToErrorLog(log, dialogs::FaultBlock(faults, MeasureMemory()));
         }
       } catch (...) {
         ::_exit(1);

@@ -4,26 +4,28 @@
 
 #include "book_writer/book_image.h"
 #include "book_writer/record_encoding.h"
+#include "common/test_book.h"
 
 namespace lumeno::stress {
 
 book_writer::Book FixtureBook(const std::vector<int>& pages) {
-  book_writer::Book book;
-  book.viewer = std::string(1000, 'V');
-  book.bookTitle = "Fault Book";
-  book.copyrightLine = "(c) Faults";
-  book.bookId = "FLT1";
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    book_writer::Chapter chapter;
-    chapter.title = "Chapter " + std::to_string(i + 1);
-    for (int p = 1; p <= pages[i]; ++p) {
-      std::string line = "c";
-      line += std::to_string(i + 1) + " p" + std::to_string(p);
-      chapter.pages.push_back(book_writer::Page{{line}});
-    }
-    book.chapters.push_back(std::move(chapter));
-  }
-  return book;
+  using testing::ChapterPlace;
+  const testing::BookLook look{
+      .viewer = std::string(1000, 'V'),
+      .title = "Fault Book",
+      .copyright = "(c) Faults",
+      .id = "FLT1",
+      .chapterTitle =
+          [](const ChapterPlace& at) { return "Chapter " + std::to_string(at.position); },
+      .pageLines =
+          [](const ChapterPlace& at, int page) {
+            return std::vector<std::string>{"c" + std::to_string(at.position) + " p" +
+                                            std::to_string(page)};
+          },
+  };
+  std::vector<testing::ChapterPlan> plans;
+  for (const int count : pages) plans.push_back(testing::ChapterPlan{"", count});
+  return testing::BuildBook(look, plans);
 }
 
 std::vector<std::uint8_t> WithPageCount(const book_writer::Book& book, int position,

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "core/number_text.h"
+#include "toolkit/key_codes.h"
 
 namespace lumeno::stress {
 namespace {
@@ -23,7 +24,8 @@ std::string Shown(const PageLines& lines) {
 // KeyCodes whose KeyUp on the page list shows the selected page: PgUp to Down, Left apart
 // (Left moves the focus to the chapter list before the key comes up).
 bool ShowsOnKeyUp(int keyCode) {
-  return keyCode >= 33 && keyCode <= 40 && keyCode != 37;
+  using namespace tk::key_code;
+  return keyCode >= kPgUp && keyCode <= kDown && keyCode != kLeft;
 }
 
 }  // namespace
@@ -57,7 +59,8 @@ FormChecker::Expect FormChecker::Expected(const Delivery& delivery) {
     // Tab, the menu's access key and the function keys have codes outside these.
     const int code = tk::KeyCodeOf(*key);
     if (delivery.focus == "List1" && ShowsOnKeyUp(code)) return Expect::SelectedPage;
-    if (delivery.focus == "List3" && (code == 13 || code == 39)) {
+    if (delivery.focus == "List3" &&
+        (code == tk::key_code::kEnter || code == tk::key_code::kRight)) {
       return Expect::FirstPageOfChapter;
     }
     return Expect::Anything;
@@ -86,7 +89,7 @@ std::optional<std::string> FormChecker::CheckChapter(const viewer::Viewer& viewe
   // A new chapter record: it must be the one at some position of the chapter list.
   chapterBytes_.assign(bytes.begin(), bytes.end());
   chapterOrdinal_ = -1;
-  const int entries = viewer.controls.list3.listCount();
+  const int entries = viewer.controls.chapterList.listCount();
   const auto records = static_cast<std::int64_t>(model_.bytes().size() / kDirectoryLength);
   for (int ordinal = 1; ordinal <= entries && chapterOrdinal_ < 0; ++ordinal) {
     const auto number = model_.ChapterRecordNumber(ordinal);
@@ -105,36 +108,38 @@ std::optional<std::string> FormChecker::Check(const viewer::Viewer& viewer,
   const Expect expect = Expected(delivery);
   if (auto broken = CheckCells(screen)) return broken;
 
-  const viewer::Form2Controls& c = viewer.controls;
+  const viewer::ViewerControls& c = viewer.controls;
   const tk::Control* focus = viewer.form.focus();
-  if (focus != &c.list1 && focus != &c.list3) {
+  if (focus != &c.pageList && focus != &c.chapterList) {
     return "focus on " + (focus ? focus->name() : std::string("nothing"));
   }
-  const int pages = c.list1.listCount();
-  const int chapters = c.list3.listCount();
-  if (pages < 1 || c.list1.listIndex() < 0 || c.list1.listIndex() >= pages) {
-    return "List1 index " + std::to_string(c.list1.listIndex()) + " of " + std::to_string(pages);
+  const int pages = c.pageList.listCount();
+  const int chapters = c.chapterList.listCount();
+  if (pages < 1 || c.pageList.listIndex() < 0 || c.pageList.listIndex() >= pages) {
+    return "List1 index " + std::to_string(c.pageList.listIndex()) + " of " + std::to_string(pages);
   }
   // Never without a selection, not even after an apostrophe on the first entry.
-  if (c.list3.listIndex() < 0 || c.list3.listIndex() >= chapters) {
-    return "List3 index " + std::to_string(c.list3.listIndex()) + " of " + std::to_string(chapters);
+  if (c.chapterList.listIndex() < 0 || c.chapterList.listIndex() >= chapters) {
+    return "List3 index " + std::to_string(c.chapterList.listIndex()) + " of " +
+           std::to_string(chapters);
   }
   // The bars hold 0..32767.
-  if (c.vscroll1.max() != std::min(pages, 32767) || c.vscroll1.value() < 1 ||
-      c.vscroll1.value() > c.vscroll1.max()) {
-    return "VScroll1 " + std::to_string(c.vscroll1.value()) + " of " +
-           std::to_string(c.vscroll1.max()) + " for " + std::to_string(pages) + " pages";
+  if (c.pageIndicator.max() != std::min(pages, 32767) || c.pageIndicator.value() < 1 ||
+      c.pageIndicator.value() > c.pageIndicator.max()) {
+    return "VScroll1 " + std::to_string(c.pageIndicator.value()) + " of " +
+           std::to_string(c.pageIndicator.max()) + " for " + std::to_string(pages) + " pages";
   }
-  if (c.vscroll2.max() != std::min(chapters, 32767) || c.vscroll2.value() < 0 ||
-      c.vscroll2.value() > c.vscroll2.max()) {
-    return "VScroll2 " + std::to_string(c.vscroll2.value()) + " of " +
-           std::to_string(c.vscroll2.max()) + " for " + std::to_string(chapters) + " chapters";
+  if (c.chapterIndicator.max() != std::min(chapters, 32767) || c.chapterIndicator.value() < 0 ||
+      c.chapterIndicator.value() > c.chapterIndicator.max()) {
+    return "VScroll2 " + std::to_string(c.chapterIndicator.value()) + " of " +
+           std::to_string(c.chapterIndicator.max()) + " for " + std::to_string(chapters) +
+           " chapters";
   }
   // Five digits fill the counter; its leading blank then gives way.
   std::string pageCounter = SignedText(std::int64_t{pages});
   if (pageCounter.size() > 5 && pageCounter.starts_with(' ')) pageCounter.erase(0, 1);
-  if (c.label24.caption() != pageCounter) {
-    return "page counter '" + c.label24.caption() + "' for " + std::to_string(pages) + " pages";
+  if (c.pageCounter.caption() != pageCounter) {
+    return "page counter '" + c.pageCounter.caption() + "' for " + std::to_string(pages) + " pages";
   }
 
   if (auto broken = CheckChapter(viewer)) return broken;
@@ -146,31 +151,32 @@ std::optional<std::string> FormChecker::Check(const viewer::Viewer& viewer,
            std::to_string(pageCount);
   }
   const std::string title = model_.BookTitle() + " - " + Trimmed(TextAt(chapterBytes_, 14, 54));
-  if (c.label21.caption() != title) return "title line '" + c.label21.caption() + "'";
+  if (c.titleLine.caption() != title) return "title line '" + c.titleLine.caption() + "'";
 
   PageLines captions;
   for (int line = 1; line <= 18; ++line) {
-    captions[static_cast<std::size_t>(line - 1)] = c.TextLine(line).caption();
+    captions[static_cast<std::size_t>(line - 1)] = c.PageLine(line).caption();
   }
   // The record number passes through a single on its way to the read.
   const std::int64_t selected =
-      RoundedToInt32(static_cast<float>(std::int64_t{pageBase} + c.list1.listIndex() + 1))
+      RoundedToInt32(static_cast<float>(std::int64_t{pageBase} + c.pageList.listIndex() + 1))
           .value_or(0);
   const bool showsSelected = captions == model_.Page(selected);
   const bool unchanged = haveCaptions_ && captions == lastCaptions_;
   lastCaptions_ = captions;
   haveCaptions_ = true;
 
-  if (expect == Expect::FirstPageOfChapter && (focus != &c.list1 || c.list1.listIndex() != 0)) {
+  if (expect == Expect::FirstPageOfChapter &&
+      (focus != &c.pageList || c.pageList.listIndex() != 0)) {
     return "a chapter opened, but the focus is on " + focus->name() + " and List1 index is " +
-           std::to_string(c.list1.listIndex());
+           std::to_string(c.pageList.listIndex());
   }
   if (showsSelected) return std::nullopt;
   if (expect == Expect::Anything && unchanged) return std::nullopt;
   return std::string(expect == Expect::Anything ? "the page on screen changed, "
                                                 : "the selected page was not shown, ") +
          "selected record " + std::to_string(selected) + " (chapter " +
-         std::to_string(chapterOrdinal_) + ", entry " + std::to_string(c.list1.listIndex()) +
+         std::to_string(chapterOrdinal_) + ", entry " + std::to_string(c.pageList.listIndex()) +
          "); on screen:" + Shown(captions) + "\n  expected:" + Shown(model_.Page(selected));
 }
 

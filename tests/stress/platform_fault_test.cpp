@@ -1,7 +1,8 @@
 // The book file changed under the running viewer: deleted, cut short or replaced. The
 // open page channel goes on reading what it opened; the next chapter opening reopens the
-// file by name and meets whatever is there now. Either way: a fault of the table in the
-// chapter-opening trap, or zero bytes where records are missing, and no crash.
+// file by name and meets whatever is there now. Either way: a known fault (one with a
+// message of its own) in the chapter-opening trap, or zero bytes where records are
+// missing, and no crash.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,7 +32,7 @@ struct Change {
 };
 
 std::string FirstLine(const viewer::Viewer& viewer) {
-  std::string line = viewer.controls.TextLine(1).caption();
+  std::string line = viewer.controls.PageLine(1).caption();
   while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
   return line;
 }
@@ -65,7 +66,7 @@ const Change kChanges[] = {
      "c1 p2", 75, ""},
 };
 
-TEST(PlatformFaults, ABookChangedWhileOpenGivesTableFaultsInTheChapterTrap) {
+TEST(PlatformFaults, ABookChangedWhileOpenGivesKnownFaultsInTheChapterTrap) {
   for (const Change& change : kChanges) {
     SCOPED_TRACE(change.name);
     const ScratchDir dir;

@@ -114,7 +114,7 @@ std::variant<Ending, std::string> ReadEnding(const std::vector<std::string>& lin
       known = FaultMessage(code) == ending.fatalMessage;
     }
     if (!known || ending.fatalMessage == "Unprintable error")
-      return "fatal fault '" + ending.fatalMessage + "', which the table lacks";
+      return "fatal fault '" + ending.fatalMessage + "', which has no message of its own";
     reportLines.resize(n - 3);
     if (reportLines.empty()) return ending;
   } else if (exitCode != 0) {

@@ -19,14 +19,6 @@ namespace {
 
 constexpr std::size_t kRecentKept = 40;
 
-const char* KeyName(tk::Key key) {
-  static constexpr const char* kNames[] = {
-      "Char", "Enter", "Esc",  "Tab", "BTab", "BSpace", "Up",  "Down", "Left", "Right",
-      "PgUp", "PgDn",  "Home", "End", "Ins",  "Del",    "F1",  "F2",   "F3",   "F4",
-      "F5",   "F6",    "F7",   "F8",  "F9",   "F10",    "F11", "F12"};
-  return kNames[static_cast<int>(key)];
-}
-
 std::string ModifierPrefix(const tk::Modifiers& mods) {
   return std::string(mods.shift ? "S-" : "") + (mods.ctrl ? "C-" : "") + (mods.alt ? "M-" : "");
 }
@@ -88,11 +80,10 @@ class CheckingBackend final : public tk::HeadlessBackend {
 
 RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
                  const BookModel* model, const Watch& watch) {
-  const InDirectory in(dir);
   RunEnd end;
   CheckingBackend backend(source, model, watch, end);
   tk::Toolkit toolkit(backend);
-  viewer::Viewer viewer(toolkit);
+  viewer::Viewer viewer(toolkit, {dir.string()}, dir.string());
   backend.Attach(viewer);
   try {
     toolkit.Show(viewer.form);
@@ -106,7 +97,7 @@ RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
 std::string Describe(const tk::InputEvent& event) {
   if (const auto* key = std::get_if<tk::KeyInput>(&event)) {
     std::string name = ModifierPrefix(key->mods);
-    if (key->key != tk::Key::Char) return name + KeyName(key->key);
+    if (key->key != tk::Key::Char) return name + std::string(tk::KeyName(key->key));
     if (key->ch > 32 && key->ch < 127) return name + static_cast<char>(key->ch);
     return name + "char " + std::to_string(key->ch);
   }

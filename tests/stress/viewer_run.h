@@ -31,15 +31,16 @@ struct RunEnd {
 // Sees the viewer before each next event is taken.
 using Watch = std::function<void(const viewer::Viewer&)>;
 
-// With `model`, the form is checked against it after every event, and the run stops at
-// the first broken invariant.
+// Runs the viewer on `dir`, which holds its book and takes its log. With `model`, the form
+// is checked against it after every event, and the run stops at the first broken invariant.
 RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
                  const BookModel* model = nullptr, const Watch& watch = {});
 
 // "Down", "C-M-a", "L press 12,40" and the like.
 std::string Describe(const tk::InputEvent& event);
 
-// Makes `dir` the current directory for the scope, so that the viewer finds its book there.
+// Makes `dir` the current directory for the scope. The viewer runs above need none of it;
+// it is kept for the book fuzzer, which opens the book in the current directory.
 class InDirectory {
  public:
   explicit InDirectory(const std::filesystem::path& dir);

@@ -1,15 +1,7 @@
 #include "event_text.h"
 
-#include <array>
-#include <string_view>
-
 namespace lumeno::tk {
 namespace {
-
-constexpr std::array<std::string_view, 28> kKeyNames{
-    "Char", "Enter", "Esc",  "Tab", "BackTab", "Backspace", "Up",  "Down", "Left", "Right",
-    "PgUp", "PgDn",  "Home", "End", "Insert",  "Delete",    "F1",  "F2",   "F3",   "F4",
-    "F5",   "F6",    "F7",   "F8",  "F9",      "F10",       "F11", "F12"};
 
 std::string ModifierText(const Modifiers& mods) {
   return std::string(" shift=") + (mods.shift ? "1" : "0") + " ctrl=" + (mods.ctrl ? "1" : "0") +
@@ -21,7 +13,7 @@ std::string ModifierText(const Modifiers& mods) {
 std::string EventText(const InputEvent& event) {
   if (const auto* key = std::get_if<KeyInput>(&event)) {
     std::string text = "key ";
-    text += kKeyNames.at(static_cast<std::size_t>(key->key));
+    text += KeyName(key->key);
     if (key->key == Key::Char) {
       text += " '";
       text += static_cast<char>(key->ch);  // a CP437 byte, shown as its glyph

@@ -99,17 +99,19 @@ TEST(ScrollBar, ValueAndMaxAreKeptInRange) {
 TEST(InterfaceColors, IndicesSetTheirEntriesAndOthersFault) {
   InterfaceColors colors;
   EXPECT_EQ(colors, (InterfaceColors{15, 7, 0, 0, 7, true, 8}));
-  SetInterfaceColor(colors, 0, 14);
-  SetInterfaceColor(colors, 9, 1);
-  SetInterfaceColor(colors, 10, 2);
-  SetInterfaceColor(colors, 11, 4);
-  SetInterfaceColor(colors, 12, 13);
-  SetInterfaceColor(colors, 15, 0);
+  using enum InterfaceColor;
+  SetInterfaceColor(colors, AccessKeyFore, 14);
+  SetInterfaceColor(colors, MenuBack, 1);
+  SetInterfaceColor(colors, MenuFore, 2);
+  SetInterfaceColor(colors, MenuSelectedBack, 4);
+  SetInterfaceColor(colors, MenuSelectedFore, 13);
+  SetInterfaceColor(colors, ThreeD, 0);
   EXPECT_EQ(colors, (InterfaceColors{14, 1, 2, 4, 13, false, 8}));
-  SetInterfaceColor(colors, 15, -1);
+  SetInterfaceColor(colors, ThreeD, -1);
   EXPECT_TRUE(colors.threeD);
   for (const auto& [index, value] : {std::pair{1, 0}, {13, 0}, {0, 16}, {9, -1}, {12, 99}}) {
-    EXPECT_EQ(FaultCode([&] { SetInterfaceColor(colors, index, value); }), 5)
+    const auto entry = static_cast<InterfaceColor>(index);
+    EXPECT_EQ(FaultCode([&] { SetInterfaceColor(colors, entry, value); }), 5)
         << index << " " << value;
   }
 }

@@ -57,6 +57,18 @@ TEST(KeyCodes, ShiftAddsOneTwoFour) {
   EXPECT_EQ(ShiftOf({true, true, true}), 7);
 }
 
+TEST(KeyNames, EveryNamedKeyGoesBothWays) {
+  for (int k = static_cast<int>(Key::Enter); k <= static_cast<int>(Key::F12); ++k) {
+    const auto key = static_cast<Key>(k);
+    SCOPED_TRACE(KeyName(key));
+    EXPECT_FALSE(KeyName(key).empty());
+    EXPECT_EQ(KeyNamed(KeyName(key)), key);
+  }
+  EXPECT_EQ(KeyName(Key::Char), "Char");
+  EXPECT_EQ(KeyNamed("Char"), std::nullopt);
+  EXPECT_EQ(KeyNamed("Insert"), std::nullopt);
+}
+
 TEST(HeadlessBackend, PushKeysParsesNamesModifiersAndCharacters) {
   HeadlessBackend backend;
   backend.PushKeys("Down  M-m C-Tab BTab % Space F2 Ins M--");

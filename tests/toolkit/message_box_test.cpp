@@ -113,18 +113,21 @@ TEST(MessageBoxInput, EnterEscAndClicksAnswer) {
   }
 }
 
-TEST(MessageBoxInput, NoInputLeftThrowsInputExhausted) {
+TEST(MessageBoxInput, NoInputLeftClosesItUnanswered) {
   HeadlessBackend backend;
   Toolkit toolkit(backend);
   backend.PushKeys("x");
-  EXPECT_THROW(toolkit.MessageBox("Hello"), InputExhausted);
+  EXPECT_EQ(toolkit.MessageBox("Hello"), std::nullopt);
+  // The end of the input ended that run only: a box opened later reads what comes then.
+  backend.PushKeys("Enter");
+  EXPECT_EQ(toolkit.MessageBox("Hello"), 1);
 }
 
 TEST(MessageBoxModal, TheFormGetsNothingWhileItIsOpenAndIsUnchangedAfter) {
   test::Harness h;
   h.form.Record(h.form.pages);
   int answer = 0;
-  h.form.title.on.click = [&] { answer = h.toolkit.MessageBox("Sure?", 1); };
+  h.form.title.on.click = [&] { answer = h.toolkit.MessageBox("Sure?", 1).value_or(0); };
   h.Show();
   const std::vector<std::string> before = h.Rows();
 

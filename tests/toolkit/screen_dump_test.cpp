@@ -68,7 +68,7 @@ TEST(ScreenDump, ThreeDEdgesAreLightTopLeftAndDarkBottomRightOrFlat) {
   EXPECT_EQ(fore[10], std::string(40, '8') + rest);
   EXPECT_EQ(h.backend.BackColors()[1], std::string(40, '3') + std::string(40, '7'));
 
-  h.toolkit.SetInterfaceColor(15, 0);
+  h.toolkit.SetInterfaceColor(InterfaceColor::ThreeD, 0);
   h.toolkit.Refresh();
   fore = h.backend.ForeColors();
   EXPECT_EQ(fore[1], std::string(80, '0'));

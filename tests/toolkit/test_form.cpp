@@ -54,8 +54,9 @@ TestForm::TestForm()
 void TestForm::Record(Control& control) {
   const std::string name = control.name();
   const auto suffix = [&control] {
-    if (control.kind() != ControlKind::ListBox) return std::string();
-    return " @" + std::to_string(static_cast<const ListBox&>(control).listIndex());
+    const auto* list = dynamic_cast<const ListBox*>(&control);
+    if (list == nullptr) return std::string();
+    return " @" + std::to_string(list->listIndex());
   };
   const auto key = [this, name, suffix](const char* event) {
     return [this, name, suffix, event](int code, int shift) {

@@ -6,7 +6,7 @@
 
 #include "book/book_session.h"
 #include "publish/publish_main.h"
-#include "work_dir_fixture.h"
+#include "publisher_work_dir.h"
 
 namespace lumeno::publish {
 namespace {
@@ -22,7 +22,7 @@ int Publish(const std::vector<std::string>& args, std::string* err = nullptr) {
   return status;
 }
 
-class ProjectTest : public testing::InWorkDir {
+class ProjectTest : public testing::PublisherWorkDir {
  protected:
   void SetUp() override { std::filesystem::copy_file(LUMENO_VIEWER_PATH, "viewer"); }
 

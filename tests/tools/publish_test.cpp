@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "book/book_session.h"
+#include "publisher_work_dir.h"
 #include "test_books.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::publish {
 namespace {
@@ -30,7 +30,7 @@ Result Publish(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
-class PublishTest : public testing::InWorkDir {
+class PublishTest : public testing::PublisherWorkDir {
  protected:
   void SetUp() override {
     std::filesystem::copy_file(LUMENO_VIEWER_PATH, "viewer");

@@ -9,7 +9,7 @@
 #include "publish/chapter_text.h"
 #include "publish/cp437_text.h"
 #include "publish/publish_main.h"
-#include "work_dir_fixture.h"
+#include "publisher_work_dir.h"
 
 namespace lumeno::publish {
 namespace {
@@ -60,7 +60,7 @@ std::string ReadBack() {
   return out;
 }
 
-class RealTexts : public testing::InWorkDir {
+class RealTexts : public testing::PublisherWorkDir {
  protected:
   void Check(const std::string& name, const std::string& text) {
     testing::WriteText(name, text);

@@ -9,7 +9,7 @@
 #include "publish/failure.h"
 #include "publish/publish_main.h"
 #include "publish/viewer_check.h"
-#include "work_dir_fixture.h"
+#include "publisher_work_dir.h"
 
 namespace lumeno::publish {
 namespace {
@@ -117,7 +117,7 @@ TEST(ViewerCheckTest, TellsTheProcessorAndWhereTheExecutableEnds) {
   }
 }
 
-class ViewerChoiceTest : public testing::InWorkDir {};
+class ViewerChoiceTest : public testing::PublisherWorkDir {};
 
 TEST_F(ViewerChoiceTest, PrefersTheNamedViewerThenThePlainOneForTheSameProcessor) {
   WriteText("lumeno", FakeViewer(62));

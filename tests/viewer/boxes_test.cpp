@@ -9,7 +9,7 @@ namespace lumeno::viewer::testing {
 namespace {
 
 namespace fs = std::filesystem;
-const std::vector<ChapterSpec> kBook{{"", 3}, {"", 2}};
+const std::vector<ChapterPlan> kBook{{"", 3}, {"", 2}};
 
 std::string Screen(const ViewerHarness& h) {
   std::string screen;
@@ -67,7 +67,7 @@ TEST(Boxes, StatusLineClickDoesNothingWhilePicture1Shows) {
   ViewerHarness h;
   h.WriteBook(MakeBook(kBook));
   ASSERT_EQ(h.Run(), std::nullopt);
-  h.controls().picture1.SetVisible(true);
+  h.controls().pageCover.SetVisible(true);
   h.backend.PushClick(23, 40);
   h.toolkit->Dispatch(*h.backend.NextEvent());
   h.toolkit->Dispatch(*h.backend.NextEvent());
@@ -81,7 +81,7 @@ TEST(Exit, CancelChangesNothingAndEscOpensTheBoxAgain) {
   ASSERT_EQ(h.Run("Down Esc Esc Tab Down Esc"), std::nullopt);
   EXPECT_NE(Screen(h).find("Exit Program"), std::string::npos);
   EXPECT_EQ(h.PageLine(), "01 p2");
-  EXPECT_EQ(h.controls().list3.listIndex(), 1);
+  EXPECT_EQ(h.controls().chapterList.listIndex(), 1);
 }
 
 TEST(Exit, CancelButtonClick) {

@@ -6,7 +6,7 @@
 namespace lumeno::viewer::testing {
 namespace {
 
-const std::vector<ChapterSpec> kBook{{"", 3}, {"", 2}};
+const std::vector<ChapterPlan> kBook{{"", 3}, {"", 2}};
 
 struct ColorCase {
   const char* name;
@@ -25,16 +25,16 @@ TEST_P(Colors, EndInTheseColours) {
   h.WriteBook(MakeBook(kBook));
   PushScript(h.backend, c.script);
   ASSERT_EQ(h.Run(), std::nullopt);
-  const Form2Controls& f = h.controls();
-  EXPECT_EQ(f.frame1.backColor(), c.frameBack);
-  EXPECT_EQ(f.list1.backColor(), c.frameBack);
-  EXPECT_EQ(f.label25.backColor(), c.frameBack);
+  const ViewerControls& f = h.controls();
+  EXPECT_EQ(f.outerFrame.backColor(), c.frameBack);
+  EXPECT_EQ(f.pageList.backColor(), c.frameBack);
+  EXPECT_EQ(f.statusLine.backColor(), c.frameBack);
   for (int line = 1; line <= 18; ++line) {
-    EXPECT_EQ(f.TextLine(line).backColor(), c.textBack);
-    EXPECT_EQ(f.TextLine(line).foreColor(), c.textFore);
+    EXPECT_EQ(f.PageLine(line).backColor(), c.textBack);
+    EXPECT_EQ(f.PageLine(line).foreColor(), c.textFore);
   }
-  EXPECT_EQ(f.frame2.backColor(), c.textBack);
-  EXPECT_EQ(f.frame2.foreColor(), c.textFore);
+  EXPECT_EQ(f.pageFrame.backColor(), c.textBack);
+  EXPECT_EQ(f.pageFrame.foreColor(), c.textFore);
   EXPECT_EQ(h.toolkit->interfaceColors().threeD, c.threeD);
   // What the screen shows: a page text cell and a background cell.
   EXPECT_EQ(h.backend.BackColors()[5][30], "0123456789abcdef"[c.textBack]);

@@ -10,7 +10,7 @@ namespace {
 
 // "-C" has 3 pages, "01" 20, "02" 2, "03" 1. The page list's entries sit on rows 5.. at
 // column 10, the chapter list's at column 4; "Chap" is at row 3 col 5, "Page" at col 10.
-const std::vector<ChapterSpec> kBook{{"-C", 3}, {"", 20}, {"", 2}, {"", 1}};
+const std::vector<ChapterPlan> kBook{{"-C", 3}, {"", 20}, {"", 2}, {"", 1}};
 
 struct Case {
   const char* name;
@@ -30,8 +30,8 @@ TEST_P(Navigation, GivesThePageSelectionsAndFocus) {
   PushScript(h.backend, c.script);
   ASSERT_EQ(h.Run(), std::nullopt);
   EXPECT_EQ(h.PageLine(), c.page);
-  EXPECT_EQ(h.controls().list1.listIndex(), c.pageIndex);
-  EXPECT_EQ(h.controls().list3.listIndex(), c.chapterIndex);
+  EXPECT_EQ(h.controls().pageList.listIndex(), c.pageIndex);
+  EXPECT_EQ(h.controls().chapterList.listIndex(), c.chapterIndex);
   EXPECT_EQ(h.Focus(), c.focus);
 }
 
@@ -107,45 +107,45 @@ TEST(NavigationState, ChapterListRunsAheadWhileIndicatorStays) {
   ViewerHarness h;
   h.WriteBook(MakeBook(kBook));
   ASSERT_EQ(h.Run("Tab Down Down"), std::nullopt);
-  EXPECT_EQ(h.controls().vscroll2.value(), 1);
-  EXPECT_EQ(h.controls().vscroll2.max(), 4);
-  EXPECT_EQ(h.controls().label21.caption(), "Fixture Book - Chapter -C");
+  EXPECT_EQ(h.controls().chapterIndicator.value(), 1);
+  EXPECT_EQ(h.controls().chapterIndicator.max(), 4);
+  EXPECT_EQ(h.controls().titleLine.caption(), "Fixture Book - Chapter -C");
 }
 
 TEST(NavigationState, CountersAndIndicatorsFollowTheOpenChapter) {
   ViewerHarness h;
   h.WriteBook(MakeBook(kBook));
   ASSERT_EQ(h.Run("Tab Down Enter Down Down"), std::nullopt);
-  EXPECT_EQ(h.controls().label24.caption(), " 20");
-  EXPECT_EQ(h.controls().vscroll1.max(), 20);
-  EXPECT_EQ(h.controls().vscroll1.value(), 3);
-  EXPECT_EQ(h.controls().vscroll2.value(), 2);
-  EXPECT_EQ(h.controls().label23.caption(), " 3");
-  EXPECT_EQ(h.controls().label21.caption(), "Fixture Book - Chapter 01");
+  EXPECT_EQ(h.controls().pageCounter.caption(), " 20");
+  EXPECT_EQ(h.controls().pageIndicator.max(), 20);
+  EXPECT_EQ(h.controls().pageIndicator.value(), 3);
+  EXPECT_EQ(h.controls().chapterIndicator.value(), 2);
+  EXPECT_EQ(h.controls().chapterCounter.caption(), " 3");
+  EXPECT_EQ(h.controls().titleLine.caption(), "Fixture Book - Chapter 01");
 }
 
 TEST(NavigationState, PageListWidensForThreeDigitPages) {
   ViewerHarness h;
   h.WriteBook(MakeBook({{"", 99}, {"", 100}, {"", 5}}));
   ASSERT_EQ(h.Run(""), std::nullopt);
-  EXPECT_EQ(h.controls().list1.width(), 6);
-  EXPECT_EQ(h.controls().vscroll1.left(), 14);
-  EXPECT_EQ(h.controls().list1.Item(98), "99");
+  EXPECT_EQ(h.controls().pageList.width(), 6);
+  EXPECT_EQ(h.controls().pageIndicator.left(), 14);
+  EXPECT_EQ(h.controls().pageList.Item(98), "99");
 
   ViewerHarness wide;
   wide.WriteBook(MakeBook({{"", 99}, {"", 100}, {"", 5}}));
   ASSERT_EQ(wide.Run("Tab Down Enter"), std::nullopt);
-  EXPECT_EQ(wide.controls().list1.width(), 7);
-  EXPECT_EQ(wide.controls().vscroll1.left(), 15);
-  EXPECT_EQ(wide.controls().list1.Item(0), "001");
-  EXPECT_EQ(wide.controls().list1.Item(99), "100");
+  EXPECT_EQ(wide.controls().pageList.width(), 7);
+  EXPECT_EQ(wide.controls().pageIndicator.left(), 15);
+  EXPECT_EQ(wide.controls().pageList.Item(0), "001");
+  EXPECT_EQ(wide.controls().pageList.Item(99), "100");
   EXPECT_NE(wide.Row(5).find("001"), std::string::npos);
 
   ViewerHarness back;
   back.WriteBook(MakeBook({{"", 99}, {"", 100}, {"", 5}}));
   ASSERT_EQ(back.Run("Tab Down Enter Tab Down Enter"), std::nullopt);
-  EXPECT_EQ(back.controls().list1.width(), 6);
-  EXPECT_EQ(back.controls().vscroll1.left(), 14);
+  EXPECT_EQ(back.controls().pageList.width(), 6);
+  EXPECT_EQ(back.controls().pageIndicator.left(), 14);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 using book_writer::PutInt32;
 
 // A book whose chapter list has "-C" and 22 numbered chapters.
-std::vector<ChapterSpec> TwentyThreeChapters() {
-  std::vector<ChapterSpec> chapters{{"-C", 2, "Contents"}};
+std::vector<ChapterPlan> TwentyThreeChapters() {
+  std::vector<ChapterPlan> chapters{{"-C", 2, "Contents"}};
   for (int n = 1; n <= 22; ++n) chapters.push_back({"", 12});
   return chapters;
 }
@@ -24,21 +24,21 @@ TEST(StartUp, OpensTheFirstChapterAtItsFirstPage) {
   ViewerHarness h;
   h.WriteBook(MakeBook(TwentyThreeChapters()));
   ASSERT_EQ(h.Run(), std::nullopt);
-  const Form2Controls& c = h.controls();
-  EXPECT_EQ(c.list3.listCount(), 23);
-  EXPECT_EQ(c.list3.Item(0), "-C");
-  EXPECT_EQ(c.list3.Item(1), "01");
-  EXPECT_EQ(c.list3.Item(22), "22");
-  EXPECT_EQ(c.label23.caption(), " 22");
-  EXPECT_EQ(c.vscroll2.max(), 23);
-  EXPECT_EQ(c.vscroll2.value(), 1);
-  EXPECT_EQ(c.label24.caption(), " 2");
-  EXPECT_EQ(c.label21.caption(), "Fixture Book - Contents");
+  const ViewerControls& c = h.controls();
+  EXPECT_EQ(c.chapterList.listCount(), 23);
+  EXPECT_EQ(c.chapterList.Item(0), "-C");
+  EXPECT_EQ(c.chapterList.Item(1), "01");
+  EXPECT_EQ(c.chapterList.Item(22), "22");
+  EXPECT_EQ(c.chapterCounter.caption(), " 22");
+  EXPECT_EQ(c.chapterIndicator.max(), 23);
+  EXPECT_EQ(c.chapterIndicator.value(), 1);
+  EXPECT_EQ(c.pageCounter.caption(), " 2");
+  EXPECT_EQ(c.titleLine.caption(), "Fixture Book - Contents");
   EXPECT_EQ(h.PageLine(1), "-C p1");
   EXPECT_EQ(h.PageLine(2), "second line");
   EXPECT_EQ(h.Focus(), "List1");
-  EXPECT_FALSE(c.label28.visible());
-  EXPECT_EQ(c.label25.caption(), "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc = Exit ]");
+  EXPECT_FALSE(c.titleNote.visible());
+  EXPECT_EQ(c.statusLine.caption(), "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc = Exit ]");
 }
 
 TEST(StartUp, DrawsTheFormOnlyAfterLoad) {
@@ -197,8 +197,8 @@ TEST(StartUpFaultsDetail, NegativeNumberedCountShowsWithMinus) {
            book_writer::field::kChapterRecordCount, 1);
   h.WriteBytes(image);
   ASSERT_EQ(h.Run(), std::nullopt);
-  EXPECT_EQ(h.controls().label23.caption(), "-1");
-  EXPECT_EQ(h.controls().list3.listCount(), 2);
+  EXPECT_EQ(h.controls().chapterCounter.caption(), "-1");
+  EXPECT_EQ(h.controls().chapterList.listCount(), 2);
 }
 
 }  // namespace

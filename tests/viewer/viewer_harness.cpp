@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "book_writer/book_image.h"
 #include "core/program_end.h"
@@ -11,44 +12,33 @@
 namespace lumeno::viewer::testing {
 namespace fs = std::filesystem;
 
-book_writer::Book MakeBook(const std::vector<ChapterSpec>& chapters) {
-  book_writer::Book book;
-  book.viewer = std::string(3000, 'X');
-  book.bookTitle = "Fixture Book";
-  book.copyrightLine = "(c) Fixture";
-  book.bookId = "FIXT";
-  int numbered = 0;
-  for (const ChapterSpec& wanted : chapters) {
-    book_writer::Chapter chapter;
-    std::string name = wanted.code;
-    if (name.empty()) {
-      name = book_writer::NumberedCode(++numbered);
-    } else {
-      book.specialCodes.push_back(wanted.code);
-    }
-    chapter.title = wanted.title.empty() ? "Chapter " + name : wanted.title;
-    for (int p = 1; p <= wanted.pages; ++p) {
-      chapter.pages.push_back(book_writer::Page{{name + " p" + std::to_string(p), "second line"}});
-    }
-    book.chapters.push_back(std::move(chapter));
-  }
-  return book;
+book_writer::Book MakeBook(const std::vector<lumeno::testing::ChapterPlan>& chapters) {
+  using lumeno::testing::ChapterPlace;
+  const lumeno::testing::BookLook look{
+      .viewer = std::string(3000, 'X'),
+      .title = "Fixture Book",
+      .copyright = "(c) Fixture",
+      .id = "FIXT",
+      .chapterTitle = [](const ChapterPlace& at) { return "Chapter " + at.name; },
+      .pageLines =
+          [](const ChapterPlace& at, int page) {
+            return std::vector<std::string>{at.name + " p" + std::to_string(page), "second line"};
+          },
+  };
+  return lumeno::testing::BuildBook(look, chapters);
 }
 
-ViewerHarness::ViewerHarness() : previous_(fs::current_path()) {
-  static int counter = 0;
-  dir_ = fs::temp_directory_path() /
-         ("lumeno-viewer-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-  fs::remove_all(dir_);
-  fs::create_directories(dir_);
-  fs::current_path(dir_);
+ViewerHarness::ViewerHarness() {
+  std::string name = (fs::temp_directory_path() / "lumeno-viewer-XXXXXX").string();
+  if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = name;
 }
 
 ViewerHarness::~ViewerHarness() {
   viewer.reset();
   toolkit.reset();
-  fs::current_path(previous_);
-  fs::remove_all(dir_);
+  std::error_code ignored;
+  fs::remove_all(dir_, ignored);
 }
 
 void ViewerHarness::WriteBook(const book_writer::Book& book) {
@@ -62,7 +52,8 @@ void ViewerHarness::WriteBytes(const std::vector<std::uint8_t>& bytes) {
 std::optional<int> ViewerHarness::Run() {
   viewer.reset();
   toolkit = std::make_unique<tk::Toolkit>(backend);
-  viewer = std::make_unique<Viewer>(*toolkit);
+  viewer =
+      std::make_unique<Viewer>(*toolkit, std::vector<std::string>{dir_.string()}, dir_.string());
   try {
     toolkit->Show(viewer->form);
   } catch (const ProgramEnd& end) {
@@ -72,7 +63,7 @@ std::optional<int> ViewerHarness::Run() {
 }
 
 std::string ViewerHarness::PageLine(int n) const {
-  std::string line = controls().TextLine(n).caption();
+  std::string line = controls().PageLine(n).caption();
   while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
   return line;
 }

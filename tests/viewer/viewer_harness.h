@@ -1,4 +1,5 @@
-// Runs the viewer in-process on the headless backend, in a directory of its own.
+// Runs the viewer in-process on the headless backend, on a directory of its own that
+// holds its book and its log.
 #pragma once
 
 #include <filesystem>
@@ -8,21 +9,18 @@
 #include <vector>
 
 #include "book_writer/book.h"
+#include "common/test_book.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"
 
 namespace lumeno::viewer::testing {
 
-// A chapter of a fixture book: its code ("" for a numbered one) and page count. Line 1 of
-// every page reads "<name> p<n>", so the screen tells which page it shows.
-struct ChapterSpec {
-  std::string code;
-  int pages;
-  std::string title = {};
-};
+using ChapterPlan = lumeno::testing::ChapterPlan;
 
-book_writer::Book MakeBook(const std::vector<ChapterSpec>& chapters);
+// A fixture book. Line 1 of every page reads "<name> p<n>", so the screen tells which page
+// it shows.
+book_writer::Book MakeBook(const std::vector<ChapterPlan>& chapters);
 
 class ViewerHarness {
  public:
@@ -47,7 +45,7 @@ class ViewerHarness {
   // Line `n` of the page on screen, trailing blanks removed.
   std::string PageLine(int n = 1) const;
   std::string Focus() const;
-  Form2Controls& controls() const { return viewer->controls; }
+  ViewerControls& controls() const { return viewer->controls; }
   std::string Row(int row) const { return backend.Row(row); }
   std::string LogText() const;
 
@@ -57,7 +55,6 @@ class ViewerHarness {
 
  private:
   std::filesystem::path dir_;
-  std::filesystem::path previous_;
 };
 
 }  // namespace lumeno::viewer::testing

@@ -10,7 +10,7 @@
 namespace lumeno::viewer::testing {
 namespace {
 
-std::vector<std::string> ScreenAfter(const std::vector<ChapterSpec>& chapters, const char* script) {
+std::vector<std::string> ScreenAfter(const std::vector<ChapterPlan>& chapters, const char* script) {
   ViewerHarness h;
   h.WriteBook(MakeBook(chapters));
   PushScript(h.backend, script);
@@ -19,7 +19,7 @@ std::vector<std::string> ScreenAfter(const std::vector<ChapterSpec>& chapters, c
 }
 
 TEST(WideEntries, ThousandChaptersAndPagesShowWhole) {
-  std::vector<ChapterSpec> chapters{{"", 1000}};
+  std::vector<ChapterPlan> chapters{{"", 1000}};
   for (int i = 1; i < 1000; ++i) chapters.push_back({"", 1});
   // End on the page list, then Tab and End on the chapter list.
   const std::vector<std::string> rows = ScreenAfter(chapters, "End Tab End");

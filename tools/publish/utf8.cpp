@@ -10,37 +10,12 @@ namespace lumeno::publish {
 
 namespace {
 
-// The code point at `i` and its length, or nothing when the sequence there is malformed.
+// The code point at `i` and its length, or nothing when the sequence there is malformed
+// or cut off by the end of the text.
 std::optional<std::pair<char32_t, std::size_t>> DecodeAt(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<std::uint8_t>(text[i]);
-  std::size_t extra = 0;
-  char32_t ch = 0;
-  char32_t minimum = 0;
-  if (lead < 0x80) {
-    return std::pair{char32_t{lead}, std::size_t{1}};
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    ch = lead & 0x1Fu;
-    minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    ch = lead & 0x0Fu;
-    minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    ch = lead & 0x07u;
-    minimum = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (i + extra >= text.size()) return std::nullopt;
-  for (std::size_t k = 1; k <= extra; ++k) {
-    const auto next = static_cast<std::uint8_t>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    ch = (ch << 6) | (next & 0x3Fu);
-  }
-  if (ch < minimum || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
-  return std::pair{ch, extra + 1};
+  const Utf8Step step = DecodeUtf8Front(text.substr(i));
+  if (step.kind != Utf8Step::Kind::Character) return std::nullopt;
+  return std::pair{step.ch, step.length};
 }
 
 }  // namespace

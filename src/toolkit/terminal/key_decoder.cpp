@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/cp437.h"
+#include "core/utf8.h"
 
 namespace lumeno::tk {
 namespace {
@@ -87,37 +88,16 @@ Token ParsePlain(std::string_view s, const InputCharset& charset) {
   if (b < 0x80) return Emit(1, Char(b));
   if (!charset.utf8) return b >= 0xA0 ? CharacterKey(1, b, charset) : Swallow(1);
 
-  // UTF-8: the lead byte gives the length; the second byte's range excludes overlong
-  // forms, surrogates and values above U+10FFFF.
-  std::size_t length = 0;
-  std::uint8_t low = 0x80;
-  std::uint8_t high = 0xBF;
-  char32_t ch = 0;
-  if (b >= 0xC2 && b <= 0xDF) {
-    length = 2;
-    ch = b & 0x1Fu;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    length = 3;
-    ch = b & 0x0Fu;
-    if (b == 0xE0) low = 0xA0;
-    if (b == 0xED) high = 0x9F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    length = 4;
-    ch = b & 0x07u;
-    if (b == 0xF0) low = 0x90;
-    if (b == 0xF4) high = 0x8F;
-  } else {
-    return Swallow(1);
+  const Utf8Step step = DecodeUtf8Front(s);
+  switch (step.kind) {
+    case Utf8Step::Kind::Character:
+      return CharacterKey(step.length, step.ch, charset);
+    case Utf8Step::Kind::Truncated:
+      return Incomplete();
+    case Utf8Step::Kind::Malformed:
+      break;
   }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= s.size()) return Incomplete();
-    const std::uint8_t c = Byte(s, i);
-    const std::uint8_t lo = i == 1 ? low : std::uint8_t{0x80};
-    const std::uint8_t hi = i == 1 ? high : std::uint8_t{0xBF};
-    if (c < lo || c > hi) return Swallow(i);
-    ch = (ch << 6) | (c & 0x3Fu);
-  }
-  return CharacterKey(length, ch, charset);
+  return Swallow(step.length);
 }
 
 // Numbers separated by ';' (a ':' sub-parameter is skipped); missing ones are 0.

@@ -1,4 +1,4 @@
-#include "toolkit/terminal_backend.h"
+#include "toolkit/terminal/terminal_backend.h"
 
 #include <algorithm>
 

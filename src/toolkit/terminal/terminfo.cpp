@@ -14,12 +14,12 @@ std::string String(const char* name) {
   return value;
 }
 
-struct KeyName {
+struct CapabilityKey {
   const char* capability;
   Key key;
 };
 
-constexpr std::array<KeyName, 24> kKeyNames{{
+constexpr std::array<CapabilityKey, 24> kCapabilityKeys{{
     {"kcbt", Key::BackTab}, {"kf1", Key::F1},      {"kf2", Key::F2},     {"kf3", Key::F3},
     {"kf4", Key::F4},       {"kf5", Key::F5},      {"kf6", Key::F6},     {"kf7", Key::F7},
     {"kf8", Key::F8},       {"kf9", Key::F9},      {"kf10", Key::F10},   {"kf11", Key::F11},
@@ -73,7 +73,7 @@ std::optional<TerminalProfile> ReadTerminfo(const std::string& term) {
   p.metaSetsEighthBit = tigetflag("km") > 0 && !String("smm").empty();
   p.autoMargins = tigetflag("am") > 0;
   p.deferredWrap = tigetflag("xenl") > 0;
-  for (const KeyName& name : kKeyNames) {
+  for (const CapabilityKey& name : kCapabilityKeys) {
     std::string bytes = String(name.capability);
     if (!bytes.empty()) p.keys.push_back({std::move(bytes), name.key});
   }

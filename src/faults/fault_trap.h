@@ -3,14 +3,15 @@
 
 #include <functional>
 
-#include "dialogs/fault_state.h"
+#include "faults/fault_state.h"
 
-namespace lumeno::dialogs {
+namespace lumeno::faults {
 
-// The fault line numbers of the four trapping handlers.
+// The line number each trapping handler records with the fault it catches, shown in the
+// report and the log as "ErLine": it tells which handler the fault arose in.
 namespace trap_line {
 inline constexpr int kFormLoad = 200;
-inline constexpr int kList1KeyDown = 201;
+inline constexpr int kPageListKeyDown = 201;
 inline constexpr int kLoadChapter = 1000;
 inline constexpr int kOpenBook = 28;
 }  // namespace trap_line
@@ -22,4 +23,4 @@ inline constexpr int kOpenBook = 28;
 void RunUnderTrap(FaultState& state, int faultLine, const std::function<void()>& body,
                   const std::function<void()>& report);
 
-}  // namespace lumeno::dialogs
+}  // namespace lumeno::faults

@@ -1,4 +1,4 @@
-// The whole screen of Form2 as a reader sees it: every control in its place.
+// The whole screen of the viewer form as a reader sees it: every control in its place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +19,7 @@ std::vector<std::string> ScreenAfter(const char* script) {
   return h.backend.Rows();
 }
 
-TEST(Form2Screen, AtStartUp) {
+TEST(ViewerScreen, AtStartUp) {
   const std::vector<std::string> expected{
       "  Menu                                                                          ",
       "┌──────────────────────────────────────────────────────────────────────────────┐",
@@ -50,7 +50,7 @@ TEST(Form2Screen, AtStartUp) {
   EXPECT_EQ(ScreenAfter(""), expected);
 }
 
-TEST(Form2Screen, WithTheMenuOpen) {
+TEST(ViewerScreen, WithTheMenuOpen) {
   const std::vector<std::string> expected{
       "  Menu                                                                          ",
       "┌┌──────────────────────────┐──────────────────────────────────────────────────┐",

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace lumeno::dialogs {
+namespace lumeno {
 
 struct MemoryFigures {
   std::int32_t stringSpace;    // free space in the heap
@@ -15,4 +15,4 @@ struct MemoryFigures {
 // Each figure in bytes, 0 to 2147483647.
 MemoryFigures MeasureMemory();
 
-}  // namespace lumeno::dialogs
+}  // namespace lumeno

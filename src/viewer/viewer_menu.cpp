@@ -1,10 +1,10 @@
 #include <optional>
 
-#include "viewer/form2_controls.h"
+#include "viewer/viewer_controls.h"
 
 namespace lumeno::viewer {
 
-void CreateForm2Menu(tk::Form& form) {
+void CreateViewerMenu(tk::Form& form) {
   using tk::Key;
   struct Entry {
     const char* name;

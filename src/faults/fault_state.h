@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace lumeno::dialogs {
+namespace lumeno::faults {
 
 struct FaultState {
   std::int16_t code = 0;        // 0: none pending
@@ -13,4 +13,4 @@ struct FaultState {
   std::string deviceName;
 };
 
-}  // namespace lumeno::dialogs
+}  // namespace lumeno::faults

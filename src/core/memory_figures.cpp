@@ -1,4 +1,4 @@
-#include "dialogs/memory_figures.h"
+#include "core/memory_figures.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <limits>
 
-namespace lumeno::dialogs {
+namespace lumeno {
 namespace {
 
 std::int32_t Clamp(long double bytes) {
@@ -83,4 +83,4 @@ MemoryFigures MeasureMemory() {
   };
 }
 
-}  // namespace lumeno::dialogs
+}  // namespace lumeno

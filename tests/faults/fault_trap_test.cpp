@@ -1,4 +1,4 @@
-#include "dialogs/fault_trap.h"
+#include "faults/fault_trap.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "core/fault.h"
 #include "core/program_end.h"
 
-namespace lumeno::dialogs {
+namespace lumeno::faults {
 namespace {
 
 // A report that records what it saw, then either ends the program or fails itself.
@@ -59,7 +59,7 @@ TEST(FaultTrap, FaultInsideTheReportOfTheOutermostTrapEscapes) {
   FakeReport report{state, {}, 1};
   try {
     RunUnderTrap(
-        state, trap_line::kList1KeyDown, [] { throw Fault(fault_code::kOverflow); },
+        state, trap_line::kPageListKeyDown, [] { throw Fault(fault_code::kOverflow); },
         std::ref(report));
     FAIL() << "the report's fault should escape";
   } catch (const Fault& fault) {
@@ -92,4 +92,4 @@ TEST(FaultTrap, DeviceFailureIsRecorded) {
 }
 
 }  // namespace
-}  // namespace lumeno::dialogs
+}  // namespace lumeno::faults

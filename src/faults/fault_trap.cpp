@@ -1,10 +1,10 @@
-#include "dialogs/fault_trap.h"
+#include "faults/fault_trap.h"
 
 #include <new>
 
 #include "core/fault.h"
 
-namespace lumeno::dialogs {
+namespace lumeno::faults {
 namespace {
 
 void Record(FaultState& state, int code, const std::optional<DeviceFailure>& device,
@@ -36,4 +36,4 @@ void RunUnderTrap(FaultState& state, int faultLine, const std::function<void()>&
   report();
 }
 
-}  // namespace lumeno::dialogs
+}  // namespace lumeno::faults

@@ -1,4 +1,4 @@
-#include "dialogs/error_log.h"
+#include "faults/error_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include "core/fault.h"
 #include "core/os_error.h"
 
-namespace lumeno::dialogs {
+namespace lumeno::faults {
 namespace {
 
 // Opening fails with EACCES both for a read-only log and for a folder we may not write;
@@ -78,4 +78,4 @@ void AppendToErrorLog(const std::string& path, const std::vector<std::string>& l
   if (!closed) throw FaultFromErrno(closeErr, FileOp::Close, path);
 }
 
-}  // namespace lumeno::dialogs
+}  // namespace lumeno::faults
