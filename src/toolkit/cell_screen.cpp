@@ -20,9 +20,18 @@ void CellScreen::Put(int row, int col, Cell cell, const Rect& clip) {
 void CellScreen::Fill(const Rect& area, Cell cell) {
   const Rect inside = area.Intersect(kScreenRect);
   if (inside.Empty()) return;
-  for (int row = inside.top; row < inside.bottom(); ++row) {
-    std::fill_n(cells_.begin() + static_cast<std::ptrdiff_t>(Index(row, inside.left)), inside.width,
-                cell);
+  // The first row by doubling what is written, the others copied from it: three-byte cells
+  // go one at a time otherwise.
+  Cell* const first = &cells_[Index(inside.top, inside.left)];
+  const auto width = static_cast<std::size_t>(inside.width);
+  first[0] = cell;
+  for (std::size_t done = 1; done < width;) {
+    const std::size_t more = std::min(done, width - done);
+    std::memcpy(first + done, first, sizeof(Cell) * more);
+    done += more;
+  }
+  for (int row = inside.top + 1; row < inside.bottom(); ++row) {
+    std::memcpy(&cells_[Index(row, inside.left)], first, sizeof(Cell) * width);
   }
 }
 
