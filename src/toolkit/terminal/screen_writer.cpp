@@ -171,7 +171,7 @@ void ScreenWriter::ChangeLook(const CellLook& look, int key) {
     const auto fore = static_cast<std::size_t>(to.fore);
     const auto back = static_cast<std::size_t>(to.back);
     if (from.fore != to.fore && from.back != to.back && codes_.setBoth) {
-      out_ += codes_.setBoth(to.fore, to.back);
+      out_ += Both(to.fore, to.back);
     } else {
       if (from.fore != to.fore && fore < codes_.setaf.size()) out_ += codes_.setaf[fore];
       if (from.back != to.back && back < codes_.setab.size()) out_ += codes_.setab[back];
@@ -212,6 +212,12 @@ void ScreenWriter::LineDrawing(bool on) {
   if (on == lineDrawing_) return;
   out_ += on ? codes_.smacs : codes_.rmacs;
   lineDrawing_ = on;
+}
+
+const std::string& ScreenWriter::Both(int fore, int back) {
+  std::string& bytes = both_[static_cast<std::size_t>((fore & 15) * 16 + (back & 15))];
+  if (bytes.empty()) bytes = codes_.setBoth(fore, back);
+  return bytes;
 }
 
 const std::string& ScreenWriter::Cached(Cache& cache, const std::function<std::string(int)>& code,

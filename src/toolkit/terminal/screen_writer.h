@@ -83,6 +83,8 @@ class ScreenWriter {
   using Cache = std::array<std::string, kScreenCols + 1>;
   const std::string& Cached(Cache& cache, const std::function<std::string(int)>& code, int n);
   const std::string& MoveBytes(int row, int col);
+  // Both colours in one sequence, formatted once for each pair.
+  const std::string& Both(int fore, int back);
   const std::string& Hpa(int col);
   void PutInFullFrame(const Cell& cell);
   void MoveTo(int row, int col, const CellScreen& cells);
@@ -104,6 +106,7 @@ class ScreenWriter {
   ColorDepth depth_;
   std::vector<PairColors> pairs_;    // by pair number
   std::array<CellLook, 256> looks_;  // by foreground * 16 + background
+  std::array<std::string, 256> both_;
   Cache hpa_;
   Cache cuf_;
   Cache ech_;
