@@ -30,9 +30,8 @@ void Inspected(const std::filesystem::path& book) {
 }
 
 void ReadEveryRecord(const std::filesystem::path& dir) {
-  const stress::InDirectory in(dir);
   try {
-    auto opened = book::OpenBook();
+    auto opened = book::OpenBook(build::kBookFilePattern, {dir.string()});
     auto* book = std::get_if<book::OpenedBook>(&opened);
     if (book == nullptr) Finding("the published book was not found");
     std::size_t pages = 0;

@@ -11,7 +11,6 @@
 #include "core/fault_message.h"
 #include "core/single.h"
 #include "fuzz_dir.h"
-#include "viewer_run.h"
 
 namespace {
 
@@ -64,9 +63,9 @@ void ReadChapter(lumeno::book::BookSession& session, int ordinal) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   lumeno::fuzz::WriteBookFile(data, size);
-  const lumeno::stress::InDirectory in(lumeno::fuzz::PrivateDir());
   try {
-    auto opened = lumeno::book::OpenBook();
+    auto opened = lumeno::book::OpenBook(lumeno::build::kBookFilePattern,
+                                         {lumeno::fuzz::PrivateDir().string()});
     auto* book = std::get_if<lumeno::book::OpenedBook>(&opened);
     if (book == nullptr) lumeno::fuzz::Finding("the book file was not found");
     for (const std::string& item : book->chapterListItems) {

@@ -1,8 +1,8 @@
 // Writes the seed corpora of the fuzzers into a directory: <dir>/book, <dir>/keys,
-// <dir>/viewer, <dir>/terminal and <dir>/publish. Books come from the writer, as published
-// and damaged in the ways that matter: cut short, fields at their edges, special codes with
-// blanks. Terminfo entries come from this machine's database and chapter texts from the
-// sample book's sources (the optional second argument), where there are any.
+// <dir>/viewer, <dir>/terminal and <dir>/publish. Books come from the tests' book builder,
+// as published and damaged in the ways that matter: cut short, fields at their edges,
+// special codes with blanks. Terminfo entries come from this machine's database and chapter
+// texts from the sample book's sources (the optional second argument), where there are any.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "book_writer/book_image.h"
 #include "book_writer/book_layout.h"
 #include "book_writer/record_encoding.h"
+#include "common/test_book.h"
 
 namespace {
 
@@ -24,22 +25,22 @@ using namespace std::string_literals;
 namespace bw = lumeno::book_writer;
 using Bytes = std::vector<std::uint8_t>;
 
-bw::Book SmallBook(const std::vector<int>& pages, const std::vector<std::string>& specials) {
-  bw::Book book;
-  book.viewer = std::string(40, 'V');
-  book.bookTitle = "Seed Book";
-  book.copyrightLine = "(c) Seeds";
-  book.bookId = "SEED";
-  book.specialCodes = specials;
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    bw::Chapter chapter;
-    chapter.title = "Chapter " + std::to_string(i + 1);
-    for (int p = 1; p <= pages[i]; ++p) {
-      chapter.pages.push_back(bw::Page{{"page " + std::to_string(p), "\x01\x02\x7f\xff\xb0"}});
-    }
-    book.chapters.push_back(std::move(chapter));
-  }
-  return book;
+using lumeno::testing::ChapterPlace;
+
+// A small viewer stand-in, and on every page a line of bytes that are no plain text.
+lumeno::testing::BookLook SeedLook() {
+  return {
+      .viewer = std::string(40, 'V'),
+      .title = "Seed Book",
+      .copyright = "(c) Seeds",
+      .id = "SEED",
+      .chapterTitle =
+          [](const ChapterPlace& at) { return "Chapter " + std::to_string(at.position); },
+      .pageLines =
+          [](const ChapterPlace&, int page) {
+            return std::vector<std::string>{"page " + std::to_string(page), "\x01\x02\x7f\xff\xb0"};
+          },
+  };
 }
 
 void Write(const fs::path& path, const Bytes& bytes) {
@@ -56,8 +57,10 @@ Bytes Patched(const bw::Book& book, std::int64_t offset, std::int32_t value) {
 
 std::vector<Bytes> Books() {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-  const bw::Book plain = SmallBook({2, 1, 3}, {});
-  const bw::Book special = SmallBook({1, 2, 1, 1}, {"-C", "X", "ZZ"});
+  const lumeno::testing::BookLook look = SeedLook();
+  const bw::Book plain = lumeno::testing::BuildBook(look, {{"", 2}, {"", 1}, {"", 3}});
+  const bw::Book special =
+      lumeno::testing::BuildBook(look, {{"-C", 1}, {"X", 2}, {"ZZ", 1}, {"", 1}});
   const bw::Layout layout = bw::ComputeLayout(plain);
   const std::int64_t chapter1 = layout.ChapterRecordOffset(1);
   const std::int64_t trailer = layout.trailerOffset;

@@ -107,16 +107,6 @@ std::string Describe(const tk::InputEvent& event) {
          std::to_string(mouse.row) + "," + std::to_string(mouse.col);
 }
 
-InDirectory::InDirectory(const std::filesystem::path& dir)
-    : previous_(std::filesystem::current_path()) {
-  std::filesystem::current_path(dir);
-}
-
-InDirectory::~InDirectory() {
-  std::error_code ignored;
-  std::filesystem::current_path(previous_, ignored);
-}
-
 ScratchDir::ScratchDir(const std::string& prefix) {
   std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
   if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + name);

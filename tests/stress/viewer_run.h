@@ -39,19 +39,6 @@ RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
 // "Down", "C-M-a", "L press 12,40" and the like.
 std::string Describe(const tk::InputEvent& event);
 
-// Makes `dir` the current directory for the scope. The viewer runs above need none of it;
-// it is kept for the book fuzzer, which opens the book in the current directory.
-class InDirectory {
- public:
-  explicit InDirectory(const std::filesystem::path& dir);
-  InDirectory(const InDirectory&) = delete;
-  InDirectory& operator=(const InDirectory&) = delete;
-  ~InDirectory();
-
- private:
-  std::filesystem::path previous_;
-};
-
 // A fresh directory under the temporary directory, removed with everything in it.
 class ScratchDir {
  public:

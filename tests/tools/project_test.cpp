@@ -6,7 +6,7 @@
 
 #include "book/book_session.h"
 #include "publish/publish_main.h"
-#include "publisher_work_dir.h"
+#include "work_dir_fixture.h"
 
 namespace lumeno::publish {
 namespace {
@@ -14,17 +14,22 @@ namespace {
 using testing::ReadText;
 using testing::WriteText;
 
-int Publish(const std::vector<std::string>& args, std::string* err = nullptr) {
-  std::ostringstream out;
-  std::ostringstream errors;
-  const int status = PublishMain(args, out, errors);
-  if (err != nullptr) *err = errors.str();
-  return status;
-}
-
-class ProjectTest : public testing::PublisherWorkDir {
+// The publisher runs on the test's directory, as if started there.
+class ProjectTest : public testing::InWorkDir {
  protected:
-  void SetUp() override { std::filesystem::copy_file(LUMENO_VIEWER_PATH, "viewer"); }
+  void SetUp() override { std::filesystem::copy_file(LUMENO_VIEWER_PATH, In("viewer")); }
+
+  int Publish(const std::vector<std::string>& args, std::string* err = nullptr) const {
+    std::ostringstream out;
+    std::ostringstream errors;
+    const int status = PublishMain(args, out, errors, dir_.path());
+    if (err != nullptr) *err = errors.str();
+    return status;
+  }
+
+  std::variant<book::OpenedBook, book::BookMissing> OpenHere() const {
+    return book::OpenBook(build::kBookFilePattern, Here());
+  }
 
   // The sample book, published as the build publishes it.
   void PublishSample(const std::string& output) {
@@ -49,22 +54,22 @@ TEST_F(ProjectTest, SampleBookRoundTripsByteForByte) {
   std::string err;
   ASSERT_EQ(Publish({"--extract", "sample.EXE", "project"}, &err), 0) << err;
   EXPECT_EQ(err, "");
-  const std::string manifest = ReadText("project/book.lumeno");
+  const std::string manifest = ReadText(In("project/book.lumeno"));
   EXPECT_NE(manifest.find("title: Sample Book Lumeno\n"), std::string::npos) << manifest;
   EXPECT_NE(manifest.find("special: \"-C\" -C.txt\n"), std::string::npos);
   EXPECT_NE(manifest.find("chapter: 06.txt\n"), std::string::npos);
-  EXPECT_TRUE(ReadText("project/01.txt").starts_with("Title: Reading with the keyboard\n"));
+  EXPECT_TRUE(ReadText(In("project/01.txt")).starts_with("Title: Reading with the keyboard\n"));
 
   ASSERT_EQ(Publish({"--viewer", "viewer", "-o", "again.EXE", "project"}, &err), 0) << err;
   EXPECT_EQ(err, "");
-  EXPECT_TRUE(ReadText("again.EXE") == ReadText("sample.EXE"));
+  EXPECT_TRUE(ReadText(In("again.EXE")) == ReadText(In("sample.EXE")));
 }
 
 TEST_F(ProjectTest, ContentsChapterListsEveryChapter) {
-  WriteText("a.txt", "Title: Arrival\nText.\n");
-  WriteText("b.txt", "Title: A title long enough to need a second row in the table\nText.\n");
+  WriteText(In("a.txt"), "Title: Arrival\nText.\n");
+  WriteText(In("b.txt"), "Title: A title long enough to need a second row in the table\nText.\n");
   ASSERT_EQ(Publish({"--viewer", "viewer", "--contents", "-C", "a.txt", "b.txt"}), 0);
-  auto result = book::OpenBook();
+  auto result = OpenHere();
   auto& opened = std::get<book::OpenedBook>(result);
   EXPECT_EQ(opened.chapterListItems, (std::vector<std::string>{"-C", "01", "02"}));
   const book::ChapterLoad contents = opened.session.LoadChapter(1);
@@ -81,23 +86,24 @@ TEST_F(ProjectTest, ContentsChapterListsEveryChapter) {
 TEST_F(ProjectTest, LongContentsRunOnOverPages) {
   std::vector<std::string> args{"--viewer", "viewer", "--contents", "TC"};
   for (int i = 0; i < 30; ++i) {
-    WriteText("c" + std::to_string(i) + ".txt", "Title: Chapter " + std::to_string(i) + "\nx\n");
+    WriteText(In("c" + std::to_string(i) + ".txt"),
+              "Title: Chapter " + std::to_string(i) + "\nx\n");
     args.push_back("c" + std::to_string(i) + ".txt");
   }
   ASSERT_EQ(Publish(args), 0);
-  auto result = book::OpenBook();
+  auto result = OpenHere();
   EXPECT_EQ(std::get<book::OpenedBook>(result).session.LoadChapter(1).pageListItems.size(), 3u);
 }
 
 TEST_F(ProjectTest, DamagedBookIsExtractedAsFarAsItReads) {
   PublishSample("sample.EXE");
-  const auto length = std::filesystem::file_size("sample.EXE");
-  std::filesystem::resize_file("sample.EXE", length - 5000);
+  const auto length = std::filesystem::file_size(In("sample.EXE"));
+  std::filesystem::resize_file(In("sample.EXE"), length - 5000);
   std::string err;
   ASSERT_EQ(Publish({"--extract", "sample.EXE", "project"}, &err), 0) << err;
   EXPECT_NE(err.find("the trailer cannot be read"), std::string::npos) << err;
   EXPECT_NE(err.find("lie beyond the end of the file; not extracted"), std::string::npos) << err;
-  const std::string manifest = ReadText("project/book.lumeno");
+  const std::string manifest = ReadText(In("project/book.lumeno"));
   EXPECT_NE(manifest.find("special: \"-C\" -C.txt\n"), std::string::npos) << manifest;
   EXPECT_NE(manifest.find("chapter: 06.txt\n"), std::string::npos) << manifest;
   // What was read publishes again.
@@ -106,14 +112,14 @@ TEST_F(ProjectTest, DamagedBookIsExtractedAsFarAsItReads) {
       0)
       << err;
 
-  WriteText("garbage", std::string(5000, 'x'));
+  WriteText(In("garbage"), std::string(5000, 'x'));
   EXPECT_EQ(Publish({"--extract", "garbage", "none"}, &err), 1);
   EXPECT_NE(err.find("neither a trailer nor a chapter directory"), std::string::npos) << err;
 }
 
 TEST_F(ProjectTest, BadManifestsNameTheLine) {
-  std::filesystem::create_directory("p");
-  WriteText("p/book.lumeno", "Lumeno book project\ntitle: T\ncolour: red\n");
+  std::filesystem::create_directory(In("p"));
+  WriteText(In("p/book.lumeno"), "Lumeno book project\ntitle: T\ncolour: red\n");
   std::string err;
   EXPECT_EQ(Publish({"--viewer", "viewer", "p"}, &err), 1);
   EXPECT_NE(err.find("p/book.lumeno:3: unknown key \"colour\""), std::string::npos) << err;

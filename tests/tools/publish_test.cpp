@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "book/book_session.h"
-#include "publisher_work_dir.h"
 #include "test_books.h"
+#include "work_dir_fixture.h"
 
 namespace lumeno::publish {
 namespace {
@@ -23,23 +23,28 @@ struct Result {
   std::string err;
 };
 
-Result Publish(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  const int status = PublishMain(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-class PublishTest : public testing::PublisherWorkDir {
+// The publisher runs on the test's directory, as if started there.
+class PublishTest : public testing::InWorkDir {
  protected:
   void SetUp() override {
-    std::filesystem::copy_file(LUMENO_VIEWER_PATH, "viewer");
-    WriteText("contents.txt",
+    std::filesystem::copy_file(LUMENO_VIEWER_PATH, In("viewer"));
+    WriteText(In("contents.txt"),
               "Title: Contents\n\n 1. Arrival ........ 1\n 2. Departure ...... 2\n");
-    WriteText("one.txt",
+    WriteText(In("one.txt"),
               "Title: Arrival\n\nThe train came in at dawn, and the platform was empty except "
               "for a porter asleep on his cart.\n\nShe waited.\n\f\u2554\u2550\u2557 Caf\u00e9\n");
-    WriteText("two.txt", "Title: Departure\nA short one.\n");
+    WriteText(In("two.txt"), "Title: Departure\nA short one.\n");
+  }
+
+  Result Publish(const std::vector<std::string>& args) const {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = PublishMain(args, out, err, dir_.path());
+    return {status, out.str(), err.str()};
+  }
+
+  std::variant<book::OpenedBook, book::BookMissing> OpenHere() const {
+    return book::OpenBook(build::kBookFilePattern, Here());
   }
 
   Result PublishSample(std::vector<std::string> extra = {}) {
@@ -57,15 +62,15 @@ TEST_F(PublishTest, RoundTripThroughBookAccess) {
   EXPECT_EQ(run.err, "");
 
   struct stat st {};
-  ASSERT_EQ(::stat("pagoruna.EXE", &st), 0);
+  ASSERT_EQ(::stat(In("pagoruna.EXE").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0755u);
-  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
     EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
   }
-  const std::string viewer = testing::ReadText("viewer");
-  EXPECT_EQ(testing::ReadText("pagoruna.EXE").substr(0, viewer.size()), viewer);  // unchanged
+  const std::string viewer = testing::ReadText(In("viewer"));
+  EXPECT_EQ(testing::ReadText(In("pagoruna.EXE")).substr(0, viewer.size()), viewer);  // unchanged
 
-  auto result = book::OpenBook();
+  auto result = OpenHere();
   ASSERT_TRUE(std::holds_alternative<book::OpenedBook>(result));
   auto& opened = std::get<book::OpenedBook>(result);
   EXPECT_EQ(opened.chapterListItems, (std::vector<std::string>{"-C", "01", "02"}));
@@ -97,9 +102,10 @@ TEST_F(PublishTest, RoundTripThroughBookAccess) {
 }
 
 TEST_F(PublishTest, ReplacesAnExistingBook) {
-  WriteText("pagoruna.EXE", "old");
+  WriteText(In("pagoruna.EXE"), "old");
   ASSERT_EQ(PublishSample().status, 0);
-  EXPECT_GT(std::filesystem::file_size("pagoruna.EXE"), std::filesystem::file_size("viewer"));
+  EXPECT_GT(std::filesystem::file_size(In("pagoruna.EXE")),
+            std::filesystem::file_size(In("viewer")));
 }
 
 TEST_F(PublishTest, InspectListsAGoodBook) {
@@ -114,9 +120,9 @@ TEST_F(PublishTest, InspectListsAGoodBook) {
 
 TEST_F(PublishTest, InspectDescribesDamagedFilesWithoutFailing) {
   ASSERT_EQ(PublishSample({"-o", "book.EXE"}).status, 0);
-  std::filesystem::resize_file("book.EXE", std::filesystem::file_size("book.EXE") - 1000);
-  WriteText("tiny", "short");
-  WriteText("garbage", std::string(138 * 3, '\xFF'));  // every count -1, every base -1
+  std::filesystem::resize_file(In("book.EXE"), std::filesystem::file_size(In("book.EXE")) - 1000);
+  WriteText(In("tiny"), "short");
+  WriteText(In("garbage"), std::string(138 * 3, '\xFF'));  // every count -1, every base -1
 
   for (const char* name : {"book.EXE", "tiny", "garbage"}) {
     const Result run = Publish({"--inspect", name});
@@ -125,14 +131,14 @@ TEST_F(PublishTest, InspectDescribesDamagedFilesWithoutFailing) {
     EXPECT_EQ(run.out.find("problems: none"), std::string::npos) << name << run.out;
   }
   EXPECT_EQ(Publish({"--inspect", "missing"}).status, 1);
-  ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+  ASSERT_EQ(::mkfifo(In("fifo").c_str(), 0644), 0);
   EXPECT_EQ(Publish({"--inspect", "fifo"}).status, 1);  // refused, not waited on
   EXPECT_EQ(Publish({"--inspect", "."}).status, 1);
 }
 
 TEST_F(PublishTest, InspectSaysHowManyBytesACutShortBookLacks) {
   ASSERT_EQ(PublishSample({"-o", "book.EXE"}).status, 0);
-  std::filesystem::resize_file("book.EXE", std::filesystem::file_size("book.EXE") - 1000);
+  std::filesystem::resize_file(In("book.EXE"), std::filesystem::file_size(In("book.EXE")) - 1000);
   const Result run = Publish({"--inspect", "book.EXE"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("the file is cut short: it lacks 1000 bytes of the"), std::string::npos)
@@ -140,8 +146,8 @@ TEST_F(PublishTest, InspectSaysHowManyBytesACutShortBookLacks) {
 }
 
 TEST_F(PublishTest, WarningsNameThePlaceAndStrictTurnsThemIntoErrors) {
-  WriteText("bad.txt", "Title: Bad\nfine\nan emoji \xF0\x9F\x98\x80\n");
-  WriteText("untitled.txt", "no title\n");
+  WriteText(In("bad.txt"), "Title: Bad\nfine\nan emoji \xF0\x9F\x98\x80\n");
+  WriteText(In("untitled.txt"), "no title\n");
   const Result run = Publish({"--viewer", "viewer", "bad.txt", "untitled.txt"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err,
@@ -151,23 +157,23 @@ TEST_F(PublishTest, WarningsNameThePlaceAndStrictTurnsThemIntoErrors) {
             "bad.txt: 1 warning (1 character shown as \"?\")\n"
             "untitled.txt: 1 warning (1 other)\n");
   EXPECT_EQ(run.out.substr(run.out.find(':')),
-            ": 2 chapters, 2 pages, " + std::to_string(std::filesystem::file_size("pagoruna.EXE")) +
-                " bytes\n");
-  std::filesystem::remove("pagoruna.EXE");
+            ": 2 chapters, 2 pages, " +
+                std::to_string(std::filesystem::file_size(In("pagoruna.EXE"))) + " bytes\n");
+  std::filesystem::remove(In("pagoruna.EXE"));
   const Result strict = Publish({"--viewer", "viewer", "--strict", "bad.txt"});
   EXPECT_EQ(strict.status, 1);
   EXPECT_NE(strict.err.find("bad.txt:3:10: error: character U+1F600"), std::string::npos);
   EXPECT_NE(strict.err.find("--strict: 1 warning; no book written"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists("pagoruna.EXE"));
+  EXPECT_FALSE(std::filesystem::exists(In("pagoruna.EXE")));
 }
 
 TEST_F(PublishTest, StandardInputAndOneChapter) {
   std::istringstream in("Title: Piped\nFrom a pipe.\n");
   std::ostringstream out;
   std::ostringstream err;
-  EXPECT_EQ(PublishMain({"--viewer", "viewer", "-"}, in, out, err), 0) << err.str();
+  EXPECT_EQ(PublishMain({"--viewer", "viewer", "-"}, in, out, err, dir_.path()), 0) << err.str();
   EXPECT_NE(out.str().find(": 1 chapter, 1 page, "), std::string::npos) << out.str();
-  auto result = book::OpenBook();
+  auto result = OpenHere();
   ASSERT_TRUE(std::holds_alternative<book::OpenedBook>(result));
   EXPECT_EQ(std::get<book::OpenedBook>(result).session.LoadChapter(1).chapterTitle, "Piped");
 }
@@ -211,7 +217,7 @@ TEST_F(PublishTest, RefusalsAndTheirExitStatus) {
     EXPECT_TRUE(run.err.starts_with("lumeno-publish: ")) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
-  EXPECT_FALSE(std::filesystem::exists("pagoruna.EXE"));
+  EXPECT_FALSE(std::filesystem::exists(In("pagoruna.EXE")));
 }
 
 TEST_F(PublishTest, HelpDescribesTheTextFormat) {
@@ -224,15 +230,15 @@ TEST_F(PublishTest, HelpDescribesTheTextFormat) {
   EXPECT_TRUE(version.out.starts_with("lumeno-publish "));
 }
 
-// The installed command: exit status and streams as a shell sees them.
+// The installed command: exit status and streams as a shell in the test's directory sees them.
 TEST_F(PublishTest, CommandLineExitStatus) {
   const std::string tool = LUMENO_PUBLISH_PATH;
-  const auto status = [](const std::string& command) {
-    const int raw = std::system(command.c_str());
+  const auto status = [this](const std::string& command) {
+    const int raw = std::system(("cd '" + dir_.path().string() + "' && " + command).c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   };
   EXPECT_EQ(status(tool + " --bogus 2>err"), 2);
-  EXPECT_NE(std::filesystem::file_size("err"), 0u);
+  EXPECT_NE(std::filesystem::file_size(In("err")), 0u);
   EXPECT_EQ(status(tool + " --viewer viewer one.txt >out"), 0);
   EXPECT_EQ(status(tool + " --inspect pagoruna.EXE >out"), 0);
   EXPECT_EQ(status("printf 'Title: T\\nx\\n' | " + tool + " --viewer viewer -o piped.EXE - >out"),

@@ -9,7 +9,7 @@
 #include "publish/chapter_text.h"
 #include "publish/cp437_text.h"
 #include "publish/publish_main.h"
-#include "publisher_work_dir.h"
+#include "work_dir_fixture.h"
 
 namespace lumeno::publish {
 namespace {
@@ -42,9 +42,9 @@ std::string Expected(const std::string& text, std::size_t& questionMarks) {
   return out;
 }
 
-// Every page of chapter 1 read back through book access, blanks left out.
-std::string ReadBack() {
-  auto result = book::OpenBook();
+// Every page of chapter 1 of the book in `dir` read back through book access, blanks left out.
+std::string ReadBack(const std::vector<std::string>& dir) {
+  auto result = book::OpenBook(build::kBookFilePattern, dir);
   auto& session = std::get<book::OpenedBook>(result).session;
   const book::ChapterLoad chapter = session.LoadChapter(1);
   std::string out;
@@ -60,17 +60,17 @@ std::string ReadBack() {
   return out;
 }
 
-class RealTexts : public testing::PublisherWorkDir {
+class RealTexts : public testing::InWorkDir {
  protected:
   void Check(const std::string& name, const std::string& text) {
-    testing::WriteText(name, text);
-    std::filesystem::copy_file(LUMENO_VIEWER_PATH, "viewer");
+    testing::WriteText(In(name), text);
+    std::filesystem::copy_file(LUMENO_VIEWER_PATH, In("viewer"));
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(PublishMain({"--viewer", "viewer", name}, out, err), 0) << err.str();
+    ASSERT_EQ(PublishMain({"--viewer", "viewer", name}, out, err, dir_.path()), 0) << err.str();
     std::size_t questionMarks = 0;
     const std::string expected = Expected(text, questionMarks);
-    const std::string pages = ReadBack();
+    const std::string pages = ReadBack(Here());
     EXPECT_EQ(pages.size(), expected.size()) << name;
     EXPECT_TRUE(pages == expected) << name << ": the pages differ from the text";
     const std::string summary =
@@ -90,7 +90,7 @@ TEST_F(RealTexts, CommonLicenses) {
     const std::string path = std::string("/usr/share/common-licenses/") + name;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing";
     Check(name, testing::ReadText(path));
-    std::filesystem::remove("viewer");
+    std::filesystem::remove(In("viewer"));
   }
 }
 

@@ -9,7 +9,7 @@
 #include "publish/failure.h"
 #include "publish/publish_main.h"
 #include "publish/viewer_check.h"
-#include "publisher_work_dir.h"
+#include "work_dir_fixture.h"
 
 namespace lumeno::publish {
 namespace {
@@ -117,52 +117,58 @@ TEST(ViewerCheckTest, TellsTheProcessorAndWhereTheExecutableEnds) {
   }
 }
 
-class ViewerChoiceTest : public testing::PublisherWorkDir {};
+class ViewerChoiceTest : public testing::InWorkDir {
+ protected:
+  // The directory as the publisher gives its own: with the final slash.
+  std::string Beside() const { return dir_.path().string() + "/"; }
+};
 
 TEST_F(ViewerChoiceTest, PrefersTheNamedViewerThenThePlainOneForTheSameProcessor) {
-  WriteText("lumeno", FakeViewer(62));
-  WriteText("lumeno-aarch64", FakeViewer(183));
-  EXPECT_EQ(ViewerBeside("./", Processor::kAarch64), "./lumeno-aarch64");
-  EXPECT_EQ(ViewerBeside("./", Processor::kX86_64), "./lumeno");
-  WriteText("lumeno-x86_64", FakeViewer(62));
-  EXPECT_EQ(ViewerBeside("./", Processor::kX86_64), "./lumeno-x86_64");
-  EXPECT_EQ(ViewerBeside("./", std::nullopt), "./lumeno");
+  const std::string dir = Beside();
+  WriteText(In("lumeno"), FakeViewer(62));
+  WriteText(In("lumeno-aarch64"), FakeViewer(183));
+  EXPECT_EQ(ViewerBeside(dir, Processor::kAarch64), dir + "lumeno-aarch64");
+  EXPECT_EQ(ViewerBeside(dir, Processor::kX86_64), dir + "lumeno");
+  WriteText(In("lumeno-x86_64"), FakeViewer(62));
+  EXPECT_EQ(ViewerBeside(dir, Processor::kX86_64), dir + "lumeno-x86_64");
+  EXPECT_EQ(ViewerBeside(dir, std::nullopt), dir + "lumeno");
 }
 
 TEST_F(ViewerChoiceTest, NoViewerForTheProcessorSaysWhatIsThere) {
-  WriteText("lumeno", FakeViewer(62));
+  const std::string dir = Beside();
+  WriteText(In("lumeno"), FakeViewer(62));
   try {
-    ViewerBeside("./", Processor::kAarch64);
+    ViewerBeside(dir, Processor::kAarch64);
     FAIL() << "an x86_64 viewer was taken for aarch64";
   } catch (const Failure& e) {
-    EXPECT_STREQ(e.what(),
-                 "no viewer for aarch64 in ./: lumeno-aarch64 is missing, lumeno is for x86_64; "
-                 "name one with --viewer");
+    EXPECT_EQ(e.what(), "no viewer for aarch64 in " + dir +
+                            ": lumeno-aarch64 is missing, lumeno is for x86_64; "
+                            "name one with --viewer");
   }
   // An executable for the right processor is no viewer without the note.
-  WriteText("lumeno-x86_64", ElfHeader(62));
-  EXPECT_EQ(ViewerBeside("./", Processor::kX86_64), "./lumeno");
-  WriteText("lumeno", "#!/bin/sh\n");
+  WriteText(In("lumeno-x86_64"), ElfHeader(62));
+  EXPECT_EQ(ViewerBeside(dir, Processor::kX86_64), dir + "lumeno");
+  WriteText(In("lumeno"), "#!/bin/sh\n");
   try {
-    ViewerBeside("./", Processor::kX86_64);
+    ViewerBeside(dir, Processor::kX86_64);
     FAIL() << "a script was taken as a viewer";
   } catch (const Failure& e) {
-    EXPECT_STREQ(e.what(),
-                 "no viewer for x86_64 in ./: lumeno-x86_64 is not a Lumeno viewer: it carries no "
-                 "viewer note, lumeno is not a Lumeno viewer: not an ELF executable; name one "
-                 "with --viewer");
+    EXPECT_EQ(e.what(), "no viewer for x86_64 in " + dir +
+                            ": lumeno-x86_64 is not a Lumeno viewer: it carries no "
+                            "viewer note, lumeno is not a Lumeno viewer: not an ELF executable; "
+                            "name one with --viewer");
   }
 }
 
 TEST_F(ViewerChoiceTest, ArchOptionAndInspect) {
-  const auto run = [](const std::vector<std::string>& args) {
+  const auto run = [this](const std::vector<std::string>& args) {
     std::ostringstream out;
     std::ostringstream err;
-    const int status = PublishMain(args, out, err);
+    const int status = PublishMain(args, out, err, dir_.path());
     return std::make_tuple(status, out.str(), err.str());
   };
-  WriteText("one.txt", "Title: One\nText.\n");
-  WriteText("viewer", FakeViewer(183));
+  WriteText(In("one.txt"), "Title: One\nText.\n");
+  WriteText(In("viewer"), FakeViewer(183));
   const auto [bad, badOut, badErr] = run({"--arch", "arm64", "one.txt"});
   EXPECT_EQ(bad, 2);
   EXPECT_NE(badErr.find("--arch wants x86_64 or aarch64, not \"arm64\""), std::string::npos);

@@ -17,6 +17,7 @@
 #include "core/fault.h"
 #include "core/fault_message.h"
 #include "core/single.h"
+#include "publish/base_dir.h"
 #include "publish/book_project.h"
 #include "publish/chapter_text.h"
 #include "publish/contents_chapter.h"
@@ -62,6 +63,13 @@ std::string NumberedFileName(std::int64_t n, std::int64_t count) {
   return std::string(width - std::min(width, digits.size()), '0') + digits + ".txt";
 }
 
+// A file to write: where it is, and how messages name it.
+struct OutputFile {
+  std::filesystem::path path;
+  std::filesystem::path name;
+  OutputFile operator/(std::string_view file) const { return {path / file, name / file}; }
+};
+
 struct Chapter {
   std::string code;  // code page 437
   std::string title;
@@ -70,11 +78,13 @@ struct Chapter {
 
 class Extractor {
  public:
-  Extractor(const std::string& path, std::ostream& err) : path_(path), file_(path), err_(err) {
+  // `file` is opened; `path` is how it is shown.
+  Extractor(const std::string& file, const std::string& path, std::ostream& err)
+      : path_(path), file_(file), err_(err) {
     length_ = file_.Length();
   }
 
-  int Run(const std::string& dir) {
+  int Run(const OutputFile& dir) {
     ReadBook();
     diagnostics_.Print(err_, false);
     if (chapters_.empty()) throw Failure(path_ + ": no chapter could be read");
@@ -194,9 +204,8 @@ class Extractor {
     return text;
   }
 
-  void Write(const std::string& dir) {
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path root(dir);
+  void Write(const OutputFile& root) {
+    std::filesystem::create_directories(root.path);
     for (const std::size_t i : specialChapters_) {
       const std::string file = SpecialFileName(chapters_[i].code);
       WriteChapter(root / file, chapters_[i]);
@@ -211,21 +220,21 @@ class Extractor {
     WriteOut(root / kManifestName, ManifestText(project_));
   }
 
-  static void WriteChapter(const std::filesystem::path& path, const Chapter& chapter) {
+  static void WriteChapter(const OutputFile& file, const Chapter& chapter) {
     std::string text =
         "Title: " + Cp437ToUtf8(chapter.title) + "\n" + std::string(kFixedLayoutLine) + "\n";
     for (std::size_t p = 0; p < chapter.pages.size(); ++p) {
       if (p > 0) text += "\f\n";
       text += chapter.pages[p];
     }
-    WriteOut(path, text);
+    WriteOut(file, text);
   }
 
-  static void WriteOut(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  static void WriteOut(const OutputFile& file, const std::string& text) {
+    std::ofstream out(file.path, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
-    if (!out) throw Failure("cannot write " + path.string());
+    if (!out) throw Failure("cannot write " + file.name.string());
   }
 
   std::string path_;
@@ -242,14 +251,15 @@ class Extractor {
 }  // namespace
 
 int Extract(const std::string& bookPath, const std::string& dir, std::ostream& out,
-            std::ostream& err) {
+            std::ostream& err, const std::filesystem::path& base) {
+  const std::string bookFile = InBase(base, bookPath);
   struct stat st {};
-  if (::stat(bookPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  if (::stat(bookFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     throw Failure(bookPath + " is not an ordinary file");
   }
   try {
-    Extractor extractor(bookPath, err);
-    const int status = extractor.Run(dir);
+    Extractor extractor(bookFile, bookPath, err);
+    const int status = extractor.Run({InBase(base, dir), dir});
     out << dir << ": " << Counted(extractor.chapterCount(), "chapter", "chapters") << ", "
         << Counted(extractor.pageCount(), "page", "pages") << " extracted\n";
     return status;

@@ -14,6 +14,7 @@
 #include "core/fault.h"
 #include "core/fault_message.h"
 #include "core/single.h"
+#include "publish/base_dir.h"
 #include "publish/directory_scan.h"
 #include "publish/elf_file.h"
 
@@ -49,9 +50,11 @@ std::string ItemText(std::int64_t position, const std::vector<std::string>& spec
 
 class Inspector {
  public:
-  Inspector(const std::string& path, std::ostream& out) : file_(path), out_(out) {
+  // `path` is opened; `name` is how it is shown.
+  Inspector(const std::string& path, const std::string& name, std::ostream& out)
+      : file_(path), out_(out) {
     length_ = file_.Length();
-    out_ << "file: " << path << "\n";
+    out_ << "file: " << name << "\n";
     out_ << "length: " << length_ << " bytes\n";
     out_ << "viewer: " << MachineText(FileElfMachine(path)) << "\n";
     CheckCutShort();
@@ -208,15 +211,17 @@ class Inspector {
 
 }  // namespace
 
-int Inspect(const std::string& path, std::ostream& out, std::ostream& err) {
+int Inspect(const std::string& path, std::ostream& out, std::ostream& err,
+            const std::filesystem::path& base) {
+  const std::string file = InBase(base, path);
   // Opening a FIFO would wait for a writer, and a directory has no records.
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     err << "lumeno-publish: " << path << " is not an ordinary file\n";
     return 1;
   }
   try {
-    Inspector inspector(path, out);
+    Inspector inspector(file, path, out);
     inspector.Run();
     return inspector.HasProblems() ? 1 : 0;
   } catch (const Fault& fault) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "book_writer/book_image.h"
+#include "publish/base_dir.h"
 
 namespace lumeno::publish {
 namespace {
@@ -34,17 +35,21 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The temporary file until it is renamed into place.
+// The temporary file until it is renamed into place. Paths ending in "Name" are the ones
+// that messages show, as the target was given.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const std::string& target) : directory_(DirectoryOf(target)) {
+  TemporaryFile(const std::string& target, const std::filesystem::path& base)
+      : directoryName_(DirectoryOf(target)), directory_(InBase(base, directoryName_)) {
     // A dot name, so that a viewer searching the directory meanwhile passes it over.
-    path_ = directory_ + "/." + BaseName(target) + ".XXXXXX";
+    const std::string name = "/." + BaseName(target) + ".XXXXXX";
+    path_ = directory_ + name;
     fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
     if (fd_ < 0) {
       path_.clear();
-      Fail("cannot create a file in", directory_);
+      Fail("cannot create a file in", directoryName_);
     }
+    pathName_ = directoryName_ + path_.substr(path_.size() - name.size());
   }
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -58,17 +63,17 @@ class TemporaryFile {
       const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n < 0) {
         if (errno == EINTR) continue;
-        Fail("cannot write", path_);
+        Fail("cannot write", pathName_);
       }
       bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
   }
 
-  void Commit(const std::string& target) {
-    if (::fsync(fd_) != 0) Fail("cannot write", path_);
-    if (::fchmod(fd_, 0755) != 0) Fail("cannot set the mode of", path_);
-    if (::close(std::exchange(fd_, -1)) != 0) Fail("cannot write", path_);
-    if (::rename(path_.c_str(), target.c_str()) != 0) Fail("cannot write", target);
+  void Commit(const std::string& target, const std::filesystem::path& base) {
+    if (::fsync(fd_) != 0) Fail("cannot write", pathName_);
+    if (::fchmod(fd_, 0755) != 0) Fail("cannot set the mode of", pathName_);
+    if (::close(std::exchange(fd_, -1)) != 0) Fail("cannot write", pathName_);
+    if (::rename(path_.c_str(), InBase(base, target).c_str()) != 0) Fail("cannot write", target);
     path_.clear();
     // The rename itself is durable only once the directory is flushed.
     const int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -79,16 +84,18 @@ class TemporaryFile {
   }
 
  private:
+  std::string directoryName_;
   std::string directory_;
   std::string path_;
+  std::string pathName_;
   int fd_ = -1;
 };
 
 }  // namespace
 
-void WriteBookFile(const std::string& path, const book_writer::Book& book,
-                   const book_writer::Layout& layout) {
-  TemporaryFile file(path);
+void WriteBookFile(const std::string& path, const std::filesystem::path& base,
+                   const book_writer::Book& book, const book_writer::Layout& layout) {
+  TemporaryFile file(path, base);
   std::vector<std::uint8_t> buffer;
   constexpr std::size_t kChunk = 1 << 20;
   buffer.reserve(kChunk);
@@ -104,7 +111,7 @@ void WriteBookFile(const std::string& path, const book_writer::Book& book,
     }
   });
   file.Write(buffer);
-  file.Commit(path);
+  file.Commit(path, base);
 }
 
 }  // namespace lumeno::publish

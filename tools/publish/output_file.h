@@ -1,6 +1,7 @@
 // Writing the book so that a reader never sees half of it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "book_writer/book.h"
@@ -10,7 +11,8 @@ namespace lumeno::publish {
 
 // Writes to a temporary file beside `path`, flushes it to the disk, makes it executable
 // (0755) and renames it into place. std::system_error on failure, the temporary removed.
-void WriteBookFile(const std::string& path, const book_writer::Book& book,
-                   const book_writer::Layout& layout);
+// A relative `path` is in `base` (empty: the current directory); errors name it as given.
+void WriteBookFile(const std::string& path, const std::filesystem::path& base,
+                   const book_writer::Book& book, const book_writer::Layout& layout);
 
 }  // namespace lumeno::publish

@@ -13,6 +13,7 @@
 
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
+#include "publish/base_dir.h"
 #include "publish/book_project.h"
 #include "publish/chapter_text.h"
 #include "publish/contents_chapter.h"
@@ -36,8 +37,10 @@ namespace {
 constexpr std::string_view kPrefix = "lumeno-publish: ";
 constexpr const char* kStandardInputName = "(standard input)";
 
-std::string ReadFile(const std::string& path, std::string_view what) {
-  std::ifstream in(path, std::ios::binary);
+// `path` is opened in `base` and named as given.
+std::string ReadFile(const std::filesystem::path& base, const std::string& path,
+                     std::string_view what) {
+  std::ifstream in(InBase(base, path), std::ios::binary);
   if (!in) {
     throw Failure("cannot read " + std::string(what) + " " + path + ": " + std::strerror(errno));
   }
@@ -59,12 +62,13 @@ std::string OwnDirectory() {
 
 class Publisher {
  public:
-  Publisher(Options options, std::istream& in, std::ostream& out, std::ostream& err)
-      : options_(std::move(options)), in_(in), out_(out), err_(err) {}
+  Publisher(Options options, std::filesystem::path base, std::istream& in, std::ostream& out,
+            std::ostream& err)
+      : options_(std::move(options)), base_(std::move(base)), in_(in), out_(out), err_(err) {}
 
   int Run() {
     if (options_.chapters.size() == 1 && options_.specials.empty() &&
-        IsProjectDirectory(options_.chapters.front())) {
+        IsProjectDirectory(InBase(base_, options_.chapters.front()))) {
       TakeProject(options_.chapters.front());
     }
     book_writer::Book book;
@@ -83,7 +87,7 @@ class Publisher {
         options_.viewer
             ? *options_.viewer
             : ViewerBeside(OwnDirectory(), options_.arch ? options_.arch : HostProcessor());
-    book.viewer = ReadFile(viewerPath, "the viewer");
+    book.viewer = ReadFile(base_, viewerPath, "the viewer");
     const ViewerImage image = CheckViewer(book.viewer, viewerPath);
     book.viewer.resize(image.length);  // a book's viewer part, when a book stands in
 
@@ -93,7 +97,7 @@ class Publisher {
                     "; no book written");
     }
     const book_writer::Layout layout = book_writer::ComputeLayout(book);
-    WriteBookFile(options_.output, book, layout);
+    WriteBookFile(options_.output, base_, book, layout);
     out_ << options_.output << ": " << Counted(book.chapters.size(), "chapter", "chapters") << ", "
          << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", "
          << layout.fileLength << " bytes\n";
@@ -105,7 +109,7 @@ class Publisher {
   void TakeProject(const std::string& dir) {
     const std::filesystem::path root(dir);
     const std::string manifest = (root / kManifestName).string();
-    const Project project = ParseManifest(ReadFile(manifest, "the manifest"), manifest);
+    const Project project = ParseManifest(ReadFile(base_, manifest, "the manifest"), manifest);
     if (options_.title.empty()) options_.title = project.title;
     if (options_.copyright.empty()) options_.copyright = project.copyright;
     if (options_.id.empty()) options_.id = project.id;
@@ -161,7 +165,7 @@ class Publisher {
     if (fromInput) {
       contents.assign(std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>());
     } else {
-      contents = ReadFile(path, "chapter");
+      contents = ReadFile(base_, path, "chapter");
     }
     std::string untitled = fromInput ? "" : std::filesystem::path(path).stem().string();
     ChapterText text = ParseChapter({name, std::move(untitled)}, contents, diagnostics_);
@@ -185,6 +189,7 @@ class Publisher {
   }
 
   Options options_;
+  std::filesystem::path base_;
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
@@ -194,7 +199,7 @@ class Publisher {
 }  // namespace
 
 int PublishMain(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, const std::filesystem::path& base) {
   try {
     Options options = ParseOptions(args);
     if (options.help) {
@@ -205,9 +210,9 @@ int PublishMain(const std::vector<std::string>& args, std::istream& in, std::ost
       out << "lumeno-publish " << LUMENO_VERSION << "\n";
       return 0;
     }
-    if (options.inspect) return Inspect(*options.inspect, out, err);
-    if (options.extract) return Extract(*options.extract, options.chapters.front(), out, err);
-    return Publisher(std::move(options), in, out, err).Run();
+    if (options.inspect) return Inspect(*options.inspect, out, err, base);
+    if (options.extract) return Extract(*options.extract, options.chapters.front(), out, err, base);
+    return Publisher(std::move(options), base, in, out, err).Run();
   } catch (const UsageError& e) {
     err << kPrefix << e.what() << "\n" << kPrefix << "try --help\n";
     return 2;
@@ -218,8 +223,9 @@ int PublishMain(const std::vector<std::string>& args, std::istream& in, std::ost
   }
 }
 
-int PublishMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return PublishMain(args, std::cin, out, err);
+int PublishMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                const std::filesystem::path& base) {
+  return PublishMain(args, std::cin, out, err, base);
 }
 
 }  // namespace lumeno::publish
