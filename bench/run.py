@@ -194,7 +194,7 @@ def machine():
     meminfo = Path("/proc/meminfo").read_text()
     compiler = run(["c++", "--version"]).splitlines()[0]
     less_version = run([shutil.which("less"), "--version"]).splitlines()[0]
-    ncurses = run(["dpkg-query", "-W", "-f=${Version}", "libncursesw6"])
+    ncurses = run(["dpkg-query", "-W", "-f=${Version}", "libncurses-dev:amd64"]).strip()
     try:
         commit = run(["git", "-C", str(HERE.parent), "rev-parse", "--short", "HEAD"]).strip()
     except (OSError, RuntimeError):
@@ -207,7 +207,7 @@ def machine():
         "kernel": platform.release(),
         "compiler": compiler,
         "less": less_version,
-        "ncurses": f"libncursesw6 {ncurses}",
+        "ncurses": f"libtinfo (static, libncurses-dev) {ncurses}",
         "commit": commit,
     }
 
