@@ -194,7 +194,7 @@ def machine():
     meminfo = Path("/proc/meminfo").read_text()
     compiler = run(["c++", "--version"]).splitlines()[0]
     less_version = run([shutil.which("less"), "--version"]).splitlines()[0]
-    ncurses = run(["dpkg-query", "-W", "-f=${Version}", "libncurses-dev:amd64"]).strip()
+    ncurses = run(["dpkg-query", "-W", "-f=${Version}\\n", "libncurses-dev"]).split()[0]
     try:
         commit = run(["git", "-C", str(HERE.parent), "rev-parse", "--short", "HEAD"]).strip()
     except (OSError, RuntimeError):
