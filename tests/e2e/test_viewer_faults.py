@@ -82,14 +82,8 @@ class ViewerFaultTest(unittest.TestCase):
         os.mkdir(self.log)
         with open(os.path.join(self.log, "kept"), "w") as f:
             f.write("earlier\n")
-        tmux = self.tmux()
-        tmux.send_keys("Left", "Enter")
-        rows = tmux.wait_for_text(PRESS_ANY_KEY)
         # The report stays above the fatal-fault lines.
-        self.assertIn("Error -> 381", rows)
-        self.assertIn("ErLine -> 1000", rows)
-        self.assertTrue(any(r.startswith("Path/File access error in line ") for r in rows), rows)
-        self.assertEqual(self.end_fatal_prompt(tmux), 255)
+        self.fault_with_log_refused()
         self.assertEqual(os.listdir(self.log), ["kept"])
         with open(os.path.join(self.log, "kept")) as f:
             self.assertEqual(f.read(), "earlier\n")

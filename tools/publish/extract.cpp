@@ -24,6 +24,7 @@
 #include "publish/diagnostics.h"
 #include "publish/directory_scan.h"
 #include "publish/failure.h"
+#include "publish/record_sizes.h"
 
 namespace lumeno::publish {
 namespace {
@@ -31,8 +32,6 @@ namespace {
 using book::DirectoryRecord;
 using book::PageRecord;
 
-constexpr auto kDirectoryLength = static_cast<std::int64_t>(DirectoryRecord::kLength);
-constexpr auto kPageLength = static_cast<std::int64_t>(PageRecord::kLength);
 constexpr std::int64_t kMaxChapters =
     book_writer::kMaxNumberedChapters + book_writer::kMaxSpecialCodes;
 

@@ -17,6 +17,7 @@
 #include "publish/base_dir.h"
 #include "publish/directory_scan.h"
 #include "publish/elf_file.h"
+#include "publish/record_sizes.h"
 
 namespace lumeno::publish {
 namespace {
@@ -24,8 +25,6 @@ namespace {
 using book::DirectoryRecord;
 using book::PageRecord;
 
-constexpr auto kDirectoryLength = static_cast<std::int64_t>(DirectoryRecord::kLength);
-constexpr auto kPageLength = static_cast<std::int64_t>(PageRecord::kLength);
 // More records than the viewer can list are not printed one by one.
 constexpr std::int64_t kListLimit = 32767 + 6;
 constexpr std::size_t kProblemLimit = 100;
