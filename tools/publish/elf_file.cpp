@@ -6,7 +6,7 @@
 namespace lumeno::publish {
 namespace {
 
-// From the ELF specification: identification bytes, then e_type and e_machine.
+// The ELF header: identification bytes, then e_type and e_machine.
 constexpr std::string_view kMagic =
     "\x7F"
     "ELF";

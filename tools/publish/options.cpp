@@ -16,7 +16,7 @@ SpecialChapter ParseSpecial(const std::string& value) {
 
 using Apply = void (*)(Options&, const std::string&);
 
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;
   std::string_view shortName;
   bool takesValue;
@@ -24,7 +24,7 @@ struct OptionSpec {
 };
 
 // One row per option; the value, where there is one, comes as the next argument or after "=".
-constexpr OptionSpec kOptionTable[] = {
+constexpr OptionRow kOptionTable[] = {
     {"--title", "", true, [](Options& o, const std::string& v) { o.title = v; }},
     {"--copyright", "", true, [](Options& o, const std::string& v) { o.copyright = v; }},
     {"--id", "", true, [](Options& o, const std::string& v) { o.id = v; }},
@@ -55,9 +55,9 @@ constexpr OptionSpec kOptionTable[] = {
     {"--version", "", false, [](Options& o, const std::string&) { o.version = true; }},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptionTable) {
-    if (name == spec.name || (!spec.shortName.empty() && name == spec.shortName)) return &spec;
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : kOptionTable) {
+    if (name == row.name || (!row.shortName.empty() && name == row.shortName)) return &row;
   }
   return nullptr;
 }
@@ -113,18 +113,18 @@ Options ParseOptions(const std::vector<std::string>& args) {
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    const OptionSpec* spec = FindOption(name);
-    if (spec == nullptr) throw UsageError("unknown option " + name);
-    if (!spec->takesValue) {
+    const OptionRow* row = FindOption(name);
+    if (row == nullptr) throw UsageError("unknown option " + name);
+    if (!row->takesValue) {
       if (value) throw UsageError(name + " takes no value");
-      spec->apply(options, {});
+      row->apply(options, {});
       continue;
     }
     if (!value) {
       if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
       value = args[++i];
     }
-    spec->apply(options, *value);
+    row->apply(options, *value);
   }
   if (options.help || options.version) return options;
   CheckModes(options);

@@ -8,7 +8,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "core/cp437.h"
 #include "toolkit/terminal/terminal_restore.h"
 
 namespace lumeno::tk {
@@ -16,10 +15,6 @@ namespace lumeno::tk {
 void WriteToTerminal(std::string_view bytes) {
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   std::fflush(stdout);
-}
-
-void WritePlainLine(std::string_view cp437) {
-  WriteToTerminal(Cp437ToUtf8(cp437) + "\n");
 }
 
 void DiscardTypeAhead() {

@@ -7,8 +7,6 @@ namespace lumeno::tk {
 
 // Writes bytes to standard output as they are (terminal control strings, UTF-8 text).
 void WriteToTerminal(std::string_view bytes);
-// A CP437 line as UTF-8 glyphs and a new line; no byte goes out raw.
-void WritePlainLine(std::string_view cp437);
 // Only when input and output are terminals: a short pause, type-ahead discarded, then one
 // key read without echo; the modes are put back afterwards, also if a signal ends the wait.
 void WaitForOneKey();

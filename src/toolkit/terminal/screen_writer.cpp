@@ -194,7 +194,7 @@ void ScreenWriter::Advance(int row, int col) {
 }
 
 void ScreenWriter::Put(int row, int col, const Cell& cell) {
-  PutInFullFrame(cell);
+  PutCell(cell);
   Advance(row, col);
 }
 
@@ -327,7 +327,7 @@ void ScreenWriter::Erase(int row, int col, int end, const CellScreen& cells) {
 }
 
 // The cell's look and glyph at the cursor, which the caller keeps track of.
-void ScreenWriter::PutInFullFrame(const Cell& cell) {
+void ScreenWriter::PutCell(const Cell& cell) {
   const CellLook& look = Look(cell);
   const int key = LookKey(look);
   if (key != look_) ChangeLook(look, key);
@@ -351,7 +351,7 @@ void ScreenWriter::FullFrame(const CellScreen& cells) {
     for (int col = 0; col < cols_; ++col) {
       if (!codes_.lastCellSafe && row == rows_ - 1 && col == cols_ - 1) continue;
       const int formCol = col - left_;
-      PutInFullFrame(InScreen(formRow, formCol) ? cells.At(formRow, formCol) : kBackground);
+      PutCell(InScreen(formRow, formCol) ? cells.At(formRow, formCol) : kBackground);
     }
   }
   // At the right margin the terminal may wrap or hold the cursor.

@@ -86,7 +86,7 @@ class ScreenWriter {
   // Both colours in one sequence, formatted once for each pair.
   const std::string& Both(int fore, int back);
   const std::string& Hpa(int col);
-  void PutInFullFrame(const Cell& cell);
+  void PutCell(const Cell& cell);
   void MoveTo(int row, int col, const CellScreen& cells);
   struct BlankRun {
     int end = 0;  // one past the run; the run's start when there is none

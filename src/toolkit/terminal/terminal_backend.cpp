@@ -112,12 +112,12 @@ Charset TerminalCharset(const TerminalProfile& profile, const TerminalModes& sav
 std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
   auto profile = CheckTerminal(error);
   if (!profile) return nullptr;
-  termios probe{};
-  if (::tcgetattr(STDIN_FILENO, &probe) != 0) {
+  const std::optional<TerminalModes> current = CurrentModes();
+  if (!current) {
     error = "the terminal's modes cannot be read";
     return nullptr;
   }
-  const TerminalModes modes = CurrentModes();
+  const TerminalModes& modes = *current;
   InstallTerminalRestore();
   // Until the charset is known, a stop or a resume takes just the modes.
   ArmTerminalRestore(RestoreSequence(*profile), modes, {}, RunningModes(modes));
@@ -133,9 +133,7 @@ std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
     return nullptr;
   }
   auto display = std::make_unique<TerminalDisplay>(*profile, modes, charset);
-  std::string clear = WithoutPadding(profile->clear);
-  if (clear.empty()) clear = "\033[H\033[2J";
-  return std::make_unique<TerminalBackend>(std::move(clear), charset, std::move(input),
+  return std::make_unique<TerminalBackend>(ClearSequence(*profile), charset, std::move(input),
                                            std::move(display));
 }
 

@@ -90,6 +90,11 @@ std::vector<std::string> ExactColors(int layer, bool direct) {
 
 }  // namespace
 
+std::string ClearSequence(const TerminalProfile& p) {
+  std::string clear = WithoutPadding(p.clear);
+  return clear.empty() ? "\033[H\033[2J" : clear;
+}
+
 std::string WithoutPadding(std::string_view capability) {
   std::string out;
   std::size_t at = 0;
@@ -156,8 +161,7 @@ TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth, Charset chars
   codes.crlf = p.cr == "\r" && p.cud1 == "\n";
   codes.civis = WithoutPadding(p.civis);
   codes.cnorm = WithoutPadding(p.cnorm);
-  codes.clear = WithoutPadding(p.clear);
-  if (codes.clear.empty()) codes.clear = "\033[H\033[2J";
+  codes.clear = ClearSequence(p);
   codes.lastCellSafe = !p.autoMargins || p.deferredWrap;
   return codes;
 }

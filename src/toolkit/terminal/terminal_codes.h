@@ -15,6 +15,10 @@ namespace lumeno::tk {
 TerminalCodes CodesFor(const TerminalProfile& profile, ColorDepth depth,
                        Charset charset = Charset::Utf8);
 
+// What clears the screen and puts the cursor top left, the ANSI form where the terminal
+// names none.
+std::string ClearSequence(const TerminalProfile& profile);
+
 // A capability without its padding ("$<5>", "$<2*/>"): nothing here waits for a slow line.
 std::string WithoutPadding(std::string_view capability);
 

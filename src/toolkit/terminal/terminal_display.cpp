@@ -42,14 +42,12 @@ std::string TooSmallMessage(int cols, int rows) {
 
 TerminalDisplay::TerminalDisplay(const TerminalProfile& profile, const TerminalModes& saved,
                                  Charset charset)
-    : enter_(EnterSequence(profile, charset != Charset::Utf8)),
-      leave_(std::string(kMouseOff) + profile.metaSendsEscapeOff + WithoutPadding(profile.rmkx) +
-             WithoutPadding(profile.cnorm) + WithoutPadding(profile.rmcup)),
+    : leave_(RestoreSequence(profile)),
       saved_(saved),
       writer_(CodesFor(profile, DepthOf(profile), charset), DepthOf(profile)) {
   ApplyModes(RunningModes(saved_));
   // The cells go out with the first Show; only the notice cannot wait.
-  WriteFully(enter_ + writer_.HandOver());
+  WriteFully(EnterSequence(profile, charset != Charset::Utf8) + writer_.HandOver());
   TakeSize();
   if (tooSmall_) WriteFully(writer_.Notice(rows_, cols_, TooSmallMessage(cols_, rows_)));
 }

@@ -40,7 +40,6 @@ class TerminalDisplay {
   void TakeSize();
   void Draw();
 
-  std::string enter_;
   std::string leave_;
   TerminalModes saved_;
   bool active_ = true;

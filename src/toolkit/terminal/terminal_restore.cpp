@@ -32,7 +32,6 @@ TerminalModes gRunning{};
 volatile std::sig_atomic_t gArmed = 0;
 std::array<struct sigaction, kEndingSignals.size()> gPrevious{};
 bool gInstalled = false;
-bool gStopHandled = false;
 
 void WriteAll(const Sequence& sequence) {
   const char* data = sequence.bytes;
@@ -106,9 +105,9 @@ bool SameTerminal(int a, int b) {
 
 }  // namespace
 
-TerminalModes CurrentModes() {
+std::optional<TerminalModes> CurrentModes() {
   TerminalModes modes;
-  ::tcgetattr(STDIN_FILENO, &modes.input);
+  if (::tcgetattr(STDIN_FILENO, &modes.input) != 0) return std::nullopt;
   if (::isatty(STDOUT_FILENO) && !SameTerminal(STDIN_FILENO, STDOUT_FILENO)) {
     modes.hasOutput = ::tcgetattr(STDOUT_FILENO, &modes.output) == 0;
   }
@@ -136,8 +135,7 @@ void InstallTerminalRestore() {
   // A shell without job control starts its programs with stops ignored: so be it.
   struct sigaction stop {};
   ::sigaction(SIGTSTP, nullptr, &stop);
-  gStopHandled = stop.sa_handler != SIG_IGN;
-  if (gStopHandled) HandleStops();
+  if (stop.sa_handler != SIG_IGN) HandleStops();
   std::atexit(OnExit);
 }
 

@@ -3,6 +3,7 @@
 // safe where it runs from a signal.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include <termios.h>
@@ -17,8 +18,9 @@ struct TerminalModes {
   termios output{};
 };
 
-// The modes now, read from standard input and output.
-TerminalModes CurrentModes();
+// The modes now, read from standard input and output; nullopt when standard input's
+// cannot be read.
+std::optional<TerminalModes> CurrentModes();
 // Sets them; safe in a signal handler.
 void ApplyModes(const TerminalModes& modes);
 
