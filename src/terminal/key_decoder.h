@@ -13,6 +13,13 @@
 
 namespace lumeno::tk {
 
+// How the terminal sends characters.
+struct InputCharset {
+  bool utf8 = true;  // else one byte a character, in Latin-1
+  // Alt+key as the key's character with the eighth bit set (0xED for Alt+M).
+  bool metaSetsEighthBit = false;
+};
+
 // Decodes the terminal's own key strings (from its terminfo entry or profile) and, where
 // none of them matches, xterm, tmux/screen and Linux console key sequences, SGR (1006) and X10
 // (1000) mouse reports and UTF-8 text (as CP437; characters without a CP437 glyph are dropped).
@@ -21,13 +28,6 @@ namespace lumeno::tk {
 // Ctrl+letter (bytes 1-26 other than Backspace, Tab and Enter) gives Key::Char with the
 // lower-case letter and ctrl set; Alt+key arrives as ESC and the key. Mouse cells are
 // 0-based terminal cells, not clamped to any screen size.
-// How the terminal sends characters.
-struct InputCharset {
-  bool utf8 = true;  // else one byte a character, in Latin-1
-  // Alt+key as the key's character with the eighth bit set (0xED for Alt+M).
-  bool metaSetsEighthBit = false;
-};
-
 class KeyDecoder {
  public:
   using Clock = std::chrono::steady_clock;
