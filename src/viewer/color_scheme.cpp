@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "toolkit/key_codes.h"
+#include "core/key_codes.h"
 #include "viewer/viewer.h"
 
 namespace lumeno::viewer {

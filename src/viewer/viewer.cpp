@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "core/key_codes.h"
 #include "core/single.h"
 #include "core/viewer_note.h"
 #include "dialogs/exit_confirmation.h"
 #include "dialogs/info_boxes.h"
 #include "faults/fault_trap.h"
-#include "toolkit/key_codes.h"
 #include "viewer/navigation.h"
 #include "viewer/startup.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/program_end.h"
 #include "form_check.h"
-#include "toolkit/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"
 

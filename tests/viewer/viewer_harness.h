@@ -10,7 +10,7 @@
 
 #include "book_writer/book.h"
 #include "common/test_book.h"
-#include "toolkit/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"
 
