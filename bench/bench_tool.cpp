@@ -16,7 +16,7 @@
 #include "book_pages.h"
 #include "book_writer/book_image.h"
 #include "list_costs.h"
-#include "page_turn_floor.h"
+#include "viewer_floors.h"
 
 #if LUMENO_HAVE_CALLGRIND
 #include <valgrind/callgrind.h>
@@ -31,6 +31,7 @@ constexpr const char* kUsage =
     "usage: lumeno-bench-tool text OUT.txt            (in a book's directory)\n"
     "       lumeno-bench-tool books PAGES VIEWER SMALL LARGEST (in a book's directory)\n"
     "       lumeno-bench-tool floor TURNS             (in a book's directory)\n"
+    "       lumeno-bench-tool first-frame-floor       (in a book's directory)\n"
     "       lumeno-bench-tool lists-time DIR REPEATS N...\n"
     "       lumeno-bench-tool lists-instr DIR CASE N  (under callgrind --collect-atstart=no)\n";
 
@@ -124,6 +125,10 @@ int Run(const std::vector<std::string>& args) {
   if (command == "text" && args.size() == 2) return Text(args[1]);
   if (command == "books" && args.size() == 5) return Books(number(1), args[2], args[3], args[4]);
   if (command == "floor" && args.size() == 2) return Floor(number(1));
+  if (command == "first-frame-floor" && args.size() == 1) {
+    std::printf("%zu\n", FirstFrameFloorOfBook());
+    return 0;
+  }
   if (command == "lists-time" && args.size() >= 4) {
     std::vector<int> sizes;
     for (std::size_t i = 3; i < args.size(); ++i) sizes.push_back(number(i));
