@@ -118,7 +118,7 @@ class RowPainter {
     int end = 0;  // one past the last cell covered
   };
 
-  const Cell& At(int col) const { return after_.At(row_, col); }
+  Cell At(int col) const { return after_.At(row_, col); }
   bool Changed(int col) const {
     return before_ == nullptr || !(before_->At(row_, col) == after_.At(row_, col));
   }

@@ -13,25 +13,26 @@ Rect Rect::Intersect(const Rect& other) const {
   return Rect{t, l, std::max(0, b - t), std::max(0, r - l)};
 }
 
+CellScreen::CellScreen() {
+  const Cell blank;
+  glyphs_.fill(blank.ch);
+  colours_.fill(ColourByte(blank.fore, blank.back));
+}
+
 void CellScreen::Put(int row, int col, Cell cell, const Rect& clip) {
-  if (kScreenRect.Contains(row, col) && clip.Contains(row, col)) cells_[Index(row, col)] = cell;
+  if (!kScreenRect.Contains(row, col) || !clip.Contains(row, col)) return;
+  glyphs_[Index(row, col)] = cell.ch;
+  colours_[Index(row, col)] = ColourByte(cell.fore, cell.back);
 }
 
 void CellScreen::Fill(const Rect& area, Cell cell) {
   const Rect inside = area.Intersect(kScreenRect);
   if (inside.Empty()) return;
-  // The first row by doubling what is written, the others copied from it: three-byte cells
-  // go one at a time otherwise.
-  Cell* const first = &cells_[Index(inside.top, inside.left)];
   const auto width = static_cast<std::size_t>(inside.width);
-  first[0] = cell;
-  for (std::size_t done = 1; done < width;) {
-    const std::size_t more = std::min(done, width - done);
-    std::memcpy(first + done, first, sizeof(Cell) * more);
-    done += more;
-  }
-  for (int row = inside.top + 1; row < inside.bottom(); ++row) {
-    std::memcpy(&cells_[Index(row, inside.left)], first, sizeof(Cell) * width);
+  const std::uint8_t colours = ColourByte(cell.fore, cell.back);
+  for (int row = inside.top; row < inside.bottom(); ++row) {
+    std::memset(&glyphs_[Index(row, inside.left)], cell.ch, width);
+    std::memset(&colours_[Index(row, inside.left)], colours, width);
   }
 }
 
@@ -41,10 +42,10 @@ void CellScreen::Text(int row, int col, std::string_view cp437, std::uint8_t for
   const Rect visible =
       clip.Intersect(kScreenRect).Intersect(Rect{row, col, 1, static_cast<int>(cp437.size())});
   if (visible.Empty()) return;
-  for (int c = visible.left; c < visible.right(); ++c) {
-    cells_[Index(row, c)] =
-        Cell{static_cast<std::uint8_t>(cp437[static_cast<std::size_t>(c - col)]), fore, back};
-  }
+  const auto width = static_cast<std::size_t>(visible.width);
+  std::memcpy(&glyphs_[Index(row, visible.left)],
+              cp437.data() + static_cast<std::size_t>(visible.left - col), width);
+  std::memset(&colours_[Index(row, visible.left)], ColourByte(fore, back), width);
 }
 
 }  // namespace lumeno::tk

@@ -359,9 +359,9 @@ void ScreenWriter::FullFrame(const CellScreen& cells) {
 }
 
 void ScreenWriter::ChangedCells(const CellScreen& cells) {
-  static_assert(sizeof(Cell) == 3, "rows are compared as bytes");
   for (int row = 0; row < kScreenRows; ++row) {
-    if (std::memcmp(&cells.At(row, 0), &shown_->At(row, 0), sizeof(Cell) * kScreenCols) == 0) {
+    if (std::memcmp(cells.Glyphs(row), shown_->Glyphs(row), kScreenCols) == 0 &&
+        std::memcmp(cells.Colours(row), shown_->Colours(row), kScreenCols) == 0) {
       continue;
     }
     for (int col = 0; col < kScreenCols;) {

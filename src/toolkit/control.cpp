@@ -63,10 +63,11 @@ void DrawBorderedBox(CellScreen& screen, const Rect& area, const Rect& clip, int
   const auto dark = threeD ? kDarkEdge : static_cast<std::uint8_t>(fore);
   const int last = area.bottom() - 1;
   const int right = area.right() - 1;
-  for (int col = area.left + 1; col < right; ++col) {
-    screen.Put(area.top, col, Cell{kHorizontal, light, backColor}, clip);
-    screen.Put(last, col, Cell{kHorizontal, dark, backColor}, clip);
-  }
+  const Rect edge{0, area.left + 1, 1, area.width - 2};
+  screen.Fill(Rect{area.top, edge.left, 1, edge.width}.Intersect(clip),
+              Cell{kHorizontal, light, backColor});
+  screen.Fill(Rect{last, edge.left, 1, edge.width}.Intersect(clip),
+              Cell{kHorizontal, dark, backColor});
   for (int row = area.top + 1; row < last; ++row) {
     screen.Put(row, area.left, Cell{kVertical, light, backColor}, clip);
     screen.Put(row, right, Cell{kVertical, dark, backColor}, clip);
