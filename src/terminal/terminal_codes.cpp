@@ -162,6 +162,7 @@ TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth, Charset chars
   codes.civis = WithoutPadding(p.civis);
   codes.cnorm = WithoutPadding(p.cnorm);
   codes.clear = ClearSequence(p);
+  codes.clearTakesColour = p.backColorErase;
   codes.lastCellSafe = !p.autoMargins || p.deferredWrap;
   return codes;
 }

@@ -38,6 +38,20 @@ std::vector<PairColors> PairsFor(ColorDepth depth) {
   return pairs;
 }
 
+PairColors PairColorsOf(ColorDepth depth, int pair) {
+  const int index = pair - 1;
+  if (depth == ColorDepth::Sixteen && index >= 0 && index < 256) {
+    return {pair, PcToAnsi(index / 16), PcToAnsi(index % 16)};
+  }
+  if (depth == ColorDepth::Eight && index >= 0 && index < 56) {
+    // The inverse of EightPair: seven foregrounds for each background, its own left out.
+    const int back = index / 7;
+    const int fore = index % 7 < back ? index % 7 : index % 7 + 1;
+    return {pair, PcToAnsi(fore), PcToAnsi(back)};
+  }
+  return {pair, 0, 0};
+}
+
 CellLook LookFor(ColorDepth depth, int fore, int back) {
   fore &= 15;
   back &= 15;

@@ -40,6 +40,8 @@ struct PairColors {
 
 // Every pair the depth draws with; pair 0, the terminal's default, is never used.
 std::vector<PairColors> PairsFor(ColorDepth depth);
+// The colours of one of those pairs.
+PairColors PairColorsOf(ColorDepth depth, int pair);
 
 // How one cell is drawn.
 struct CellLook {
@@ -48,6 +50,10 @@ struct CellLook {
   bool reverse = false;
   bool blank = false;  // draw a space: the glyph would not be seen in these colours
   bool operator==(const CellLook&) const = default;
+  // Whether both are sent with the same codes, whatever glyph they show.
+  bool SameAttributes(const CellLook& other) const {
+    return pair == other.pair && bold == other.bold && reverse == other.reverse;
+  }
 };
 
 CellLook LookFor(ColorDepth depth, int fore, int back);

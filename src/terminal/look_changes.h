@@ -1,0 +1,49 @@
+// The look of every pair of cell colours, and the attribute codes that take the terminal
+// from one look to another: what only adds (bold, reverse, a colour) goes out alone; what
+// takes an attribute away starts again from sgr0.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/terminal_colors.h"
+
+namespace lumeno::tk {
+
+struct LookCodes {
+  std::string sgr0;
+  std::string bold;
+  std::string rev;
+  std::vector<std::string> setaf;  // by ANSI colour number
+  std::vector<std::string> setab;
+  std::function<std::string(int fore, int back)> setBoth;  // unset: setaf then setab
+};
+
+class LookChanges {
+ public:
+  LookChanges(ColorDepth depth, LookCodes codes);
+
+  // The look of a cell's colours (ColourByte).
+  const CellLook& Of(std::uint8_t colours) const { return looks_[colours]; }
+  // Whether going from `from` to `to` starts from sgr0, which may take the line-drawing set
+  // with it.
+  static bool StartsAfresh(const std::optional<CellLook>& from, const CellLook& to);
+  // Appends the codes that take the terminal from `from` (unknown: nothing assumed) to `to`.
+  void Append(std::string& out, const std::optional<CellLook>& from, const CellLook& to);
+  const std::string& sgr0() const { return codes_.sgr0; }
+
+ private:
+  // Both colours in one sequence, formatted once for each pair of them.
+  const std::string& Both(int fore, int back);
+
+  ColorDepth depth_;
+  LookCodes codes_;
+  std::array<CellLook, 256> looks_;
+  std::array<std::string, 256> both_;
+};
+
+}  // namespace lumeno::tk
