@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/terminal/capability_parameters.h"
 #include "toolkit/terminal/key_decoder.h"
 #include "toolkit/terminal/terminal_codes.h"
 #include "toolkit/terminal/terminal_display.h"
