@@ -1,7 +1,9 @@
 #include "toolkit/terminal/capability_parameters.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace lumeno::tk {
 namespace {
@@ -11,6 +13,7 @@ namespace {
 constexpr int kWidest = 256;
 constexpr std::size_t kLongest = 4096;
 constexpr std::size_t kStackDepth = 20;
+constexpr long long kLargestConstant = std::numeric_limits<int>::max();
 
 // A printf conversion: %[[:]flags][width[.precision]][doxXs].
 struct Conversion {
@@ -146,13 +149,12 @@ Step Next(std::string_view s, std::size_t at) {
       return Make(Step::kUnknown, 2);
     case '{': {
       std::size_t end = at + 2;
-      int value = 0;
+      long long value = 0;
       for (; end < s.size() && IsDigit(s[end]); ++end) {
-        // Larger constants are of no terminal; kept from overflowing.
-        if (value < 100'000'000) value = value * 10 + (s[end] - '0');
+        value = std::min(value * 10 + (s[end] - '0'), kLargestConstant);
       }
       if (end >= s.size() || s[end] != '}') return Make(Step::kUnknown, 2);
-      return Make(Step::kConstant, end + 1 - at, 0, value);
+      return Make(Step::kConstant, end + 1 - at, 0, static_cast<int>(value));
     }
     case 'l':
       return Make(Step::kLength, 2);
