@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -36,13 +37,22 @@ inline constexpr Place kStrings[] = {
     {"setb", 303}, {"setaf", 359}, {"setab", 360},
 };
 
-// The place of `name` among `places`; a name missing from the table does not compile.
+// The place of `name` among `places`, if the table has it.
 template <std::size_t N>
-consteval std::size_t PlaceOf(const Place (&places)[N], std::string_view name) {
+constexpr std::optional<std::size_t> FindPlace(const Place (&places)[N], std::string_view name) {
   for (const Place& place : places) {
     if (place.name == name) return place.index;
   }
-  throw std::logic_error("no such capability in the table");
+  return std::nullopt;
+}
+
+// The same where the name is known at compile time: a name missing from the table does
+// not compile.
+template <std::size_t N>
+consteval std::size_t PlaceOf(const Place (&places)[N], std::string_view name) {
+  const auto place = FindPlace(places, name);
+  if (!place) throw std::logic_error("no such capability in the table");
+  return *place;
 }
 
 // Extended capabilities go by name: the terminal takes colours as red, green and blue.

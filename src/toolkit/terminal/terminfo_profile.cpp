@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "toolkit/key_rows.h"
 #include "toolkit/terminal/terminal_profile.h"
 #include "toolkit/terminal/terminfo_entry.h"
 #include "toolkit/terminal/terminfo_places.h"
@@ -13,73 +14,80 @@ using terminfo::kNumbers;
 using terminfo::kStrings;
 using terminfo::PlaceOf;
 
-struct CapabilityKey {
+struct StringField {
   std::size_t place;
-  Key key;
+  std::string TerminalProfile::*field;
 };
 
-constexpr std::array<CapabilityKey, 24> kCapabilityKeys{{
-    {PlaceOf(kStrings, "kcbt"), Key::BackTab}, {PlaceOf(kStrings, "kf1"), Key::F1},
-    {PlaceOf(kStrings, "kf2"), Key::F2},       {PlaceOf(kStrings, "kf3"), Key::F3},
-    {PlaceOf(kStrings, "kf4"), Key::F4},       {PlaceOf(kStrings, "kf5"), Key::F5},
-    {PlaceOf(kStrings, "kf6"), Key::F6},       {PlaceOf(kStrings, "kf7"), Key::F7},
-    {PlaceOf(kStrings, "kf8"), Key::F8},       {PlaceOf(kStrings, "kf9"), Key::F9},
-    {PlaceOf(kStrings, "kf10"), Key::F10},     {PlaceOf(kStrings, "kf11"), Key::F11},
-    {PlaceOf(kStrings, "kf12"), Key::F12},     {PlaceOf(kStrings, "khome"), Key::Home},
-    {PlaceOf(kStrings, "kend"), Key::End},     {PlaceOf(kStrings, "kich1"), Key::Insert},
-    {PlaceOf(kStrings, "kdch1"), Key::Delete}, {PlaceOf(kStrings, "kpp"), Key::PgUp},
-    {PlaceOf(kStrings, "knp"), Key::PgDn},     {PlaceOf(kStrings, "kcuu1"), Key::Up},
-    {PlaceOf(kStrings, "kcud1"), Key::Down},   {PlaceOf(kStrings, "kcuf1"), Key::Right},
-    {PlaceOf(kStrings, "kcub1"), Key::Left},   {PlaceOf(kStrings, "kent"), Key::Enter},
-}};
+constexpr StringField kStringFields[] = {
+    {PlaceOf(kStrings, "cup"), &TerminalProfile::cup},
+    {PlaceOf(kStrings, "clear"), &TerminalProfile::clear},
+    {PlaceOf(kStrings, "smcup"), &TerminalProfile::smcup},
+    {PlaceOf(kStrings, "rmcup"), &TerminalProfile::rmcup},
+    {PlaceOf(kStrings, "smkx"), &TerminalProfile::smkx},
+    {PlaceOf(kStrings, "rmkx"), &TerminalProfile::rmkx},
+    {PlaceOf(kStrings, "civis"), &TerminalProfile::civis},
+    {PlaceOf(kStrings, "cnorm"), &TerminalProfile::cnorm},
+    {PlaceOf(kStrings, "sgr0"), &TerminalProfile::sgr0},
+    {PlaceOf(kStrings, "op"), &TerminalProfile::op},
+    {PlaceOf(kStrings, "bold"), &TerminalProfile::bold},
+    {PlaceOf(kStrings, "rev"), &TerminalProfile::rev},
+    {PlaceOf(kStrings, "setaf"), &TerminalProfile::setaf},
+    {PlaceOf(kStrings, "setab"), &TerminalProfile::setab},
+    {PlaceOf(kStrings, "setf"), &TerminalProfile::setf},
+    {PlaceOf(kStrings, "setb"), &TerminalProfile::setb},
+    {PlaceOf(kStrings, "ech"), &TerminalProfile::ech},
+    {PlaceOf(kStrings, "el"), &TerminalProfile::el},
+    {PlaceOf(kStrings, "hpa"), &TerminalProfile::hpa},
+    {PlaceOf(kStrings, "cuf"), &TerminalProfile::cuf},
+    {PlaceOf(kStrings, "cr"), &TerminalProfile::cr},
+    {PlaceOf(kStrings, "cud1"), &TerminalProfile::cud1},
+    {PlaceOf(kStrings, "acsc"), &TerminalProfile::acsc},
+    {PlaceOf(kStrings, "smacs"), &TerminalProfile::smacs},
+    {PlaceOf(kStrings, "rmacs"), &TerminalProfile::rmacs},
+    {PlaceOf(kStrings, "enacs"), &TerminalProfile::enacs},
+};
+
+// The place of each key's string, by the keys' rows; kNoPlace for a key without one.
+constexpr std::size_t kNoPlace = ~std::size_t{0};
+constexpr auto kKeyPlaces = [] {
+  std::array<std::size_t, std::size(kKeyRows)> places{};
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const std::string_view capability = kKeyRows[i].capability;
+    places[i] = capability.empty() ? kNoPlace : terminfo::FindPlace(kStrings, capability).value();
+  }
+  return places;
+}();
 
 }  // namespace
 
 std::optional<TerminalProfile> TerminfoProfile(const TerminfoEntry& entry) {
-  const auto flag = [&entry](std::size_t place) { return entry.Flag(place); };
-  const auto string = [&entry](std::size_t place) {
-    return std::string(entry.String(place).value_or(std::string_view()));
-  };
   // A printing terminal, or a name for a kind of terminal rather than one.
-  if (flag(PlaceOf(kFlags, "hc")) || flag(PlaceOf(kFlags, "gn"))) return std::nullopt;
+  if (entry.Flag(PlaceOf(kFlags, "hc")) || entry.Flag(PlaceOf(kFlags, "gn"))) return std::nullopt;
   TerminalProfile p;
-  p.cup = string(PlaceOf(kStrings, "cup"));
-  p.clear = string(PlaceOf(kStrings, "clear"));
-  p.smcup = string(PlaceOf(kStrings, "smcup"));
-  p.rmcup = string(PlaceOf(kStrings, "rmcup"));
-  p.smkx = string(PlaceOf(kStrings, "smkx"));
-  p.rmkx = string(PlaceOf(kStrings, "rmkx"));
-  p.civis = string(PlaceOf(kStrings, "civis"));
-  p.cnorm = string(PlaceOf(kStrings, "cnorm"));
-  p.sgr0 = string(PlaceOf(kStrings, "sgr0"));
-  p.op = string(PlaceOf(kStrings, "op"));
-  p.bold = string(PlaceOf(kStrings, "bold"));
-  p.rev = string(PlaceOf(kStrings, "rev"));
-  p.setaf = string(PlaceOf(kStrings, "setaf"));
-  p.setab = string(PlaceOf(kStrings, "setab"));
-  p.setf = string(PlaceOf(kStrings, "setf"));
-  p.setb = string(PlaceOf(kStrings, "setb"));
-  p.ech = string(PlaceOf(kStrings, "ech"));
-  p.el = string(PlaceOf(kStrings, "el"));
-  p.hpa = string(PlaceOf(kStrings, "hpa"));
-  p.cuf = string(PlaceOf(kStrings, "cuf"));
-  p.cr = string(PlaceOf(kStrings, "cr"));
-  p.cud1 = string(PlaceOf(kStrings, "cud1"));
-  p.acsc = string(PlaceOf(kStrings, "acsc"));
-  p.smacs = string(PlaceOf(kStrings, "smacs"));
-  p.rmacs = string(PlaceOf(kStrings, "rmacs"));
-  p.enacs = string(PlaceOf(kStrings, "enacs"));
-  p.backColorErase = flag(PlaceOf(kFlags, "bce"));
+  for (const StringField& string : kStringFields) {
+    if (const auto value = entry.String(string.place)) p.*string.field = *value;
+  }
+  p.backColorErase = entry.Flag(PlaceOf(kFlags, "bce"));
   p.colors = std::max(entry.Number(PlaceOf(kNumbers, "colors")), 0);
   p.pairs = std::max(entry.Number(PlaceOf(kNumbers, "pairs")), 0);
   p.directColour =
       entry.ExtendedFlag(terminfo::kDirectColour) || entry.ExtendedFlag(terminfo::kTrueColour);
-  p.metaSetsEighthBit = flag(PlaceOf(kFlags, "km")) && !string(PlaceOf(kStrings, "smm")).empty();
-  p.autoMargins = flag(PlaceOf(kFlags, "am"));
-  p.deferredWrap = flag(PlaceOf(kFlags, "xenl"));
-  for (const CapabilityKey& name : kCapabilityKeys) {
-    std::string bytes = string(name.place);
-    if (!bytes.empty()) p.keys.push_back({std::move(bytes), name.key});
+  p.metaSetsEighthBit = entry.Flag(PlaceOf(kFlags, "km")) &&
+                        !entry.String(PlaceOf(kStrings, "smm")).value_or("").empty();
+  p.autoMargins = entry.Flag(PlaceOf(kFlags, "am"));
+  p.deferredWrap = entry.Flag(PlaceOf(kFlags, "xenl"));
+  // Where an entry gives two keys the same string, the decoder takes the first: a
+  // function key before the others.
+  for (const bool functionKeys : {true, false}) {
+    for (std::size_t i = 0; i < kKeyPlaces.size(); ++i) {
+      const Key key = kKeyRows[i].key;
+      if (kKeyPlaces[i] == kNoPlace || (key >= Key::F1 && key <= Key::F12) != functionKeys) {
+        continue;
+      }
+      const auto bytes = entry.String(kKeyPlaces[i]);
+      if (bytes && !bytes->empty()) p.keys.push_back({std::string(*bytes), key});
+    }
   }
   return p;
 }
