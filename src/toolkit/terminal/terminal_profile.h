@@ -57,6 +57,7 @@ struct TerminalProfile {
   std::string metaSendsEscapeOn;
   std::string metaSendsEscapeOff;
   std::vector<KeyString> keys;
+  bool operator==(const TerminalProfile&) const = default;
 };
 
 class TerminfoEntry;
