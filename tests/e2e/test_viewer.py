@@ -5,6 +5,7 @@ byte by byte. LUMENO_E2E_TERM chooses the terminal type inside the pane.
 """
 
 import os
+import re
 import shutil
 import signal
 import struct
@@ -123,8 +124,9 @@ class ViewerTest(unittest.TestCase):
         self.assertEqual(grid[4][17].bg, colour(7))   # page text black on white
         self.assertEqual(grid[4][17].fg, colour(0))
         self.assertEqual(grid[0][3].bg, colour(7))    # menu bar
-        for design in ("Label21", "Label25", "Label26", "Label28", "TALK"):
-            self.assertFalse(any(design in r for r in rows), design)
+        # No caption a label holds before load: the designed names and "TALK".
+        for row in rows:
+            self.assertIsNone(re.search(r"Label[0-9]+|TALK", row), row)
 
     def test_paging_and_chapters_by_keys(self):
         tmux = self.started()

@@ -51,14 +51,12 @@ class CheckingBackend final : public tk::HeadlessBackend {
     if (!event) return std::nullopt;
     delivery_.event = event;
     delivery_.modal = modal;
-    delivery_.focus.clear();
-    delivery_.target.clear();
+    delivery_.focus = nullptr;
+    delivery_.target = nullptr;
     if (viewer_ != nullptr) {
-      if (const tk::Control* focus = viewer_->form.focus()) delivery_.focus = focus->name();
+      delivery_.focus = viewer_->form.focus();
       if (const auto* mouse = std::get_if<tk::MouseInput>(&*event)) {
-        if (const tk::Control* under = viewer_->form.ControlAt(mouse->row, mouse->col)) {
-          delivery_.target = under->name();
-        }
+        delivery_.target = viewer_->form.ControlAt(mouse->row, mouse->col);
       }
     }
     ++end_.events;

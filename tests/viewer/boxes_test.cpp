@@ -53,7 +53,7 @@ TEST(Boxes, EscClosesHelpWithoutTheExitBox) {
   EXPECT_EQ(Screen(h).find("Sample Book Lumeno"), std::string::npos);
   EXPECT_EQ(Screen(h).find("Exit Program"), std::string::npos);
   EXPECT_EQ(h.PageLine(), "01 p2");
-  EXPECT_EQ(h.Focus(), "List1");
+  EXPECT_EQ(h.Focused(), Focus::PageList);
 }
 
 TEST(Boxes, HelpShowsTheBooksCopyright) {
@@ -63,7 +63,7 @@ TEST(Boxes, HelpShowsTheBooksCopyright) {
   EXPECT_NE(Screen(h).find("Copyright -\u25BA    (c) Fixture"), std::string::npos);
 }
 
-TEST(Boxes, StatusLineClickDoesNothingWhilePicture1Shows) {
+TEST(Boxes, StatusLineClickDoesNothingWhileThePageCoverShows) {
   ViewerHarness h;
   h.WriteBook(MakeBook(kBook));
   ASSERT_EQ(h.Run(), std::nullopt);
@@ -130,7 +130,7 @@ TEST(Menu, DisabledItemsAndTheirKeysDoNothing) {
   h.WriteBook(MakeBook(kBook));
   ASSERT_EQ(h.Run("Down F2 F3 F4 F5 F6 F7 F8 M-m p Esc M-m d Esc"), std::nullopt);
   EXPECT_EQ(h.PageLine(), "01 p2");
-  EXPECT_EQ(h.Focus(), "List1");
+  EXPECT_EQ(h.Focused(), Focus::PageList);
 }
 
 }  // namespace

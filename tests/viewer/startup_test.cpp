@@ -36,7 +36,7 @@ TEST(StartUp, OpensTheFirstChapterAtItsFirstPage) {
   EXPECT_EQ(c.titleLine.caption(), "Fixture Book - Contents");
   EXPECT_EQ(h.PageLine(1), "-C p1");
   EXPECT_EQ(h.PageLine(2), "second line");
-  EXPECT_EQ(h.Focus(), "List1");
+  EXPECT_EQ(h.Focused(), Focus::PageList);
   EXPECT_FALSE(c.titleNote.visible());
   EXPECT_EQ(c.statusLine.caption(), "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc = Exit ]");
 }
@@ -47,8 +47,14 @@ TEST(StartUp, DrawsTheFormOnlyAfterLoad) {
   ASSERT_EQ(h.Run(), std::nullopt);
   EXPECT_EQ(h.backend.presents(), 1);
   const std::vector<std::string> rows = h.backend.Rows();
-  for (const char* design : {"Label21", "Label25", "Label26", "Label28", "TALK"}) {
-    for (const auto& row : rows) EXPECT_EQ(row.find(design), std::string::npos) << design;
+  // No caption the layout gives these labels before load reaches the screen.
+  tk::Form fresh{"fresh"};
+  const ViewerControls design = CreateViewerControls(fresh);
+  for (const tk::Label* label : {&design.titleLine, &design.statusLine, &design.statusNote,
+                                 &design.titleNote, &design.talkIndicator}) {
+    const std::string caption = label->caption();
+    ASSERT_FALSE(caption.empty());
+    for (const auto& row : rows) EXPECT_EQ(row.find(caption), std::string::npos) << caption;
   }
   EXPECT_NE(rows[2].find("Fixture Book - Contents"), std::string::npos);
   EXPECT_NE(rows[3].find("Chap"), std::string::npos);

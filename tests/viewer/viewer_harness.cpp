@@ -68,9 +68,18 @@ std::string ViewerHarness::PageLine(int n) const {
   return line;
 }
 
-std::string ViewerHarness::Focus() const {
+void PrintTo(Focus focus, std::ostream* out) {
+  constexpr const char* kNames[] = {"nothing", "the page list", "the chapter list",
+                                    "another control"};
+  *out << kNames[static_cast<int>(focus)];
+}
+
+Focus ViewerHarness::Focused() const {
   const tk::Control* focus = viewer->form.focus();
-  return focus == nullptr ? "" : focus->name();
+  if (focus == nullptr) return Focus::Nothing;
+  if (focus == &controls().pageList) return Focus::PageList;
+  if (focus == &controls().chapterList) return Focus::ChapterList;
+  return Focus::Elsewhere;
 }
 
 std::string ViewerHarness::LogText() const {

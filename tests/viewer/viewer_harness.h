@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@
 namespace lumeno::viewer::testing {
 
 using ChapterPlan = lumeno::testing::ChapterPlan;
+
+// Which control has the focus, by its role.
+enum class Focus { Nothing, PageList, ChapterList, Elsewhere };
+void PrintTo(Focus focus, std::ostream* out);
 
 // A fixture book. Line 1 of every page reads "<name> p<n>", so the screen tells which page
 // it shows.
@@ -44,7 +49,7 @@ class ViewerHarness {
 
   // Line `n` of the page on screen, trailing blanks removed.
   std::string PageLine(int n = 1) const;
-  std::string Focus() const;
+  Focus Focused() const;
   ViewerControls& controls() const { return viewer->controls; }
   std::string Row(int row) const { return backend.Row(row); }
   std::string LogText() const;
