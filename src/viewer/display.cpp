@@ -46,7 +46,7 @@ void OpenChapter(const BookView& view, int ordinal) {
 void ShowPage(const BookView& view, int position) {
   ViewerControls& c = view.controls;
   const book::PageRecord& page = view.session.ReadPage(PageRecordAt(view.session, position));
-  for (int line = 1; line <= book::PageRecord::kLineCount; ++line) {
+  for (int line = 1; line <= book::page_layout::kLineCount; ++line) {
     c.PageLine(line).SetCaption(std::string(page.line(line)));
   }
   SetCounter(c.pageCounter, SignedText(std::int64_t{c.pageList.listCount()}));
