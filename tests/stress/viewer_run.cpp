@@ -1,11 +1,8 @@
 #include "viewer_run.h"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <stdexcept>
 #include <variant>
 
 #include "core/program_end.h"
@@ -103,17 +100,6 @@ std::string Describe(const tk::InputEvent& event) {
   return ModifierPrefix(mouse.mods) + (mouse.button == tk::MouseButton::Left ? "L " : "R ") +
          (mouse.action == tk::MouseAction::Press ? "press " : "release ") +
          std::to_string(mouse.row) + "," + std::to_string(mouse.col);
-}
-
-ScratchDir::ScratchDir(const std::string& prefix) {
-  std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + name);
-  path_ = name;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {

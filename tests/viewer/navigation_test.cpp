@@ -28,7 +28,7 @@ class Navigation : public ::testing::TestWithParam<Case> {};
 TEST_P(Navigation, GivesThePageSelectionsAndFocus) {
   const Case& c = GetParam();
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   PushScript(h.backend, c.script);
   ASSERT_EQ(h.Run(), std::nullopt);
   EXPECT_EQ(h.PageLine(), c.page);
@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NavigationState, ChapterListRunsAheadWhileIndicatorStays) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   ASSERT_EQ(h.Run("Tab Down Down"), std::nullopt);
   EXPECT_EQ(h.controls().chapterIndicator.value(), 1);
   EXPECT_EQ(h.controls().chapterIndicator.max(), 4);
@@ -116,7 +116,7 @@ TEST(NavigationState, ChapterListRunsAheadWhileIndicatorStays) {
 
 TEST(NavigationState, CountersAndIndicatorsFollowTheOpenChapter) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   ASSERT_EQ(h.Run("Tab Down Enter Down Down"), std::nullopt);
   EXPECT_EQ(h.controls().pageCounter.caption(), " 20");
   EXPECT_EQ(h.controls().pageIndicator.max(), 20);
@@ -128,14 +128,14 @@ TEST(NavigationState, CountersAndIndicatorsFollowTheOpenChapter) {
 
 TEST(NavigationState, PageListWidensForThreeDigitPages) {
   ViewerHarness h;
-  h.WriteBook(MakeBook({{"", 99}, {"", 100}, {"", 5}}));
+  h.WriteBook(BuildBook({{"", 99}, {"", 100}, {"", 5}}));
   ASSERT_EQ(h.Run(""), std::nullopt);
   EXPECT_EQ(h.controls().pageList.width(), 6);
   EXPECT_EQ(h.controls().pageIndicator.left(), 14);
   EXPECT_EQ(h.controls().pageList.Item(98), "99");
 
   ViewerHarness wide;
-  wide.WriteBook(MakeBook({{"", 99}, {"", 100}, {"", 5}}));
+  wide.WriteBook(BuildBook({{"", 99}, {"", 100}, {"", 5}}));
   ASSERT_EQ(wide.Run("Tab Down Enter"), std::nullopt);
   EXPECT_EQ(wide.controls().pageList.width(), 7);
   EXPECT_EQ(wide.controls().pageIndicator.left(), 15);
@@ -144,7 +144,7 @@ TEST(NavigationState, PageListWidensForThreeDigitPages) {
   EXPECT_NE(wide.Row(5).find("001"), std::string::npos);
 
   ViewerHarness back;
-  back.WriteBook(MakeBook({{"", 99}, {"", 100}, {"", 5}}));
+  back.WriteBook(BuildBook({{"", 99}, {"", 100}, {"", 5}}));
   ASSERT_EQ(back.Run("Tab Down Enter Tab Down Enter"), std::nullopt);
   EXPECT_EQ(back.controls().pageList.width(), 6);
   EXPECT_EQ(back.controls().pageIndicator.left(), 14);

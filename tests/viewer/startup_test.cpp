@@ -24,7 +24,7 @@ std::vector<ChapterPlan> TwentyThreeChapters() {
 
 TEST(StartUp, OpensTheFirstChapterAtItsFirstPage) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  h.WriteBook(BuildBook(TwentyThreeChapters()));
   ASSERT_EQ(h.Run(), std::nullopt);
   const ViewerControls& c = h.controls();
   EXPECT_EQ(c.chapterList.listCount(), 23);
@@ -45,7 +45,7 @@ TEST(StartUp, OpensTheFirstChapterAtItsFirstPage) {
 
 TEST(StartUp, DrawsTheFormOnlyAfterLoad) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  h.WriteBook(BuildBook(TwentyThreeChapters()));
   ASSERT_EQ(h.Run(), std::nullopt);
   EXPECT_EQ(h.backend.presents(), 1);
   const std::vector<std::string> rows = h.backend.Rows();
@@ -69,7 +69,7 @@ TEST(StartUp, DrawsTheFormOnlyAfterLoad) {
 
 TEST(StartUp, OriginalColours) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  h.WriteBook(BuildBook(TwentyThreeChapters()));
   ASSERT_EQ(h.Run(), std::nullopt);
   const auto back = h.backend.BackColors();
   const auto fore = h.backend.ForeColors();
@@ -105,7 +105,7 @@ TEST(StartUp, MissingBookShowsItsBoxThenTheReport) {
 TEST(StartUp, BareViewerNameIsNotABook) {
   ViewerHarness h;
   book_writer::WriteImage((h.dir() / "LUMENO.EXE").string(),
-                          book_writer::BuildImage(MakeBook({{"", 1}})));
+                          book_writer::BuildImage(BuildBook({{"", 1}})));
   h.backend.PushKeys("Enter");
   EXPECT_EQ(h.Run(), 0);
   EXPECT_EQ(h.backend.lines().size(), 11u);
@@ -113,7 +113,7 @@ TEST(StartUp, BareViewerNameIsNotABook) {
 
 // Image of the standard two-chapter book with one field of a directory record changed.
 std::vector<std::uint8_t> Damaged(int position, book::Field field, std::int32_t value) {
-  const book_writer::Book book = MakeBook({{"", 2}, {"", 3}});
+  const book_writer::Book book = BuildBook({{"", 2}, {"", 3}});
   std::vector<std::uint8_t> image = book_writer::BuildImage(book);
   const book_writer::Layout layout = book_writer::ComputeLayout(book);
   const std::int64_t offset =
@@ -198,7 +198,7 @@ TEST(StartUpFaultsDetail, LogThatCannotBeWrittenAtStartUpReachesTheLoadTrap) {
 
 TEST(StartUpFaultsDetail, NegativeNumberedCountShowsWithMinus) {
   ViewerHarness h;
-  book_writer::Book book = MakeBook({{"-C", 1}, {"-I", 1}, {"", 1}});
+  book_writer::Book book = BuildBook({{"-C", 1}, {"-I", 1}, {"", 1}});
   std::vector<std::uint8_t> image = book_writer::BuildImage(book);
   const book_writer::Layout layout = book_writer::ComputeLayout(book);
   PutInt32(image,

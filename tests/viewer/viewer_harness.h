@@ -11,6 +11,7 @@
 
 #include "book_writer/book.h"
 #include "common/test_book.h"
+#include "common/work_dir.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"
@@ -23,9 +24,9 @@ using ChapterPlan = lumeno::testing::ChapterPlan;
 enum class Focus { Nothing, PageList, ChapterList, Elsewhere };
 void PrintTo(Focus focus, std::ostream* out);
 
-// A fixture book. Line 1 of every page reads "<name> p<n>", so the screen tells which page
-// it shows.
-book_writer::Book MakeBook(const std::vector<ChapterPlan>& chapters);
+// Fixture books come in the tests' default look: line 1 of every page reads "<name> p<n>",
+// so the screen tells which page it shows.
+using lumeno::testing::BuildBook;
 
 class ViewerHarness {
  public:
@@ -34,7 +35,7 @@ class ViewerHarness {
   ViewerHarness(const ViewerHarness&) = delete;
   ViewerHarness& operator=(const ViewerHarness&) = delete;
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
   // Writes the book as the file the viewer looks for.
   void WriteBook(const book_writer::Book& book);
   void WriteBytes(const std::vector<std::uint8_t>& bytes);
@@ -59,7 +60,7 @@ class ViewerHarness {
   std::unique_ptr<Viewer> viewer;
 
  private:
-  std::filesystem::path dir_;
+  lumeno::testing::WorkDir dir_;
 };
 
 }  // namespace lumeno::viewer::testing
