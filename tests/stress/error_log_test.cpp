@@ -25,8 +25,8 @@
 #include "dialogs/diagnostic_report.h"
 #include "faults/error_log.h"
 #include "fixture_books.h"
-#include "program_end_check.h"
-#include "viewer_run.h"
+#include "common/program_end_check.h"
+#include "common/viewer_run.h"
 
 namespace lumeno::stress {
 namespace {

@@ -14,8 +14,8 @@
 #include "book_writer/book_image.h"
 #include "common/work_dir.h"
 #include "fixture_books.h"
-#include "program_end_check.h"
-#include "viewer_run.h"
+#include "common/program_end_check.h"
+#include "common/viewer_run.h"
 
 namespace lumeno::stress {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer_run.h"
+#include "common/viewer_run.h"
 
 #include <fstream>
 #include <iterator>
@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "core/program_end.h"
-#include "form_check.h"
+#include "common/form_check.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"

@@ -1,4 +1,4 @@
-#include "form_check.h"
+#include "common/form_check.h"
 
 #include <algorithm>
 #include <utility>

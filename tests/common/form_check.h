@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "book_model.h"
+#include "common/book_model.h"
 #include "toolkit/cell_screen.h"
 #include "toolkit/input_event.h"
 #include "viewer/viewer.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "book_model.h"
+#include "common/book_model.h"
 #include "toolkit/input_event.h"
 #include "viewer/viewer.h"
 
