@@ -6,12 +6,12 @@
 
 #include "book/book_session.h"
 #include "common/book_model.h"
-#include "core/fault.h"
-#include "fuzz_dir.h"
 #include "common/program_end_check.h"
-#include "publish/inspect.h"
 #include "common/random_events.h"
 #include "common/viewer_run.h"
+#include "core/fault.h"
+#include "fuzz_dir.h"
+#include "publish/inspect.h"
 
 namespace lumeno::fuzz {
 namespace {

@@ -7,9 +7,9 @@
 #include <variant>
 
 #include "common/book_model.h"
-#include "fuzz_dir.h"
 #include "common/program_end_check.h"
 #include "common/viewer_run.h"
+#include "fuzz_dir.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <variant>
 
-#include "core/program_end.h"
 #include "common/form_check.h"
+#include "core/program_end.h"
 #include "toolkit/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"

@@ -270,8 +270,12 @@ class TmuxSession:
         if self.cwd:
             args += ["-c", self.cwd]
         # One command list: the pane is kept even if the program ends at once.
-        self._run(*args, "--", *inner, ";", "set-option", "-g", "remain-on-exit", "on")
         self._started = True
+        try:
+            self._run(*args, "--", *inner, ";", "set-option", "-g", "remain-on-exit", "on")
+        except BaseException:
+            self.close()  # no caller closes a session that did not start
+            raise
 
     def close(self):
         """Kills this session's own tmux server, nothing else."""

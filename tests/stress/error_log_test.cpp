@@ -20,13 +20,13 @@
 #include <functional>
 #include <map>
 
+#include "common/program_end_check.h"
+#include "common/viewer_run.h"
 #include "common/work_dir.h"
 #include "core/fault_message.h"
 #include "dialogs/diagnostic_report.h"
 #include "faults/error_log.h"
 #include "fixture_books.h"
-#include "common/program_end_check.h"
-#include "common/viewer_run.h"
 
 namespace lumeno::stress {
 namespace {

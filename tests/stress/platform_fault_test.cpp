@@ -12,10 +12,10 @@
 #include <functional>
 
 #include "book_writer/book_image.h"
-#include "common/work_dir.h"
-#include "fixture_books.h"
 #include "common/program_end_check.h"
 #include "common/viewer_run.h"
+#include "common/work_dir.h"
+#include "fixture_books.h"
 
 namespace lumeno::stress {
 namespace {

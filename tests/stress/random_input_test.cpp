@@ -10,13 +10,13 @@
 #include <sstream>
 #include <string>
 
-#include "common/book_model.h"
 #include "book_writer/book_image.h"
-#include "common/work_dir.h"
+#include "common/book_model.h"
 #include "common/program_end_check.h"
-#include "random_books.h"
 #include "common/random_events.h"
 #include "common/viewer_run.h"
+#include "common/work_dir.h"
+#include "random_books.h"
 
 namespace lumeno::stress {
 namespace {

@@ -86,9 +86,7 @@ TEST_F(Menu, ChoosingClosesTheMenuBeforeTheItemRuns) {
   bool openDuringClick = true;
   MenuItem* about = h.form.form.menu().FindItem("about");
   ASSERT_NE(about, nullptr);
-  about->click = [&] {
-    openDuringClick = h.backend.Row(3).find("About") != std::string::npos;
-  };
+  about->click = [&] { openDuringClick = h.backend.Row(3).find("About") != std::string::npos; };
   h.backend.PushKeys("M-m a");
   h.Show();
   EXPECT_FALSE(openDuringClick);
