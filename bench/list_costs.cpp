@@ -5,7 +5,7 @@
 #include <string>
 
 #include "book_writer/book_image.h"
-#include "toolkit/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/display.h"
 #include "viewer/viewer.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "toolkit/key_codes.h"
+#include "core/key_codes.h"
 #include "viewer/book_view.h"
 
 namespace lumeno::viewer {

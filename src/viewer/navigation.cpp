@@ -1,7 +1,7 @@
 #include "viewer/navigation.h"
 
+#include "core/key_codes.h"
 #include "faults/fault_trap.h"
-#include "toolkit/key_codes.h"
 #include "viewer/book_view.h"
 #include "viewer/color_scheme.h"
 #include "viewer/display.h"

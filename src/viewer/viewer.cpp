@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
+#include "core/key_codes.h"
 #include "core/viewer_note.h"
 #include "dialogs/exit_confirmation.h"
 #include "dialogs/info_boxes.h"
-#include "toolkit/key_codes.h"
 #include "viewer/navigation.h"
 #include "viewer/startup.h"
 

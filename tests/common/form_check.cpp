@@ -4,8 +4,8 @@
 #include <utility>
 #include <variant>
 
+#include "core/key_codes.h"
 #include "core/number_text.h"
-#include "toolkit/key_codes.h"
 
 namespace lumeno::stress {
 namespace {

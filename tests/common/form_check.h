@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/book_model.h"
-#include "toolkit/cell_screen.h"
-#include "toolkit/input_event.h"
+#include "core/cell_screen.h"
+#include "core/input_event.h"
 #include "viewer/viewer.h"
 
 namespace lumeno::stress {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <random>
 
-#include "toolkit/input_event.h"
+#include "core/input_event.h"
 
 namespace lumeno::stress {
 

@@ -7,7 +7,7 @@
 
 #include "common/form_check.h"
 #include "core/program_end.h"
-#include "toolkit/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/book_model.h"
-#include "toolkit/input_event.h"
+#include "core/input_event.h"
 #include "viewer/viewer.h"
 
 namespace lumeno::stress {

@@ -21,7 +21,7 @@
 #include "core/fault.h"
 #include "core/program_end.h"
 #include "faults/error_log.h"
-#include "toolkit/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "toolkit/toolkit.h"
 
 namespace lumeno::dialogs {

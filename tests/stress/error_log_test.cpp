@@ -70,7 +70,7 @@ TEST(ErrorLog, WritersAppendingAtTheSameMomentLeaveWholeEntries) {
       faults.line = 1000;
       try {
         for (int i = 0; i < kEntriesEach; ++i) {
-          faults::AppendToErrorLog(log, dialogs::FaultBlock(faults, MeasureMemory()));
+          faults::AppendToErrorLog(log, dialogs::FaultBlock(faults, platform::MeasureMemory()));
         }
       } catch (...) {
         ::_exit(1);

@@ -8,7 +8,7 @@
 
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
-#include "toolkit/input_event.h"
+#include "core/input_event.h"
 
 namespace lumeno::stress {
 

@@ -12,7 +12,7 @@
 #include "book_writer/book.h"
 #include "common/test_book.h"
 #include "common/work_dir.h"
-#include "toolkit/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"
 
