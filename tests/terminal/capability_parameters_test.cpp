@@ -1,4 +1,4 @@
-#include "toolkit/terminal/capability_parameters.h"
+#include "terminal/capability_parameters.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/terminal/terminfo_database.h"
-#include "toolkit/terminal/terminfo_entry.h"
-#include "toolkit/terminal/terminfo_places.h"
-#include "work_dir_fixture.h"
+#include "common/work_dir.h"
+#include "terminal/terminfo_database.h"
+#include "terminal/terminfo_entry.h"
+#include "terminal/terminfo_places.h"
 
 namespace lumeno::tk {
 namespace {

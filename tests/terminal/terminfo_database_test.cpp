@@ -1,4 +1,4 @@
-#include "toolkit/terminal/terminfo_database.h"
+#include "terminal/terminfo_database.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "common/work_dir.h"
+#include "terminal/terminal_profile.h"
+#include "terminal/terminfo_places.h"
 #include "terminfo_builder.h"
-#include "toolkit/terminal/terminal_profile.h"
-#include "toolkit/terminal/terminfo_places.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::tk {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/terminal/terminfo_entry.h"
+#include "terminal/terminfo_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "terminal/terminal_profile.h"
+#include "terminal/terminfo_places.h"
 #include "terminfo_builder.h"
-#include "toolkit/terminal/terminal_profile.h"
-#include "toolkit/terminal/terminfo_places.h"
 
 namespace lumeno::tk {
 namespace {
