@@ -8,7 +8,7 @@
 
 namespace lumeno::tk {
 
-// Each key but Char has its row in key_rows.h, in this order.
+// Each key has its row in key_rows.h, in this order.
 enum class Key {
   Char,  // a character: see KeyInput::ch
   Enter,
