@@ -1,8 +1,9 @@
-// One row per key (Char stands for every character): its name as scripts, the stress run and messages
-// spell it, the code that key handlers get, the terminfo capability of the string that a
-// terminal sends for it, and the forms that VT100 and VT220 terminals and their followers
-// send (ESC [ or ESC O and a final letter; ESC [ number ~). The key decoder, the profiles
-// and the terminfo reader read these rows; adding a key is adding its row.
+// One row per key (Char stands for every character): its name as scripts, the stress run
+// and messages spell it, the code that key handlers get, the terminfo capability of the
+// string that a terminal sends for it, and the forms that VT100 and VT220 terminals and
+// their followers send (ESC [ or ESC O and a final letter; ESC [ number ~). The key
+// decoder, the profiles and the terminfo reader read these rows; adding a key is adding
+// its row.
 #pragma once
 
 #include <array>
