@@ -8,7 +8,7 @@
 namespace lumeno::tk {
 namespace {
 
-// No compiled entry is larger: its offsets have 16 bits.
+// Compiled entries stay within 32768 bytes; of a larger file no more than this is read.
 constexpr std::size_t kLargestEntry = 65536;
 
 std::string Environment(const char* name) {
