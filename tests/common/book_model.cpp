@@ -1,4 +1,4 @@
-#include "book_model.h"
+#include "common/book_model.h"
 
 #include <algorithm>
 #include <cmath>

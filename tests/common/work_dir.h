@@ -1,32 +1,26 @@
-// A fresh temporary directory for one test, removed afterwards. The test names its files
-// by their paths in it; the process's current directory stays as it is.
+// A fresh directory of its own for one test, under the system's temporary directory, and
+// the few file helpers the tests share. The test names its files by their paths in it;
+// the process's current directory stays as it is.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lumeno::testing {
 
+// Removed with everything in it when it goes, whether the test passed or failed: mounts
+// made inside are detached first and the flags that keep a file in place (immutable,
+// append-only) cleared. Whatever still stays fails the test that made it.
 class WorkDir {
  public:
-  WorkDir() {
-    std::string name = (std::filesystem::temp_directory_path() / "lumeno-test-XXXXXX").string();
-    if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = name;
-  }
+  explicit WorkDir(std::string_view prefix = "lumeno-test");
   WorkDir(const WorkDir&) = delete;
   WorkDir& operator=(const WorkDir&) = delete;
-  ~WorkDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  ~WorkDir();
 
   const std::filesystem::path& path() const { return path_; }
   // A file in the directory.
@@ -46,13 +40,7 @@ class InWorkDir : public ::testing::Test {
   WorkDir dir_;
 };
 
-inline void WriteText(const std::string& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+void WriteText(const std::string& path, std::string_view text);
+std::string ReadText(const std::string& path);
 
 }  // namespace lumeno::testing

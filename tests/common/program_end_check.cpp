@@ -1,4 +1,4 @@
-#include "program_end_check.h"
+#include "common/program_end_check.h"
 
 #include <cctype>
 

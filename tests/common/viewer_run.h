@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "book_model.h"
+#include "common/book_model.h"
 #include "core/input_event.h"
 #include "viewer/viewer.h"
 
@@ -38,19 +38,6 @@ RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
 
 // "Down", "C-M-a", "L press 12,40" and the like.
 std::string Describe(const tk::InputEvent& event);
-
-// A fresh directory under the temporary directory, removed with everything in it.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& prefix = "lumeno-stress");
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  ~ScratchDir();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 

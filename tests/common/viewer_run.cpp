@@ -1,15 +1,12 @@
-#include "viewer_run.h"
-
-#include <unistd.h>
+#include "common/viewer_run.h"
 
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <stdexcept>
 #include <variant>
 
+#include "common/form_check.h"
 #include "core/program_end.h"
-#include "form_check.h"
 #include "headless/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"
@@ -51,14 +48,12 @@ class CheckingBackend final : public tk::HeadlessBackend {
     if (!event) return std::nullopt;
     delivery_.event = event;
     delivery_.modal = modal;
-    delivery_.focus.clear();
-    delivery_.target.clear();
+    delivery_.focus = nullptr;
+    delivery_.target = nullptr;
     if (viewer_ != nullptr) {
-      if (const tk::Control* focus = viewer_->form.focus()) delivery_.focus = focus->name();
+      delivery_.focus = viewer_->form.focus();
       if (const auto* mouse = std::get_if<tk::MouseInput>(&*event)) {
-        if (const tk::Control* under = viewer_->form.ControlAt(mouse->row, mouse->col)) {
-          delivery_.target = under->name();
-        }
+        delivery_.target = viewer_->form.ControlAt(mouse->row, mouse->col);
       }
     }
     ++end_.events;
@@ -105,17 +100,6 @@ std::string Describe(const tk::InputEvent& event) {
   return ModifierPrefix(mouse.mods) + (mouse.button == tk::MouseButton::Left ? "L " : "R ") +
          (mouse.action == tk::MouseAction::Press ? "press " : "release ") +
          std::to_string(mouse.row) + "," + std::to_string(mouse.col);
-}
-
-ScratchDir::ScratchDir(const std::string& prefix) {
-  std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + name);
-  path_ = name;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {

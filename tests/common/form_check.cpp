@@ -1,4 +1,4 @@
-#include "form_check.h"
+#include "common/form_check.h"
 
 #include <algorithm>
 #include <utility>
@@ -49,17 +49,18 @@ std::optional<std::string> CheckCells(const tk::CellScreen& screen) {
   return std::nullopt;
 }
 
-FormChecker::Expect FormChecker::Expected(const Delivery& delivery) {
+FormChecker::Expect FormChecker::Expected(const viewer::ViewerControls& c,
+                                          const Delivery& delivery) {
   if (!delivery.event) return Expect::FirstPageOfChapter;
   if (delivery.modal) {
-    pressedOn_.clear();  // a box or the menu used up any press
+    pressedOn_ = nullptr;  // a box or the menu used up any press
     return Expect::Anything;
   }
   if (const auto* key = std::get_if<tk::KeyInput>(&*delivery.event)) {
     // Tab, the menu's access key and the function keys have codes outside these.
     const int code = tk::KeyCodeOf(*key);
-    if (delivery.focus == "List1" && ShowsOnKeyUp(code)) return Expect::SelectedPage;
-    if (delivery.focus == "List3" &&
+    if (delivery.focus == &c.pageList && ShowsOnKeyUp(code)) return Expect::SelectedPage;
+    if (delivery.focus == &c.chapterList &&
         (code == tk::key_code::kEnter || code == tk::key_code::kRight)) {
       return Expect::FirstPageOfChapter;
     }
@@ -67,17 +68,19 @@ FormChecker::Expect FormChecker::Expected(const Delivery& delivery) {
   }
   const auto& mouse = std::get<tk::MouseInput>(*delivery.event);
   if (mouse.action == tk::MouseAction::Press) {
-    pressedOn_ = mouse.row == 0 ? std::string() : delivery.target;
-    if (pressedOn_ == "List1" && mouse.button == tk::MouseButton::Right) {
+    pressedOn_ = mouse.row == 0 ? nullptr : delivery.target;
+    if (pressedOn_ == &c.pageList && mouse.button == tk::MouseButton::Right) {
       return Expect::SelectedPage;
     }
     return Expect::Anything;
   }
-  const std::string pressed = std::exchange(pressedOn_, {});
-  if (pressed == "List1") return Expect::SelectedPage;
-  if (pressed == "List3") return Expect::FirstPageOfChapter;
-  if (pressed == "Label22" && delivery.target == "Label22") return Expect::SelectedPage;
-  if (pressed == "Label20" && delivery.target == "Label20") return Expect::FirstPageOfChapter;
+  const tk::Control* pressed = std::exchange(pressedOn_, nullptr);
+  if (pressed == &c.pageList) return Expect::SelectedPage;
+  if (pressed == &c.chapterList) return Expect::FirstPageOfChapter;
+  if (pressed == &c.pageCaption && delivery.target == &c.pageCaption) return Expect::SelectedPage;
+  if (pressed == &c.chapterCaption && delivery.target == &c.chapterCaption) {
+    return Expect::FirstPageOfChapter;
+  }
   return Expect::Anything;
 }
 
@@ -105,7 +108,7 @@ std::optional<std::string> FormChecker::CheckChapter(const viewer::Viewer& viewe
 std::optional<std::string> FormChecker::Check(const viewer::Viewer& viewer,
                                               const tk::CellScreen& screen,
                                               const Delivery& delivery) {
-  const Expect expect = Expected(delivery);
+  const Expect expect = Expected(viewer.controls, delivery);
   if (auto broken = CheckCells(screen)) return broken;
 
   const viewer::ViewerControls& c = viewer.controls;
@@ -116,22 +119,23 @@ std::optional<std::string> FormChecker::Check(const viewer::Viewer& viewer,
   const int pages = c.pageList.listCount();
   const int chapters = c.chapterList.listCount();
   if (pages < 1 || c.pageList.listIndex() < 0 || c.pageList.listIndex() >= pages) {
-    return "List1 index " + std::to_string(c.pageList.listIndex()) + " of " + std::to_string(pages);
+    return "page list index " + std::to_string(c.pageList.listIndex()) + " of " +
+           std::to_string(pages);
   }
   // Never without a selection, not even after an apostrophe on the first entry.
   if (c.chapterList.listIndex() < 0 || c.chapterList.listIndex() >= chapters) {
-    return "List3 index " + std::to_string(c.chapterList.listIndex()) + " of " +
+    return "chapter list index " + std::to_string(c.chapterList.listIndex()) + " of " +
            std::to_string(chapters);
   }
   // The bars hold 0..32767.
   if (c.pageIndicator.max() != std::min(pages, 32767) || c.pageIndicator.value() < 1 ||
       c.pageIndicator.value() > c.pageIndicator.max()) {
-    return "VScroll1 " + std::to_string(c.pageIndicator.value()) + " of " +
+    return "page indicator " + std::to_string(c.pageIndicator.value()) + " of " +
            std::to_string(c.pageIndicator.max()) + " for " + std::to_string(pages) + " pages";
   }
   if (c.chapterIndicator.max() != std::min(chapters, 32767) || c.chapterIndicator.value() < 0 ||
       c.chapterIndicator.value() > c.chapterIndicator.max()) {
-    return "VScroll2 " + std::to_string(c.chapterIndicator.value()) + " of " +
+    return "chapter indicator " + std::to_string(c.chapterIndicator.value()) + " of " +
            std::to_string(c.chapterIndicator.max()) + " for " + std::to_string(chapters) +
            " chapters";
   }
@@ -147,7 +151,7 @@ std::optional<std::string> FormChecker::Check(const viewer::Viewer& viewer,
   const std::int32_t pageCount = Int32At(chapterBytes_, 8);
   const auto listed = static_cast<std::int16_t>(static_cast<std::uint32_t>(pageCount) & 0xFFFFu);
   if (pages != std::max<int>(0, listed)) {
-    return "List1 holds " + std::to_string(pages) + " entries for pageCount " +
+    return "the page list holds " + std::to_string(pages) + " entries for pageCount " +
            std::to_string(pageCount);
   }
   const std::string title = model_.BookTitle() + " - " + Trimmed(TextAt(chapterBytes_, 14, 54));
@@ -168,8 +172,8 @@ std::optional<std::string> FormChecker::Check(const viewer::Viewer& viewer,
 
   if (expect == Expect::FirstPageOfChapter &&
       (focus != &c.pageList || c.pageList.listIndex() != 0)) {
-    return "a chapter opened, but the focus is on " + focus->name() + " and List1 index is " +
-           std::to_string(c.pageList.listIndex());
+    return "a chapter opened, but the focus is on " + focus->name() +
+           " and the page list's index is " + std::to_string(c.pageList.listIndex());
   }
   if (showsSelected) return std::nullopt;
   if (expect == Expect::Anything && unchanged) return std::nullopt;

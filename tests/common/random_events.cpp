@@ -1,4 +1,4 @@
-#include "random_events.h"
+#include "common/random_events.h"
 
 #include <array>
 

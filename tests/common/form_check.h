@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "book_model.h"
+#include "common/book_model.h"
 #include "core/cell_screen.h"
 #include "core/input_event.h"
 #include "viewer/viewer.h"
@@ -16,8 +16,8 @@ namespace lumeno::stress {
 struct Delivery {
   std::optional<tk::InputEvent> event;  // none: the state right after start-up
   bool modal = false;                   // a box or the menu took it
-  std::string focus;                    // the control that had the focus
-  std::string target;                   // for the mouse: the control under the pointer
+  const tk::Control* focus = nullptr;   // the control that had the focus
+  const tk::Control* target = nullptr;  // for the mouse: the control under the pointer
 };
 
 class FormChecker {
@@ -30,14 +30,14 @@ class FormChecker {
 
  private:
   enum class Expect { Anything, SelectedPage, FirstPageOfChapter };
-  Expect Expected(const Delivery& delivery);
+  Expect Expected(const viewer::ViewerControls& controls, const Delivery& delivery);
   std::optional<std::string> CheckChapter(const viewer::Viewer& viewer);
 
   const BookModel& model_;
   PageLines lastCaptions_{};
   bool haveCaptions_ = false;
   // The control a mouse button went down on outside boxes and the menu.
-  std::string pressedOn_;
+  const tk::Control* pressedOn_ = nullptr;
   // The open chapter as last matched against the book: its record and its list position.
   std::vector<std::uint8_t> chapterBytes_;
   int chapterOrdinal_ = -1;
