@@ -1,6 +1,8 @@
 #include "terminal/terminal_codes.h"
 
+#include <cctype>
 #include <optional>
+#include <string_view>
 
 #include "terminal/capability_parameters.h"
 
@@ -10,8 +12,15 @@ namespace {
 // "ESC [ n final", with n counted from 1 where the capability says %i: the form of nearly
 // every one-number capability, written without the parameter interpreter.
 std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
-  const bool fromOne = capability.size() == 8 && capability.compare(0, 7, "\033[%i%p1%d") == 0;
-  const bool fromZero = capability.size() == 6 && capability.compare(0, 5, "\033[%p1%d") == 0;
+  constexpr std::string_view kFromOne = "\033[%i%p1%d";
+  constexpr std::string_view kFromZero = "\033[%p1%d";
+  const std::string_view cap = capability;
+  const auto is = [cap](std::string_view form) {
+    return cap.size() == form.size() + 1 && cap.starts_with(form) &&
+           std::isalpha(static_cast<unsigned char>(cap.back())) != 0;
+  };
+  const bool fromOne = is(kFromOne);
+  const bool fromZero = is(kFromZero);
   if (!fromOne && !fromZero) return std::nullopt;
   return "\033[" + std::to_string(fromOne ? n + 1 : n) + capability.back();
 }
