@@ -1,17 +1,8 @@
 #include "core/cell_screen.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace lumeno::tk {
-
-Rect Rect::Intersect(const Rect& other) const {
-  const int t = std::max(top, other.top);
-  const int l = std::max(left, other.left);
-  const int b = std::min(bottom(), other.bottom());
-  const int r = std::min(right(), other.right());
-  return Rect{t, l, std::max(0, b - t), std::max(0, r - l)};
-}
 
 CellScreen::CellScreen() {
   const Cell blank;

@@ -1,6 +1,7 @@
 // The 80x25 screen as cells: a CP437 byte and two PC colours (0-15) each.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +43,13 @@ struct Rect {
   bool Contains(int row, int col) const {
     return row >= top && row < bottom() && col >= left && col < right();
   }
-  Rect Intersect(const Rect& other) const;
+  Rect Intersect(const Rect& other) const {
+    const int t = std::max(top, other.top);
+    const int l = std::max(left, other.left);
+    const int b = std::min(bottom(), other.bottom());
+    const int r = std::min(right(), other.right());
+    return Rect{t, l, std::max(0, b - t), std::max(0, r - l)};
+  }
   // The cells inside a one-cell border.
   Rect Inner() const { return Rect{top + 1, left + 1, height - 2, width - 2}; }
   bool Empty() const { return height <= 0 || width <= 0; }

@@ -5,7 +5,11 @@ namespace lumeno::tk {
 CursorMotion::CursorMotion(std::function<std::string(int, int)> cup,
                            std::function<std::string(int)> hpa, std::function<std::string(int)> cuf,
                            bool crlf)
-    : cup_(std::move(cup)), hpa_(std::move(hpa)), cuf_(std::move(cuf)), crlf_(crlf) {}
+    : cup_(std::move(cup)),
+      hpa_(std::move(hpa)),
+      cuf_(std::move(cuf)),
+      crlf_(crlf),
+      shortestCup_(cup_ ? cup_(0, 0).size() : 0) {}
 
 void CursorMotion::SetOrigin(int top, int left) {
   top_ = top;
@@ -29,9 +33,11 @@ const std::string& CursorMotion::ToTerminalCell(int row, int col) {
 
 const std::string& CursorMotion::Shortest(const std::optional<std::pair<int, int>>& from, int row,
                                           int col) {
-  const std::string* best = &ToTerminalCell(row + top_, col + left_);
+  const std::string* best = nullptr;
   const auto consider = [&best](const std::string& candidate) {
-    if (!candidate.empty() && candidate.size() < best->size()) best = &candidate;
+    if (!candidate.empty() && (best == nullptr || candidate.size() < best->size())) {
+      best = &candidate;
+    }
   };
   if (from && from->first == row) {
     consider(Cached(hpaCache_, hpa_, col, col + left_));
@@ -42,6 +48,8 @@ const std::string& CursorMotion::Shortest(const std::optional<std::pair<int, int
   } else if (from && crlf_ && col == 0 && left_ == 0 && from->first + 1 == row) {
     consider(crlfBytes_);
   }
+  if (best != nullptr && best->size() <= shortestCup_) return *best;
+  consider(ToTerminalCell(row + top_, col + left_));
   return *best;
 }
 

@@ -43,6 +43,8 @@ class CursorMotion {
   Cache hpaCache_;
   Cache cufCache_;
   std::string move_;  // the last CUP formatted
+  // The shortest a CUP can be, the one to the top left: a shorter move need not be compared.
+  std::size_t shortestCup_;
   const std::string crlfBytes_ = "\r\n";
   int top_ = 0;
   int left_ = 0;

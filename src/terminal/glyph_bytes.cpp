@@ -6,9 +6,10 @@ namespace lumeno::tk {
 namespace {
 
 // The UTF-8 form of a glyph of code page 437, all of which lie below U+10000.
-GlyphSlot Utf8Slot(char32_t ch) {
-  GlyphSlot slot;
+constexpr GlyphSlot Utf8Slot(std::uint8_t cp437) {
+  const char32_t ch = Cp437ToUnicode(cp437);
   const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+  GlyphSlot slot;
   if (ch < 0x80) {
     slot.bytes = {byte(ch)};
     slot.size = 1;
@@ -20,10 +21,19 @@ GlyphSlot Utf8Slot(char32_t ch) {
     slot.size = 3;
   }
   slot.blank = ch == U' ';
+  slot.plain = ch == cp437;
   return slot;
 }
 
-GlyphSlot SlotOf(const Glyph& glyph) {
+constexpr std::array<GlyphSlot, 256> kUtf8Slots = [] {
+  std::array<GlyphSlot, 256> slots{};
+  for (int b = 0; b < 256; ++b) {
+    slots[static_cast<std::size_t>(b)] = Utf8Slot(static_cast<std::uint8_t>(b));
+  }
+  return slots;
+}();
+
+GlyphSlot SlotOf(const Glyph& glyph, std::uint8_t cp437) {
   GlyphSlot slot;
   // The character sets' glyphs are one byte, their UTF-8 forms at most three; a longer one
   // would not fit and shows as '?', so that every cell still moves the cursor by one.
@@ -36,18 +46,18 @@ GlyphSlot SlotOf(const Glyph& glyph) {
   slot.size = static_cast<std::uint8_t>(glyph.bytes.size());
   slot.lineDrawing = glyph.lineDrawing;
   slot.blank = glyph.bytes == " ";
+  slot.plain =
+      slot.size == 1 && static_cast<std::uint8_t>(slot.bytes[0]) == cp437 && !slot.lineDrawing;
   return slot;
 }
 
 }  // namespace
 
-GlyphBytes::GlyphBytes(const std::optional<GlyphTable>& table) {
+GlyphBytes::GlyphBytes(const std::optional<GlyphTable>& table) : slots_(kUtf8Slots) {
+  if (!table) return;
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
-    GlyphSlot& slot = slots_[byte];
-    slot = table ? SlotOf((*table)[byte]) : Utf8Slot(Cp437ToUnicode(byte));
-    plain_[byte] =
-        slot.size == 1 && static_cast<std::uint8_t>(slot.bytes[0]) == byte && !slot.lineDrawing;
+    slots_[byte] = SlotOf((*table)[byte], byte);
   }
 }
 

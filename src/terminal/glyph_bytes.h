@@ -15,6 +15,7 @@ struct GlyphSlot {
   std::uint8_t size = 0;
   bool lineDrawing = false;  // in the terminal's line-drawing set
   bool blank = false;        // a space, which erasing shows as well
+  bool plain = false;        // the byte itself, outside the line-drawing set
 };
 
 class GlyphBytes {
@@ -23,12 +24,9 @@ class GlyphBytes {
   explicit GlyphBytes(const std::optional<GlyphTable>& table);
 
   const GlyphSlot& operator[](std::uint8_t byte) const { return slots_[byte]; }
-  // Whether the byte goes out as itself, outside the line-drawing set.
-  bool Plain(std::uint8_t byte) const { return plain_[byte]; }
 
  private:
   std::array<GlyphSlot, 256> slots_;
-  std::array<bool, 256> plain_{};
 };
 
 }  // namespace lumeno::tk

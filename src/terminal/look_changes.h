@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/frame_bytes.h"
 #include "terminal/terminal_colors.h"
 
 namespace lumeno::tk {
@@ -28,12 +29,15 @@ class LookChanges {
   LookChanges(ColorDepth depth, LookCodes codes);
 
   // The look of a cell's colours (ColourByte).
-  const CellLook& Of(std::uint8_t colours) const { return looks_[colours]; }
+  const CellLook& Of(std::uint8_t colours) const { return (*looks_)[colours]; }
   // Whether going from `from` to `to` starts from sgr0, which may take the line-drawing set
   // with it.
-  static bool StartsAfresh(const std::optional<CellLook>& from, const CellLook& to);
+  static bool StartsAfresh(const std::optional<CellLook>& from, const CellLook& to) {
+    return !from || (from->bold && !to.bold) || (from->reverse && !to.reverse) ||
+           (from->pair > 0) != (to.pair > 0);
+  }
   // Appends the codes that take the terminal from `from` (unknown: nothing assumed) to `to`.
-  void Append(std::string& out, const std::optional<CellLook>& from, const CellLook& to);
+  void Append(FrameBytes& out, const std::optional<CellLook>& from, const CellLook& to);
   const std::string& sgr0() const { return codes_.sgr0; }
 
  private:
@@ -42,7 +46,7 @@ class LookChanges {
 
   ColorDepth depth_;
   LookCodes codes_;
-  std::array<CellLook, 256> looks_;
+  const std::array<CellLook, 256>* looks_;
   std::array<std::string, 256> both_;
 };
 

@@ -13,13 +13,14 @@ bool InScreen(int row, int col) {
 // Beyond the 80x25 cells on a larger terminal.
 constexpr Cell kBackground{' ', 7, 0};
 
-// The blank most cells show; white on black where there is none.
+// The blank most cells show, counted on every third cell; white on black where there is
+// none.
 Cell CommonBlank(const CellScreen& cells, const GlyphBytes& glyphs) {
   std::array<int, 256> counts{};
   for (int row = 0; row < kScreenRows; ++row) {
     const std::uint8_t* glyph = cells.Glyphs(row);
     const std::uint8_t* colours = cells.Colours(row);
-    for (int col = 0; col < kScreenCols; ++col) {
+    for (int col = row % 3; col < kScreenCols; col += 3) {
       if (glyphs[glyph[col]].blank) ++counts[colours[col]];
     }
   }
@@ -62,9 +63,8 @@ void ScreenWriter::Forget(int rows, int cols) {
 }
 
 std::string ScreenWriter::Frame(const CellScreen& cells) {
-  out_.clear();
   // Room for a whole screen at once, so that building it does not copy it as it grows.
-  out_.reserve(shown_ ? 4096 : static_cast<std::size_t>(rows_ * cols_) * 4);
+  out_.Start(shown_ ? 4096 : static_cast<std::size_t>(rows_ * cols_) * 4);
   if (shown_) {
     for (int row = 0; row < kScreenRows; ++row) ChangedRow(cells, row);
   } else {
@@ -72,7 +72,7 @@ std::string ScreenWriter::Frame(const CellScreen& cells) {
   }
   PlaceCursor(cells);
   shown_ = cells;
-  return std::move(out_);
+  return out_.Take();
 }
 
 std::string ScreenWriter::HandOver() {
@@ -96,10 +96,10 @@ std::string ScreenWriter::HandOver() {
 }
 
 std::string ScreenWriter::Notice(int rows, int cols, std::string_view text) {
-  out_.clear();
+  out_.Start(static_cast<std::size_t>(rows * cols) + 64);
   state_.look.reset();
   SetLook(LookFor(depth_, 7, 0));
-  out_ += clear_;
+  out_.Add(clear_);
   const auto width = static_cast<std::size_t>(std::max(cols, 1));
   int row = 0;
   std::size_t start = 0;
@@ -109,21 +109,21 @@ std::string ScreenWriter::Notice(int rows, int cols, std::string_view text) {
       end = text.rfind(' ', start + width);
       if (end == std::string_view::npos || end <= start) end = start + width;
     }
-    out_ += motion_.ToTerminalCell(row++, 0);
-    out_ += text.substr(start, end - start);
+    out_.Add(motion_.ToTerminalCell(row++, 0));
+    out_.Add(text.substr(start, end - start));
     start = end;
     while (start < text.size() && text[start] == ' ') ++start;
   }
-  out_ += civis_;
+  out_.Add(civis_);
   state_.cursorShown = false;
   shown_.reset();
   state_.cursor.reset();
-  return std::move(out_);
+  return out_.Take();
 }
 
 void ScreenWriter::FullFrame(const CellScreen& cells) {
   if (!rmacs_.empty()) {
-    out_ += rmacs_;
+    out_.Add(rmacs_);
     state_.lineDrawing = false;
   }
   // Around the form the clear's colour is the background's.
@@ -138,7 +138,7 @@ void ScreenWriter::FullFrame(const CellScreen& cells) {
 
 void ScreenWriter::ClearedFrame(const CellScreen& cells, const Cell& blank) {
   SetLook(looks_.Of(ColourByte(blank.fore, blank.back)));
-  out_ += clear_;
+  out_.Add(clear_);
   // The clear leaves the cursor at the terminal's top left.
   if (top_ == 0 && left_ == 0) {
     state_.cursor = std::pair(0, 0);
@@ -151,10 +151,10 @@ void ScreenWriter::ClearedFrame(const CellScreen& cells, const Cell& blank) {
 }
 
 void ScreenWriter::PaintedFrame(const CellScreen& cells) {
-  out_ += clear_;
+  out_.Add(clear_);
   const int right = cols_ - left_ - kScreenCols;  // cells right of the form
   for (int row = 0; row < rows_; ++row) {
-    if (row > 0) out_ += motion_.ToTerminalCell(row, 0);
+    if (row > 0) out_.Add(motion_.ToTerminalCell(row, 0));
     const int formRow = row - top_;
     const int lastCell = !lastCellSafe_ && row == rows_ - 1 ? 1 : 0;
     if (formRow < 0 || formRow >= kScreenRows) {
@@ -215,24 +215,24 @@ void ScreenWriter::PaintCells(const CellScreen& cells, int row, int from, int to
     while (stop < to && colours[stop] == colour) ++stop;
     if (look.blank) {
       LineDrawing(false);
-      out_.append(static_cast<std::size_t>(stop - col), ' ');
+      out_.Repeat(' ', static_cast<std::size_t>(stop - col));
       col = stop;
       continue;
     }
     while (col < stop) {
-      if (!glyphs_.Plain(glyphs[col])) {
-        const GlyphSlot& slot = glyphs_[glyphs[col]];
+      const GlyphSlot& slot = glyphs_[glyphs[col]];
+      if (!slot.plain) {
         LineDrawing(slot.lineDrawing);
-        out_.append(slot.bytes.data(), slot.size);
+        out_.AddSlot(slot.bytes, slot.size);
         ++col;
         continue;
       }
       // Bytes that stand for themselves go out as the screen holds them.
       int plain = col + 1;
-      while (plain < stop && glyphs_.Plain(glyphs[plain])) ++plain;
+      while (plain < stop && glyphs_[glyphs[plain]].plain) ++plain;
       LineDrawing(false);
-      out_.append(reinterpret_cast<const char*>(glyphs + col),
-                  static_cast<std::size_t>(plain - col));
+      out_.Add(std::string_view(reinterpret_cast<const char*>(glyphs + col),
+                                static_cast<std::size_t>(plain - col)));
       col = plain;
     }
   }
@@ -252,7 +252,7 @@ void ScreenWriter::PaintBackground(int count) {
   const CellLook& look = looks_.Of(ColourByte(kBackground.fore, kBackground.back));
   if (!state_.look || !state_.look->SameAttributes(look)) SetLook(look);
   LineDrawing(false);
-  out_.append(static_cast<std::size_t>(count), ' ');
+  out_.Repeat(' ', static_cast<std::size_t>(count));
 }
 
 void ScreenWriter::MoveTo(const CellScreen& cells, int row, int col) {
@@ -279,7 +279,7 @@ void ScreenWriter::MoveTo(const CellScreen& cells, int row, int col) {
       return;
     }
   }
-  out_ += move;
+  out_.Add(move);
   state_.cursor = std::pair(row, col);
 }
 
@@ -287,7 +287,7 @@ void ScreenWriter::Erase(const CellScreen& cells, int row, int col, int end) {
   MoveTo(cells, row, col);
   const CellLook& look = looks_.Of(cells.Colours(row)[col]);
   if (!state_.look || !state_.look->SameAttributes(look)) SetLook(look);
-  out_ += erasing_.Code(end - col, end == kScreenCols && cols_ == kScreenCols);
+  out_.Add(erasing_.Code(end - col, end == kScreenCols && cols_ == kScreenCols));
 }
 
 void ScreenWriter::SetLook(const CellLook& look) {
@@ -299,22 +299,22 @@ void ScreenWriter::SetLook(const CellLook& look) {
 
 void ScreenWriter::LineDrawing(bool on) {
   if (on == state_.lineDrawing) return;
-  out_ += on ? smacs_ : rmacs_;
+  out_.Add(on ? smacs_ : rmacs_);
   state_.lineDrawing = on;
 }
 
 void ScreenWriter::PlaceCursor(const CellScreen& cells) {
   if (cells.cursor && InScreen(cells.cursor->first, cells.cursor->second)) {
     if (state_.cursor != cells.cursor) {
-      out_ += motion_.Shortest(state_.cursor, cells.cursor->first, cells.cursor->second);
+      out_.Add(motion_.Shortest(state_.cursor, cells.cursor->first, cells.cursor->second));
       state_.cursor = cells.cursor;
     }
     if (state_.cursorShown != true) {
-      out_ += cnorm_;
+      out_.Add(cnorm_);
       state_.cursorShown = true;
     }
   } else if (state_.cursorShown != false) {
-    out_ += civis_;
+    out_.Add(civis_);
     state_.cursorShown = false;
   }
 }

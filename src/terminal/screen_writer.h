@@ -9,6 +9,7 @@
 #include "core/cell_screen.h"
 #include "terminal/blank_erasing.h"
 #include "terminal/cursor_motion.h"
+#include "terminal/frame_bytes.h"
 #include "terminal/glyph_bytes.h"
 #include "terminal/look_changes.h"
 #include "terminal/row_cells.h"
@@ -77,7 +78,7 @@ class ScreenWriter {
   GlyphBytes glyphs_;
   BlankErasing erasing_;
   TerminalState state_;
-  std::string out_;                  // the frame being built
+  FrameBytes out_;                   // the frame being built
   std::optional<CellScreen> shown_;  // none: unknown, a clear comes first
   int rows_ = kScreenRows;
   int cols_ = kScreenCols;

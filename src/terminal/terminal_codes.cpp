@@ -33,12 +33,22 @@ std::string WithParameters(const std::string& capability, int first, int second 
 // The cursor addressing nearly every terminal has, "ESC [ row ; col H" counted from 1,
 // written without going through the parameter interpreter.
 std::string AnsiMove(int row, int col) {
-  std::string move = "\033[";
-  move += std::to_string(row + 1);
-  move += ';';
-  move += std::to_string(col + 1);
-  move += 'H';
-  return move;
+  // Built in place: the writer asks for a move at every jump.
+  char move[24] = {'\033', '['};  // room for two numbers of ten digits
+  std::size_t size = 2;
+  const auto number = [&move, &size](int n) {
+    char digits[10];
+    std::size_t count = 0;
+    for (auto rest = static_cast<unsigned>(n); count == 0 || rest > 0; rest /= 10) {
+      digits[count++] = static_cast<char>('0' + rest % 10);
+    }
+    while (count > 0) move[size++] = digits[--count];
+  };
+  number(row + 1);
+  move[size++] = ';';
+  number(col + 1);
+  move[size++] = 'H';
+  return std::string(move, size);
 }
 
 // The two forms nearly every colour terminal has, "ESC[3Nm" for 8 colours and the

@@ -1,15 +1,42 @@
 #include "terminal/terminal_colors.h"
 
+#include <array>
+
 namespace lumeno::tk {
 namespace {
 
 // Pairs 1-56 on an 8-colour terminal: every dark foreground on every other dark background.
-int EightPair(int fore, int back) {
+constexpr int EightPair(int fore, int back) {
   return 1 + back * 7 + (fore < back ? fore : fore - 1);
 }
 
 // Rough lightness of the PC colours, for reverse video without colour.
 constexpr int kLightness[16] = {0, 1, 4, 5, 2, 3, 6, 8, 7, 9, 12, 13, 10, 11, 14, 15};
+
+constexpr CellLook Look(ColorDepth depth, int fore, int back) {
+  fore &= 15;
+  back &= 15;
+  switch (depth) {
+    case ColorDepth::Sixteen:
+      return CellLook{1 + fore * 16 + back, false, false, false};
+    case ColorDepth::Eight: {
+      const int darkFore = fore & 7;
+      const int darkBack = back & 7;
+      if (fore == back) {
+        // Nothing to see: a blank in the background colour, on any pair with it.
+        return CellLook{EightPair(darkBack == 7 ? 0 : 7, darkBack), false, false, true};
+      }
+      if (darkFore == darkBack) {
+        // A bright colour on its own dark form has no pair: keep the text readable.
+        return CellLook{EightPair(darkBack == 7 ? 0 : 7, darkBack), true, false, false};
+      }
+      return CellLook{EightPair(darkFore, darkBack), fore >= 8, false, false};
+    }
+    case ColorDepth::Mono:
+      break;
+  }
+  return CellLook{0, fore >= 8, kLightness[back] > kLightness[fore], fore == back};
+}
 
 }  // namespace
 
@@ -38,43 +65,22 @@ std::vector<PairColors> PairsFor(ColorDepth depth) {
   return pairs;
 }
 
-PairColors PairColorsOf(ColorDepth depth, int pair) {
-  const int index = pair - 1;
-  if (depth == ColorDepth::Sixteen && index >= 0 && index < 256) {
-    return {pair, PcToAnsi(index / 16), PcToAnsi(index % 16)};
-  }
-  if (depth == ColorDepth::Eight && index >= 0 && index < 56) {
-    // The inverse of EightPair: seven foregrounds for each background, its own left out.
-    const int back = index / 7;
-    const int fore = index % 7 < back ? index % 7 : index % 7 + 1;
-    return {pair, PcToAnsi(fore), PcToAnsi(back)};
-  }
-  return {pair, 0, 0};
+CellLook LookFor(ColorDepth depth, int fore, int back) {
+  return Look(depth, fore, back);
 }
 
-CellLook LookFor(ColorDepth depth, int fore, int back) {
-  fore &= 15;
-  back &= 15;
-  switch (depth) {
-    case ColorDepth::Sixteen:
-      return CellLook{1 + fore * 16 + back, false, false, false};
-    case ColorDepth::Eight: {
-      const int darkFore = fore & 7;
-      const int darkBack = back & 7;
-      if (fore == back) {
-        // Nothing to see: a blank in the background colour, on any pair with it.
-        return CellLook{EightPair(darkBack == 7 ? 0 : 7, darkBack), false, false, true};
+const std::array<CellLook, 256>& LooksByColours(ColorDepth depth) {
+  static constexpr std::array<std::array<CellLook, 256>, 3> kLooks = [] {
+    std::array<std::array<CellLook, 256>, 3> looks{};
+    for (const ColorDepth d : {ColorDepth::Mono, ColorDepth::Eight, ColorDepth::Sixteen}) {
+      for (int colours = 0; colours < 256; ++colours) {
+        looks[static_cast<std::size_t>(d)][static_cast<std::size_t>(colours)] =
+            Look(d, colours >> 4, colours & 15);
       }
-      if (darkFore == darkBack) {
-        // A bright colour on its own dark form has no pair: keep the text readable.
-        return CellLook{EightPair(darkBack == 7 ? 0 : 7, darkBack), true, false, false};
-      }
-      return CellLook{EightPair(darkFore, darkBack), fore >= 8, false, false};
     }
-    case ColorDepth::Mono:
-      break;
-  }
-  return CellLook{0, fore >= 8, kLightness[back] > kLightness[fore], fore == back};
+    return looks;
+  }();
+  return kLooks[static_cast<std::size_t>(depth)];
 }
 
 }  // namespace lumeno::tk

@@ -1,6 +1,7 @@
 // How the 16 PC colours go out on a terminal with 256, 16, 8 or no colours. Pure.
 #pragma once
 
+#include <array>
 #include <vector>
 
 namespace lumeno::tk {
@@ -41,7 +42,19 @@ struct PairColors {
 // Every pair the depth draws with; pair 0, the terminal's default, is never used.
 std::vector<PairColors> PairsFor(ColorDepth depth);
 // The colours of one of those pairs.
-PairColors PairColorsOf(ColorDepth depth, int pair);
+constexpr PairColors PairColorsOf(ColorDepth depth, int pair) {
+  const int index = pair - 1;
+  if (depth == ColorDepth::Sixteen && index >= 0 && index < 256) {
+    return {pair, PcToAnsi(index / 16), PcToAnsi(index % 16)};
+  }
+  if (depth == ColorDepth::Eight && index >= 0 && index < 56) {
+    // Seven foregrounds for each background, its own left out.
+    const int back = index / 7;
+    const int fore = index % 7 < back ? index % 7 : index % 7 + 1;
+    return {pair, PcToAnsi(fore), PcToAnsi(back)};
+  }
+  return {pair, 0, 0};
+}
 
 // How one cell is drawn.
 struct CellLook {
@@ -57,5 +70,7 @@ struct CellLook {
 };
 
 CellLook LookFor(ColorDepth depth, int fore, int back);
+// The look of every cell's colours at the depth, by fore * 16 + back; made at compile time.
+const std::array<CellLook, 256>& LooksByColours(ColorDepth depth);
 
 }  // namespace lumeno::tk
