@@ -10,12 +10,6 @@ CellScreen::CellScreen() {
   colours_.fill(ColourByte(blank.fore, blank.back));
 }
 
-void CellScreen::Put(int row, int col, Cell cell, const Rect& clip) {
-  if (!kScreenRect.Contains(row, col) || !clip.Contains(row, col)) return;
-  glyphs_[Index(row, col)] = cell.ch;
-  colours_[Index(row, col)] = ColourByte(cell.fore, cell.back);
-}
-
 void CellScreen::Fill(const Rect& area, Cell cell) {
   const Rect inside = area.Intersect(kScreenRect);
   if (inside.Empty()) return;

@@ -73,7 +73,11 @@ class CellScreen {
   const std::uint8_t* Colours(int row) const { return &colours_[Index(row, 0)]; }
 
   // Writes one cell if it lies inside both the screen and `clip`.
-  void Put(int row, int col, Cell cell, const Rect& clip = kScreenRect);
+  void Put(int row, int col, Cell cell, const Rect& clip = kScreenRect) {
+    if (!kScreenRect.Contains(row, col) || !clip.Contains(row, col)) return;
+    glyphs_[Index(row, col)] = cell.ch;
+    colours_[Index(row, col)] = ColourByte(cell.fore, cell.back);
+  }
   void Fill(const Rect& area, Cell cell);
   // Writes CP437 text from (row, col) onwards, clipped.
   void Text(int row, int col, std::string_view cp437, std::uint8_t fore, std::uint8_t back,

@@ -3,19 +3,18 @@
 namespace lumeno::tk {
 
 LookChanges::LookChanges(ColorDepth depth, LookCodes codes)
-    : depth_(depth), codes_(std::move(codes)), looks_(&LooksByColours(depth)) {}
+    : codes_(std::move(codes)), looks_(&LooksByColours(depth)) {}
 
 void LookChanges::Append(FrameBytes& out, const std::optional<CellLook>& from, const CellLook& to) {
-  const PairColors colours = PairColorsOf(depth_, to.pair);
-  const auto fore = static_cast<std::size_t>(colours.fore);
-  const auto back = static_cast<std::size_t>(colours.back);
+  const auto fore = static_cast<std::size_t>(to.fore);
+  const auto back = static_cast<std::size_t>(to.back);
   if (StartsAfresh(from, to)) {
     out.Add(codes_.sgr0);
     if (to.bold) out.Add(codes_.bold);
     if (to.reverse) out.Add(codes_.rev);
     if (to.pair == 0) return;
     if (codes_.setBoth) {
-      out.Add(Both(colours.fore, colours.back));
+      out.Add(Both(to.fore, to.back));
     } else {
       if (fore < codes_.setaf.size()) out.Add(codes_.setaf[fore]);
       if (back < codes_.setab.size()) out.Add(codes_.setab[back]);
@@ -25,12 +24,11 @@ void LookChanges::Append(FrameBytes& out, const std::optional<CellLook>& from, c
   if (to.bold && !from->bold) out.Add(codes_.bold);
   if (to.reverse && !from->reverse) out.Add(codes_.rev);
   if (to.pair == 0) return;
-  const PairColors was = PairColorsOf(depth_, from->pair);
-  if (was.fore != colours.fore && was.back != colours.back && codes_.setBoth) {
-    out.Add(Both(colours.fore, colours.back));
+  if (from->fore != to.fore && from->back != to.back && codes_.setBoth) {
+    out.Add(Both(to.fore, to.back));
   } else {
-    if (was.fore != colours.fore && fore < codes_.setaf.size()) out.Add(codes_.setaf[fore]);
-    if (was.back != colours.back && back < codes_.setab.size()) out.Add(codes_.setab[back]);
+    if (from->fore != to.fore && fore < codes_.setaf.size()) out.Add(codes_.setaf[fore]);
+    if (from->back != to.back && back < codes_.setab.size()) out.Add(codes_.setab[back]);
   }
 }
 

@@ -44,7 +44,6 @@ class LookChanges {
   // Both colours in one sequence, formatted once for each pair of them.
   const std::string& Both(int fore, int back);
 
-  ColorDepth depth_;
   LookCodes codes_;
   const std::array<CellLook, 256>* looks_;
   std::array<std::string, 256> both_;

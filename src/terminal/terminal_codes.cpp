@@ -9,6 +9,19 @@
 namespace lumeno::tk {
 namespace {
 
+// A number in decimal digits, as std::to_string writes it, appended in place.
+void AppendNumber(std::string& out, int n) {
+  if (n < 0) out += '-';
+  auto rest = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  char digits[10];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest > 0);
+  while (count > 0) out += digits[--count];
+}
+
 // "ESC [ n final", with n counted from 1 where the capability says %i: the form of nearly
 // every one-number capability, written without the parameter interpreter.
 std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
@@ -22,33 +35,28 @@ std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
   const bool fromOne = is(kFromOne);
   const bool fromZero = is(kFromZero);
   if (!fromOne && !fromZero) return std::nullopt;
-  return "\033[" + std::to_string(fromOne ? n + 1 : n) + capability.back();
+  std::string code = "\033[";
+  AppendNumber(code, fromOne ? n + 1 : n);
+  code += capability.back();
+  return code;
 }
 
 std::string WithParameters(const std::string& capability, int first, int second = 0) {
-  if (auto direct = AnsiOneNumber(capability, first); direct && second == 0) return *direct;
+  if (second == 0) {
+    if (std::optional<std::string> direct = AnsiOneNumber(capability, first)) return *direct;
+  }
   return WithoutPadding(ExpandCapability(capability, first, second));
 }
 
 // The cursor addressing nearly every terminal has, "ESC [ row ; col H" counted from 1,
 // written without going through the parameter interpreter.
 std::string AnsiMove(int row, int col) {
-  // Built in place: the writer asks for a move at every jump.
-  char move[24] = {'\033', '['};  // room for two numbers of ten digits
-  std::size_t size = 2;
-  const auto number = [&move, &size](int n) {
-    char digits[10];
-    std::size_t count = 0;
-    for (auto rest = static_cast<unsigned>(n); count == 0 || rest > 0; rest /= 10) {
-      digits[count++] = static_cast<char>('0' + rest % 10);
-    }
-    while (count > 0) move[size++] = digits[--count];
-  };
-  number(row + 1);
-  move[size++] = ';';
-  number(col + 1);
-  move[size++] = 'H';
-  return std::string(move, size);
+  std::string move = "\033[";
+  AppendNumber(move, row + 1);
+  move += ';';
+  AppendNumber(move, col + 1);
+  move += 'H';
+  return move;
 }
 
 // The two forms nearly every colour terminal has, "ESC[3Nm" for 8 colours and the
@@ -96,15 +104,22 @@ std::vector<std::string> ExactColors(int layer, bool direct) {
   std::vector<std::string> codes;
   for (int ansi = 0; ansi < 16; ++ansi) {
     const int pc = PcToAnsi(ansi);  // the mapping is its own inverse
-    std::string code = "\033[" + std::to_string(layer);
+    std::string code = "\033[";
+    AppendNumber(code, layer);
     if (direct) {
       const int rgb = kPcRgb[pc];
-      code += ";2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
-              std::to_string(rgb & 0xFF);
+      code += ";2;";
+      AppendNumber(code, rgb >> 16);
+      code += ';';
+      AppendNumber(code, (rgb >> 8) & 0xFF);
+      code += ';';
+      AppendNumber(code, rgb & 0xFF);
     } else {
-      code += ";5;" + std::to_string(kPcPalette256[pc]);
+      code += ";5;";
+      AppendNumber(code, kPcPalette256[pc]);
     }
-    codes.push_back(code + "m");
+    code += 'm';
+    codes.push_back(std::move(code));
   }
   return codes;
 }

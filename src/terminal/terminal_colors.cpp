@@ -13,7 +13,7 @@ constexpr int EightPair(int fore, int back) {
 // Rough lightness of the PC colours, for reverse video without colour.
 constexpr int kLightness[16] = {0, 1, 4, 5, 2, 3, 6, 8, 7, 9, 12, 13, 10, 11, 14, 15};
 
-constexpr CellLook Look(ColorDepth depth, int fore, int back) {
+constexpr CellLook PairLook(ColorDepth depth, int fore, int back) {
   fore &= 15;
   back &= 15;
   switch (depth) {
@@ -38,6 +38,14 @@ constexpr CellLook Look(ColorDepth depth, int fore, int back) {
   return CellLook{0, fore >= 8, kLightness[back] > kLightness[fore], fore == back};
 }
 
+constexpr CellLook Look(ColorDepth depth, int fore, int back) {
+  CellLook look = PairLook(depth, fore, back);
+  const PairColors colours = PairColorsOf(depth, look.pair);
+  look.fore = colours.fore;
+  look.back = colours.back;
+  return look;
+}
+
 }  // namespace
 
 ColorDepth DepthFor(bool hasColors, int colors, int colorPairs) {
@@ -52,7 +60,7 @@ std::vector<PairColors> PairsFor(ColorDepth depth) {
   if (depth == ColorDepth::Sixteen) {
     for (int fore = 0; fore < 16; ++fore) {
       for (int back = 0; back < 16; ++back) {
-        pairs.push_back({LookFor(depth, fore, back).pair, PcToAnsi(fore), PcToAnsi(back)});
+        pairs.push_back({PairLook(depth, fore, back).pair, PcToAnsi(fore), PcToAnsi(back)});
       }
     }
   } else if (depth == ColorDepth::Eight) {

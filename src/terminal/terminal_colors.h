@@ -62,6 +62,8 @@ struct CellLook {
   bool bold = false;
   bool reverse = false;
   bool blank = false;  // draw a space: the glyph would not be seen in these colours
+  int fore = 0;        // the pair's ANSI colours
+  int back = 0;
   bool operator==(const CellLook&) const = default;
   // Whether both are sent with the same codes, whatever glyph they show.
   bool SameAttributes(const CellLook& other) const {
