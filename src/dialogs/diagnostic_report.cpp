@@ -74,15 +74,17 @@ void DiagnosticReport(const ReportInputs& inputs) {
   toolkit.HideForms();
   toolkit.ClearScreen();
   // The figures are measured anew for each block, the log's included: each shows the
-  // memory at the moment it is written.
-  for (const auto& line :
-       ReportHeader(inputs.labels, inputs.bookCodes, platform::MeasureMemory())) {
-    toolkit.WriteLine(line);
-  }
+  // memory as it is when the block is made. The screen's lines go out in one write.
+  std::vector<std::string> lines =
+      ReportHeader(inputs.labels, inputs.bookCodes, platform::MeasureMemory());
   if (inputs.faults.code > 0) {
-    toolkit.WriteLine("");
-    for (const auto& line : FaultBlock(inputs.faults, platform::MeasureMemory()))
-      toolkit.WriteLine(line);
+    lines.emplace_back();
+    for (std::string& line : FaultBlock(inputs.faults, platform::MeasureMemory())) {
+      lines.push_back(std::move(line));
+    }
+  }
+  toolkit.WriteLines(lines);
+  if (inputs.faults.code > 0) {
     if (inputs.closeAllFiles) inputs.closeAllFiles();
     faults::AppendToErrorLog(inputs.logPath, FaultBlock(inputs.faults, platform::MeasureMemory()));
   }

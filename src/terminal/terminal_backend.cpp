@@ -75,6 +75,16 @@ class TerminalBackend final : public Backend {
     device_->Write(PlainText(cp437, charset_) + "\n");
   }
 
+  void WriteLines(const std::vector<std::string>& cp437) override {
+    LeaveFullScreen();
+    std::string text;
+    for (const std::string& line : cp437) {
+      text += PlainText(line, charset_);
+      text += '\n';
+    }
+    device_->Write(text);
+  }
+
   void WaitForAnyKey() override {
     if (!fullScreen_) {
       device_->WaitForOneKey(kTypeAheadPause);

@@ -126,6 +126,10 @@ void Toolkit::WriteLine(std::string_view cp437) {
   backend_.WriteLine(cp437);
 }
 
+void Toolkit::WriteLines(const std::vector<std::string>& cp437) {
+  backend_.WriteLines(cp437);
+}
+
 void Toolkit::FatalFault(const Fault& fault) {
   HideForms();
   WriteLine("");

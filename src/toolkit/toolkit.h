@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fault.h"
 #include "toolkit/backend.h"
@@ -41,6 +43,7 @@ class Toolkit {
   void HideForms();
   void ClearScreen();
   void WriteLine(std::string_view cp437);
+  void WriteLines(const std::vector<std::string>& cp437);
 
   // The message and where the fault arose, files closed, "Press any key to return to
   // system" and one key, then ProgramEnd{255}.
