@@ -11,9 +11,14 @@
 namespace lumeno::tk {
 namespace {}  // namespace
 
-void Toolkit::Render(const Overlay& overlay) {
-  screen_ = CellScreen{};
-  if (form_ != nullptr && formShown_) form_->Draw(screen_, DrawContext{colors_, form_->focus()});
+void Toolkit::Render(const Overlay& overlay, bool formAsDrawn) {
+  if (!formAsDrawn) {
+    formScreen_ = CellScreen{};
+    if (form_ != nullptr && formShown_) {
+      form_->Draw(formScreen_, DrawContext{colors_, form_->focus()});
+    }
+  }
+  screen_ = formScreen_;
   if (overlay) {
     screen_.cursor.reset();
     overlay(screen_);

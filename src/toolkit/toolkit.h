@@ -63,7 +63,9 @@ class Toolkit {
   using EventTaker = std::function<bool(const InputEvent&)>;
 
   // Draws the form (once it is shown) and then `overlay`, the open box or menu, on top.
-  void Render(const Overlay& overlay = {});
+  // `formAsDrawn`: the form has not changed since it was last drawn, which holds while a box
+  // or the menu takes the events.
+  void Render(const Overlay& overlay = {}, bool formAsDrawn = false);
   // The one modal loop, for the form, the menu and the boxes: draws, waits for an event,
   // gives it to `take`, until `take` says the run is over (true) or the input ends (false).
   // Once the input has ended, every run still open ends at once.
@@ -86,6 +88,7 @@ class Toolkit {
   // Modal runs open, Show's own included; the input's end holds until the last one ends.
   int runsOpen_ = 0;
   bool inputEnded_ = false;
+  CellScreen formScreen_;  // the form as last drawn
   CellScreen screen_;
 };
 

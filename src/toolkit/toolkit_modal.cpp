@@ -31,8 +31,12 @@ bool Toolkit::RunModal(const Overlay& overlay, const EventTaker& take) {
   const OnLeaving left([this] {
     if (--runsOpen_ == 0) inputEnded_ = false;
   });
+  // A box or the menu takes every event of its run and leaves the form as it is: the form
+  // is drawn when the run starts, after whatever opened it, and then kept.
+  bool formAsDrawn = false;
   while (!inputEnded_) {
-    Render(overlay);
+    Render(overlay, formAsDrawn);
+    formAsDrawn = static_cast<bool>(overlay);
     const std::optional<InputEvent> event = backend_.NextEvent();
     if (!event) {
       inputEnded_ = true;
