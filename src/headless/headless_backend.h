@@ -47,6 +47,9 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> ForeColors() const;
   std::vector<std::string> BackColors() const;
   int presents() const { return presents_; }
+  // From now on every screen presented is kept, in order.
+  void KeepEveryScreen() { keepScreens_ = true; }
+  const std::vector<CellScreen>& presented() const { return presented_; }
 
   // Plain output after the form was taken off the screen (CP437 lines).
   bool leftFullScreen() const { return leftFullScreen_; }
@@ -60,6 +63,8 @@ class HeadlessBackend : public Backend {
   std::deque<InputEvent> events_;
   CellScreen screen_;
   int presents_ = 0;
+  bool keepScreens_ = false;
+  std::vector<CellScreen> presented_;
   bool leftFullScreen_ = false;
   bool cleared_ = false;
   std::vector<std::string> lines_;

@@ -26,7 +26,8 @@ struct Pen {
 struct ShownCell {
   char32_t ch = U' ';
   Pen pen;
-  bool touched = false;  // written or erased since the last ForgetTouches
+  bool written = false;  // since the last ForgetTouches
+  bool erased = false;
 };
 
 class TerminalModel {

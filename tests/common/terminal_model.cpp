@@ -1,4 +1,4 @@
-#include "terminal_model.h"
+#include "common/terminal_model.h"
 
 #include <algorithm>
 #include <charconv>
@@ -52,7 +52,7 @@ const ShownCell& TerminalModel::At(int row, int col) const {
 }
 
 void TerminalModel::ForgetTouches() {
-  for (ShownCell& cell : cells_) cell.touched = false;
+  for (ShownCell& cell : cells_) cell.written = cell.erased = false;
 }
 
 void TerminalModel::Fault(std::string what) {
@@ -237,7 +237,7 @@ void TerminalModel::Print(char32_t ch) {
     col_ = 0;
     pendingWrap_ = false;
   }
-  cells_[static_cast<std::size_t>(row_ * cols_ + col_)] = ShownCell{ch, pen_, true};
+  cells_[static_cast<std::size_t>(row_ * cols_ + col_)] = ShownCell{ch, pen_, true, false};
   if (col_ + 1 < cols_) {
     ++col_;
   } else {
@@ -249,7 +249,7 @@ void TerminalModel::Erase(int row, int from, int to) {
   Pen erased;
   if (backColorErase_) erased.back = pen_.back;
   for (int col = from; col < to; ++col) {
-    cells_[static_cast<std::size_t>(row * cols_ + col)] = ShownCell{U' ', erased, true};
+    cells_[static_cast<std::size_t>(row * cols_ + col)] = ShownCell{U' ', erased, false, true};
   }
 }
 
