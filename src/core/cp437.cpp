@@ -2,14 +2,15 @@
 
 #include <unordered_map>
 
-#include "core/utf8.h"
-
 namespace lumeno {
 
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() * 3);
-  for (const char c : cp437) AppendUtf8(out, kCp437Glyphs[static_cast<std::uint8_t>(c)]);
+  for (const char c : cp437) {
+    const Utf8Glyph& glyph = kCp437Utf8[static_cast<std::uint8_t>(c)];
+    out.append(glyph.bytes.data(), glyph.size);
+  }
   return out;
 }
 

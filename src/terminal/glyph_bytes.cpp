@@ -5,23 +5,13 @@
 namespace lumeno::tk {
 namespace {
 
-// The UTF-8 form of a glyph of code page 437, all of which lie below U+10000.
 constexpr GlyphSlot Utf8Slot(std::uint8_t cp437) {
-  const char32_t ch = Cp437ToUnicode(cp437);
-  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+  const Utf8Glyph& utf8 = kCp437Utf8[cp437];
   GlyphSlot slot;
-  if (ch < 0x80) {
-    slot.bytes = {byte(ch)};
-    slot.size = 1;
-  } else if (ch < 0x800) {
-    slot.bytes = {byte(0xC0 | ch >> 6), byte(0x80 | (ch & 0x3F))};
-    slot.size = 2;
-  } else {
-    slot.bytes = {byte(0xE0 | ch >> 12), byte(0x80 | (ch >> 6 & 0x3F)), byte(0x80 | (ch & 0x3F))};
-    slot.size = 3;
-  }
-  slot.blank = ch == U' ';
-  slot.plain = ch == cp437;
+  slot.bytes = utf8.bytes;
+  slot.size = utf8.size;
+  slot.blank = Cp437ToUnicode(cp437) == U' ';
+  slot.plain = Cp437ToUnicode(cp437) == cp437;
   return slot;
 }
 

@@ -5,10 +5,11 @@ namespace lumeno::tk {
 LookChanges::LookChanges(ColorDepth depth, LookCodes codes)
     : codes_(std::move(codes)), looks_(&LooksByColours(depth)) {}
 
-void LookChanges::Append(FrameBytes& out, const std::optional<CellLook>& from, const CellLook& to) {
+void LookChanges::Append(FrameBytes& out, const std::optional<CellLook>& from, const CellLook& to,
+                         bool afresh) {
   const auto fore = static_cast<std::size_t>(to.fore);
   const auto back = static_cast<std::size_t>(to.back);
-  if (StartsAfresh(from, to)) {
+  if (afresh) {
     out.Add(codes_.sgr0);
     if (to.bold) out.Add(codes_.bold);
     if (to.reverse) out.Add(codes_.rev);

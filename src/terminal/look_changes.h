@@ -36,8 +36,10 @@ class LookChanges {
     return !from || (from->bold && !to.bold) || (from->reverse && !to.reverse) ||
            (from->pair > 0) != (to.pair > 0);
   }
-  // Appends the codes that take the terminal from `from` (unknown: nothing assumed) to `to`.
-  void Append(FrameBytes& out, const std::optional<CellLook>& from, const CellLook& to);
+  // Appends the codes that take the terminal from `from` (unknown: nothing assumed) to `to`;
+  // `afresh` is what StartsAfresh says of them.
+  void Append(FrameBytes& out, const std::optional<CellLook>& from, const CellLook& to,
+              bool afresh);
   const std::string& sgr0() const { return codes_.sgr0; }
 
  private:

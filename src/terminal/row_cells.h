@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/cell_screen.h"
 
@@ -16,6 +17,20 @@ struct RowCells {
 
   bool Changed(int col) const {
     return glyphs[col] != shownGlyphs[col] || colours[col] != shownColours[col];
+  }
+  // The first changed cell of [from, end), or `end`: eight cells compared at a time.
+  int NextChange(int from, int end) const {
+    const auto eight = [](const std::uint8_t* bytes) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes, sizeof word);
+      return word;
+    };
+    while (from + 8 <= end && eight(glyphs + from) == eight(shownGlyphs + from) &&
+           eight(colours + from) == eight(shownColours + from)) {
+      from += 8;
+    }
+    while (from < end && !Changed(from)) ++from;
+    return from;
   }
 
   const std::uint8_t* glyphs;

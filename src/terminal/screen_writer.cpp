@@ -176,11 +176,7 @@ void ScreenWriter::ChangedRow(const CellScreen& cells, int r) {
     return;
   }
   const int end = WritableEnd(r);
-  for (int col = 0; col < end;) {
-    if (!row.Changed(col)) {
-      ++col;
-      continue;
-    }
+  for (int col = row.NextChange(0, end); col < end; col = row.NextChange(col, end)) {
     if (Blank(row.glyphs[col], row.colours[col])) {
       const BlankRun run =
           erasing_.Choose(row, r, col, cols_ == kScreenCols, looks_, glyphs_, motion_);
@@ -291,16 +287,11 @@ void ScreenWriter::Erase(const CellScreen& cells, int row, int col, int end) {
 }
 
 void ScreenWriter::SetLook(const CellLook& look) {
+  const bool afresh = LookChanges::StartsAfresh(state_.look, look);
   // Attributes off may take the character set with them.
-  if (LookChanges::StartsAfresh(state_.look, look)) LineDrawing(false);
-  looks_.Append(out_, state_.look, look);
+  if (afresh) LineDrawing(false);
+  looks_.Append(out_, state_.look, look, afresh);
   state_.look = look;
-}
-
-void ScreenWriter::LineDrawing(bool on) {
-  if (on == state_.lineDrawing) return;
-  out_.Add(on ? smacs_ : rmacs_);
-  state_.lineDrawing = on;
 }
 
 void ScreenWriter::PlaceCursor(const CellScreen& cells) {

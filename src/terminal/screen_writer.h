@@ -55,7 +55,11 @@ class ScreenWriter {
   void MoveTo(const CellScreen& cells, int row, int col);
   void Erase(const CellScreen& cells, int row, int col, int end);
   void SetLook(const CellLook& look);
-  void LineDrawing(bool on);
+  void LineDrawing(bool on) {
+    if (on == state_.lineDrawing) return;
+    out_.Add(on ? smacs_ : rmacs_);
+    state_.lineDrawing = on;
+  }
   void PlaceCursor(const CellScreen& cells);
   // The cells of `row` that may be written: all but the bottom-right cell of a terminal
   // that scrolls when it is written.

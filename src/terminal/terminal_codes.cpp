@@ -11,15 +11,16 @@ namespace {
 
 // A number in decimal digits, as std::to_string writes it, appended in place.
 void AppendNumber(std::string& out, int n) {
-  if (n < 0) out += '-';
+  char digits[11];
+  char* const end = digits + sizeof digits;
+  char* at = end;
   auto rest = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-  char digits[10];
-  std::size_t count = 0;
   do {
-    digits[count++] = static_cast<char>('0' + rest % 10);
+    *--at = static_cast<char>('0' + rest % 10);
     rest /= 10;
   } while (rest > 0);
-  while (count > 0) out += digits[--count];
+  if (n < 0) *--at = '-';
+  out.append(at, static_cast<std::size_t>(end - at));
 }
 
 // "ESC [ n final", with n counted from 1 where the capability says %i: the form of nearly
