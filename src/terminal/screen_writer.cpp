@@ -33,14 +33,9 @@ Cell CommonBlank(const CellScreen& cells, const GlyphBytes& glyphs) {
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
-    : clear_(std::move(codes.clear)),
-      op_(std::move(codes.op)),
-      civis_(std::move(codes.civis)),
-      cnorm_(std::move(codes.cnorm)),
-      smacs_(std::move(codes.smacs)),
-      rmacs_(std::move(codes.rmacs)),
-      clearTakesColour_(codes.clearTakesColour),
-      lastCellSafe_(codes.lastCellSafe),
+    : codes_{std::move(codes.clear), std::move(codes.op),    std::move(codes.civis),
+             std::move(codes.cnorm), std::move(codes.smacs), std::move(codes.rmacs),
+             codes.clearTakesColour, codes.lastCellSafe},
       depth_(depth),
       motion_(std::move(codes.cup), std::move(codes.hpa), std::move(codes.cuf), codes.crlf),
       looks_(depth,
@@ -55,16 +50,16 @@ void ScreenWriter::Forget(int rows, int cols) {
   state_.cursor.reset();
   state_.look.reset();
   state_.cursorShown.reset();
-  rows_ = std::max(rows, kScreenRows);
-  cols_ = std::max(cols, kScreenCols);
-  top_ = (rows_ - kScreenRows) / 2;
-  left_ = (cols_ - kScreenCols) / 2;
-  motion_.SetOrigin(top_, left_);
+  place_.rows = std::max(rows, kScreenRows);
+  place_.cols = std::max(cols, kScreenCols);
+  place_.top = (place_.rows - kScreenRows) / 2;
+  place_.left = (place_.cols - kScreenCols) / 2;
+  motion_.SetOrigin(place_.top, place_.left);
 }
 
 std::string ScreenWriter::Frame(const CellScreen& cells) {
   // Room for a whole screen at once, so that building it does not copy it as it grows.
-  out_.Start(shown_ ? 4096 : static_cast<std::size_t>(rows_ * cols_) * 4);
+  out_.Start(shown_ ? 4096 : static_cast<std::size_t>(place_.rows * place_.cols) * 4);
   if (shown_) {
     for (int row = 0; row < kScreenRows; ++row) ChangedRow(cells, row);
   } else {
@@ -78,16 +73,16 @@ std::string ScreenWriter::Frame(const CellScreen& cells) {
 std::string ScreenWriter::HandOver() {
   std::string out;
   if (state_.lineDrawing) {
-    out += rmacs_;
+    out += codes_.rmacs;
     state_.lineDrawing = false;
   }
   if (!state_.look || !state_.look->SameAttributes(kNormalLook)) {
     out += looks_.sgr0();
-    out += op_;
+    out += codes_.op;
     state_.look = kNormalLook;
   }
   if (state_.cursorShown != false) {
-    out += civis_;
+    out += codes_.civis;
     state_.cursorShown = false;
   }
   shown_.reset();
@@ -99,7 +94,7 @@ std::string ScreenWriter::Notice(int rows, int cols, std::string_view text) {
   out_.Start(static_cast<std::size_t>(rows * cols) + 64);
   state_.look.reset();
   SetLook(LookFor(depth_, 7, 0));
-  out_.Add(clear_);
+  out_.Add(codes_.clear);
   const auto width = static_cast<std::size_t>(std::max(cols, 1));
   int row = 0;
   std::size_t start = 0;
@@ -114,7 +109,7 @@ std::string ScreenWriter::Notice(int rows, int cols, std::string_view text) {
     start = end;
     while (start < text.size() && text[start] == ' ') ++start;
   }
-  out_.Add(civis_);
+  out_.Add(codes_.civis);
   state_.cursorShown = false;
   shown_.reset();
   state_.cursor.reset();
@@ -122,14 +117,14 @@ std::string ScreenWriter::Notice(int rows, int cols, std::string_view text) {
 }
 
 void ScreenWriter::FullFrame(const CellScreen& cells) {
-  if (!rmacs_.empty()) {
-    out_.Add(rmacs_);
+  if (!codes_.rmacs.empty()) {
+    out_.Add(codes_.rmacs);
     state_.lineDrawing = false;
   }
   // Around the form the clear's colour is the background's.
-  const bool margins = rows_ > kScreenRows || cols_ > kScreenCols;
+  const bool margins = place_.rows > kScreenRows || place_.cols > kScreenCols;
   const Cell blank = margins ? kBackground : CommonBlank(cells, glyphs_);
-  if (clearTakesColour_ && !looks_.Of(ColourByte(blank.fore, blank.back)).reverse) {
+  if (codes_.clearTakesColour && !looks_.Of(ColourByte(blank.fore, blank.back)).reverse) {
     ClearedFrame(cells, blank);
   } else {
     PaintedFrame(cells);
@@ -138,9 +133,9 @@ void ScreenWriter::FullFrame(const CellScreen& cells) {
 
 void ScreenWriter::ClearedFrame(const CellScreen& cells, const Cell& blank) {
   SetLook(looks_.Of(ColourByte(blank.fore, blank.back)));
-  out_.Add(clear_);
+  out_.Add(codes_.clear);
   // The clear leaves the cursor at the terminal's top left.
-  if (top_ == 0 && left_ == 0) {
+  if (place_.top == 0 && place_.left == 0) {
     state_.cursor = std::pair(0, 0);
   } else {
     state_.cursor.reset();
@@ -151,17 +146,17 @@ void ScreenWriter::ClearedFrame(const CellScreen& cells, const Cell& blank) {
 }
 
 void ScreenWriter::PaintedFrame(const CellScreen& cells) {
-  out_.Add(clear_);
-  const int right = cols_ - left_ - kScreenCols;  // cells right of the form
-  for (int row = 0; row < rows_; ++row) {
+  out_.Add(codes_.clear);
+  const int right = place_.cols - place_.left - kScreenCols;  // cells right of the form
+  for (int row = 0; row < place_.rows; ++row) {
     if (row > 0) out_.Add(motion_.ToTerminalCell(row, 0));
-    const int formRow = row - top_;
-    const int lastCell = !lastCellSafe_ && row == rows_ - 1 ? 1 : 0;
+    const int formRow = row - place_.top;
+    const int lastCell = !codes_.lastCellSafe && row == place_.rows - 1 ? 1 : 0;
     if (formRow < 0 || formRow >= kScreenRows) {
-      PaintBackground(cols_ - lastCell);
+      PaintBackground(place_.cols - lastCell);
       continue;
     }
-    PaintBackground(left_);
+    PaintBackground(place_.left);
     PaintCells(cells, formRow, 0, WritableEnd(formRow));
     PaintBackground(right - (right > 0 ? lastCell : 0));
   }
@@ -179,7 +174,7 @@ void ScreenWriter::ChangedRow(const CellScreen& cells, int r) {
   for (int col = row.NextChange(0, end); col < end; col = row.NextChange(col, end)) {
     if (Blank(row.glyphs[col], row.colours[col])) {
       const BlankRun run =
-          erasing_.Choose(row, r, col, cols_ == kScreenCols, looks_, glyphs_, motion_);
+          erasing_.Choose(row, r, col, place_.cols == kScreenCols, looks_, glyphs_, motion_);
       if (run.erase) {
         Erase(cells, r, col, run.end);
         col = run.end;
@@ -232,9 +227,9 @@ void ScreenWriter::PaintCells(const CellScreen& cells, int row, int from, int to
       col = plain;
     }
   }
-  if (to + left_ < cols_) {
+  if (to + place_.left < place_.cols) {
     state_.cursor = std::pair(row, to);
-  } else if (lastCellSafe_) {
+  } else if (codes_.lastCellSafe) {
     // At the right margin the cursor stays on the row, on its last cell or about to wrap:
     // one past the row's end, from where CR LF or a column move still lead on.
     state_.cursor = std::pair(row, kScreenCols);
@@ -283,7 +278,7 @@ void ScreenWriter::Erase(const CellScreen& cells, int row, int col, int end) {
   MoveTo(cells, row, col);
   const CellLook& look = looks_.Of(cells.Colours(row)[col]);
   if (!state_.look || !state_.look->SameAttributes(look)) SetLook(look);
-  out_.Add(erasing_.Code(end - col, end == kScreenCols && cols_ == kScreenCols));
+  out_.Add(erasing_.Code(end - col, end == kScreenCols && place_.cols == kScreenCols));
 }
 
 void ScreenWriter::SetLook(const CellLook& look) {
@@ -301,18 +296,19 @@ void ScreenWriter::PlaceCursor(const CellScreen& cells) {
       state_.cursor = cells.cursor;
     }
     if (state_.cursorShown != true) {
-      out_.Add(cnorm_);
+      out_.Add(codes_.cnorm);
       state_.cursorShown = true;
     }
   } else if (state_.cursorShown != false) {
-    out_.Add(civis_);
+    out_.Add(codes_.civis);
     state_.cursorShown = false;
   }
 }
 
 int ScreenWriter::WritableEnd(int row) const {
-  const bool bottomRight = row + top_ == rows_ - 1 && left_ + kScreenCols == cols_;
-  return !lastCellSafe_ && bottomRight ? kScreenCols - 1 : kScreenCols;
+  const bool bottomRight =
+      row + place_.top == place_.rows - 1 && place_.left + kScreenCols == place_.cols;
+  return !codes_.lastCellSafe && bottomRight ? kScreenCols - 1 : kScreenCols;
 }
 
 }  // namespace lumeno::tk

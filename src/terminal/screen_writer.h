@@ -28,8 +28,8 @@ class ScreenWriter {
   // them as blanks in white on black.
   void Forget(int rows, int cols);
   // The terminal cell of the cells' top left.
-  int Top() const { return top_; }
-  int Left() const { return left_; }
+  int Top() const { return place_.top; }
+  int Left() const { return place_.left; }
   // The bytes that turn the screen into `cells`, the cursor placed or hidden as they ask.
   // Empty when nothing changed.
   std::string Frame(const CellScreen& cells);
@@ -57,7 +57,7 @@ class ScreenWriter {
   void SetLook(const CellLook& look);
   void LineDrawing(bool on) {
     if (on == state_.lineDrawing) return;
-    out_.Add(on ? smacs_ : rmacs_);
+    out_.Add(on ? codes_.smacs : codes_.rmacs);
     state_.lineDrawing = on;
   }
   void PlaceCursor(const CellScreen& cells);
@@ -68,14 +68,26 @@ class ScreenWriter {
     return looks_.Of(colours).blank || glyphs_[glyph].blank;
   }
 
-  std::string clear_;
-  std::string op_;
-  std::string civis_;
-  std::string cnorm_;
-  std::string smacs_;
-  std::string rmacs_;
-  bool clearTakesColour_;
-  bool lastCellSafe_;
+  // The codes sent as they are, besides moves, looks, glyphs and erasing.
+  struct OwnCodes {
+    std::string clear;
+    std::string op;
+    std::string civis;
+    std::string cnorm;
+    std::string smacs;
+    std::string rmacs;
+    bool clearTakesColour = false;
+    bool lastCellSafe = true;
+  };
+  // The terminal's size, and where the form's cells sit on it.
+  struct Placement {
+    int rows = kScreenRows;
+    int cols = kScreenCols;
+    int top = 0;
+    int left = 0;
+  };
+
+  OwnCodes codes_;
   ColorDepth depth_;
   CursorMotion motion_;
   LookChanges looks_;
@@ -84,10 +96,7 @@ class ScreenWriter {
   TerminalState state_;
   FrameBytes out_;                   // the frame being built
   std::optional<CellScreen> shown_;  // none: unknown, a clear comes first
-  int rows_ = kScreenRows;
-  int cols_ = kScreenCols;
-  int top_ = 0;
-  int left_ = 0;
+  Placement place_;
 };
 
 }  // namespace lumeno::tk
