@@ -10,9 +10,6 @@ namespace {
 
 using namespace glyph;
 
-constexpr std::uint8_t kLightEdge = 15;
-constexpr std::uint8_t kDarkEdge = 8;
-
 int CheckedColor(int color) {
   if (color < 0 || color > 15) throw Fault(fault_code::kIllegalFunctionCall);
   return color;

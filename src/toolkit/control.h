@@ -1,6 +1,7 @@
 // The base of every control: name, place in its container, common properties, handlers.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -103,6 +104,10 @@ class Control {
   int tabIndex_ = 0;
   bool tabStop_ = false;
 };
+
+// The colours of the 3-D look's edges.
+inline constexpr std::uint8_t kLightEdge = 15;
+inline constexpr std::uint8_t kDarkEdge = 8;
 
 // A one-cell border with light top-left and dark bottom-right edges when `threeD`,
 // in the control's fore colour otherwise; the interior filled with the back colour.

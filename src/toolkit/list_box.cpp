@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::uint8_t kMoreAbove = 24;
 constexpr std::uint8_t kMoreBelow = 25;
-constexpr std::uint8_t kDarkEdge = 8;
 
 }  // namespace
 

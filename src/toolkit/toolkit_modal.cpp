@@ -2,7 +2,6 @@
 // box all go through. Each run draws before it waits and pulls its events from the same
 // backend.
 #include <optional>
-#include <utility>
 
 #include "toolkit/message_box.h"
 #include "toolkit/open_menu.h"
@@ -11,26 +10,28 @@
 namespace lumeno::tk {
 namespace {
 
-// Runs `done` when it goes out of scope, also when an exception passes.
-template <typename F>
-class OnLeaving {
+// A modal run open for as long as it lives, also when an exception passes. Input that
+// ended counts until the outermost run is left, so that every run around it ends too.
+class OpenRun {
  public:
-  explicit OnLeaving(F done) : done_(std::move(done)) {}
-  OnLeaving(const OnLeaving&) = delete;
-  OnLeaving& operator=(const OnLeaving&) = delete;
-  ~OnLeaving() { done_(); }
+  OpenRun(int& runsOpen, bool& inputEnded) : runsOpen_(runsOpen), inputEnded_(inputEnded) {
+    ++runsOpen_;
+  }
+  OpenRun(const OpenRun&) = delete;
+  OpenRun& operator=(const OpenRun&) = delete;
+  ~OpenRun() {
+    if (--runsOpen_ == 0) inputEnded_ = false;
+  }
 
  private:
-  F done_;
+  int& runsOpen_;
+  bool& inputEnded_;
 };
 
 }  // namespace
 
 bool Toolkit::RunModal(const Overlay& overlay, const EventTaker& take) {
-  ++runsOpen_;
-  const OnLeaving left([this] {
-    if (--runsOpen_ == 0) inputEnded_ = false;
-  });
+  const OpenRun run(runsOpen_, inputEnded_);
   while (!inputEnded_) {
     Render(overlay);
     const std::optional<InputEvent> event = backend_.NextEvent();
@@ -49,10 +50,7 @@ void Toolkit::Show(Form& form) {
   pressed_ = nullptr;
   // The form's run is open from its load on, so that input ending in a box the load opens
   // ends the form too.
-  ++runsOpen_;
-  const OnLeaving left([this] {
-    if (--runsOpen_ == 0) inputEnded_ = false;
-  });
+  const OpenRun run(runsOpen_, inputEnded_);
   try {
     if (form.load) form.load();
     if (inputEnded_) return;
