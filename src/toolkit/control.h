@@ -7,6 +7,7 @@
 
 #include "core/cell_screen.h"
 #include "core/input_event.h"
+#include "toolkit/box_glyphs.h"
 #include "toolkit/interface_colors.h"
 
 namespace lumeno::tk {
@@ -112,6 +113,6 @@ inline constexpr std::uint8_t kDarkEdge = 8;
 // A one-cell border with light top-left and dark bottom-right edges when `threeD`,
 // in the control's fore colour otherwise; the interior filled with the back colour.
 void DrawBorderedBox(CellScreen& screen, const Rect& area, const Rect& clip, int fore, int back,
-                     bool threeD);
+                     bool threeD, const glyph::BoxLines& lines = glyph::kSingleLines);
 
 }  // namespace lumeno::tk
