@@ -52,6 +52,7 @@ std::optional<TerminalProfile> ReadTerminfo(const std::string& term) {
   p.op = String("op");
   p.bold = String("bold");
   p.rev = String("rev");
+  p.smul = String("smul");
   p.setaf = String("setaf");
   p.setab = String("setab");
   p.setf = String("setf");
