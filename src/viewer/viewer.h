@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "book/book_session.h"
+#include "core/book_features.h"
 #include "core/build_constants.h"
 #include "dialogs/diagnostic_report.h"
 #include "faults/fault_state.h"
@@ -41,5 +42,8 @@ class Viewer {
   // pageBase of the open chapter + a 1-based position, in 32-bit arithmetic.
   float PageRecord(int position) const;
 };
+
+// The features the publisher turned on for the book this program is part of.
+build::Features OwnFeatures();
 
 }  // namespace lumeno::viewer

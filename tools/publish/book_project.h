@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/book_features.h"
+
 namespace lumeno::publish {
 
 inline constexpr std::string_view kManifestName = "book.lumeno";
@@ -19,6 +21,7 @@ struct Project {
   std::string title;
   std::string copyright;
   std::string id;
+  build::Features features;  // written only when there are some
   std::vector<ProjectSpecial> specials;
   std::vector<std::string> chapters;
 };
@@ -28,6 +31,7 @@ struct Project {
 //   title: Sample Book
 //   copyright: (c) 2026 A. Writer
 //   id: SMPL
+//   enable: find, marks
 //   special: "-C" -C.txt
 //   chapter: 01.txt
 // Special codes are quoted, '\' escaping '"' and '\'; chapters are listed in book order.

@@ -25,6 +25,7 @@
 #include "publish/directory_scan.h"
 #include "publish/failure.h"
 #include "publish/record_sizes.h"
+#include "publish/viewer_features.h"
 
 namespace lumeno::publish {
 namespace {
@@ -81,6 +82,8 @@ class Extractor {
   Extractor(const std::string& file, const std::string& path, std::ostream& err)
       : path_(path), file_(file), err_(err) {
     length_ = file_.Length();
+    // The features travel in the viewer part, which republishing may take from elsewhere.
+    project_.features = FileFeatures(file).value_or(build::Features{});
   }
 
   int Run(const OutputFile& dir) {

@@ -26,6 +26,7 @@
 #include "publish/output_file.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
+#include "publish/viewer_features.h"
 
 #ifndef LUMENO_VERSION
 #define LUMENO_VERSION "0"
@@ -90,6 +91,9 @@ class Publisher {
     book.viewer = ReadFile(base_, viewerPath, "the viewer");
     const ViewerImage image = CheckViewer(book.viewer, viewerPath);
     book.viewer.resize(image.length);  // a book's viewer part, when a book stands in
+    // Written every time: a book standing in for its viewer gives its viewer, not its choice.
+    WriteFeatures(book.viewer, image.featuresOffset, options_.enable.value_or(build::Features{}),
+                  viewerPath);
 
     diagnostics_.Print(err_, options_.strict);
     if (options_.strict && !diagnostics_.empty()) {
@@ -113,6 +117,7 @@ class Publisher {
     if (options_.title.empty()) options_.title = project.title;
     if (options_.copyright.empty()) options_.copyright = project.copyright;
     if (options_.id.empty()) options_.id = project.id;
+    if (!options_.enable) options_.enable = project.features;
     for (const auto& special : project.specials) {
       options_.specials.push_back({special.code, (root / special.file).string()});
     }
