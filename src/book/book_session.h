@@ -70,6 +70,13 @@ std::variant<OpenedBook, BookMissing> OpenBook(
     std::string_view namePattern = build::kBookFilePattern,
     const std::vector<std::string>& directories = {"."});
 
+// The entries of the page list of a chapter with `pageCount` pages: the count's low 16
+// bits, taken as a signed number; none when that is 0 or less.
+int ListedPageCount(std::int32_t pageCount);
+// The page list's text for page `n` of such a chapter: "01" ... "99", and "001" ... "099",
+// "100" ... in a chapter of more than 99 pages.
+std::string PageListText(int n, std::int32_t pageCount);
+
 // Removes leading and trailing spaces (0x20) only.
 std::string_view TrimSpaces(std::string_view text);
 
