@@ -33,14 +33,14 @@ std::vector<int> TextFinder::Columns(std::string_view line) const {
 void TextFinder::AppendMatches(BookPlace place, const PageRecord& page,
                                std::vector<PageMatch>& matches) const {
   if (folded_.empty()) return;
-  for (int line = 1; line <= PageRecord::kLineCount; ++line) {
+  for (int line = 1; line <= page_layout::kLineCount; ++line) {
     for (const int column : Columns(page.line(line))) matches.push_back({place, line, column});
   }
 }
 
 bool TextFinder::OnPage(const PageRecord& page) const {
   if (folded_.empty()) return false;
-  for (int line = 1; line <= PageRecord::kLineCount; ++line) {
+  for (int line = 1; line <= page_layout::kLineCount; ++line) {
     if (Folded(page.line(line)).find(folded_) != std::string::npos) return true;
   }
   return false;

@@ -28,7 +28,7 @@ TextCount& TextCount::operator+=(const TextCount& other) {
 
 TextCount CountPage(const PageRecord& page) {
   TextCount count{.pages = 1};
-  for (int n = 1; n <= PageRecord::kLineCount; ++n) {
+  for (int n = 1; n <= page_layout::kLineCount; ++n) {
     bool shows = false;
     bool inRun = false;
     bool runHasLetter = false;

@@ -36,7 +36,7 @@ void OpenChapter(Viewer& viewer, int ordinal) {
 void ShowPage(Viewer& viewer, float record) {
   ViewerControls& c = viewer.controls;
   const book::PageRecord& page = viewer.session.ReadPage(record);
-  for (int line = 1; line <= book::PageRecord::kLineCount; ++line) {
+  for (int line = 1; line <= book::page_layout::kLineCount; ++line) {
     c.PageLine(line).SetCaption(std::string(page.line(line)));
   }
   SetCounter(c.pageCounter, SignedText(std::int64_t{c.pageList.listCount()}));

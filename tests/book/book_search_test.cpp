@@ -145,7 +145,7 @@ TEST_F(BookSearchTest, CountsPagesShownLinesAndWords) {
 
   PageRecord page;
   const std::string line(" -- \xC4\xC4 x\0y \xB3 42 ", 15);
-  std::copy(line.begin(), line.end(), page.bytes().begin() + 98);
+  std::copy(line.begin(), line.end(), page.bytes().begin() + page_layout::kLines.offset);
   EXPECT_EQ(CountPage(page), (TextCount{.pages = 1, .lines = 1, .words = 3}));
   EXPECT_EQ(CountPage(PageRecord{}), (TextCount{.pages = 1, .lines = 0, .words = 0}));
 }
@@ -155,7 +155,8 @@ TEST_F(BookSearchTest, ChaptersTheViewerCannotOpenHaveNoPages) {
   book_writer::Book book = SearchBook();
   std::vector<std::uint8_t> image = book_writer::BuildImage(book);
   const book_writer::Layout layout = book_writer::ComputeLayout(book);
-  const std::size_t second = static_cast<std::size_t>(layout.directoryBase + 1) * 138;
+  const std::size_t second =
+      static_cast<std::size_t>(layout.directoryBase + 1) * directory_layout::kLength;
   book_writer::PutInt32(image, second, -1);  // pageBase of chapter 2
   book_writer::WriteImage(In("pagoruna.EXE"), image);
   BookPages pages = Pages();

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "book/book_session.h"
+#include "book/record_layout.h"
 #include "common/fault_code.h"
 #include "core/fault.h"
 #include "test_books.h"
@@ -88,7 +89,10 @@ TEST_F(LoadChapterTest, PageListTextsFromTheLowSixteenBitsOfPageCount) {
   };
   for (const auto& c : table) {
     WritePatched(testing::SampleBook({1}), [&](auto& image, const auto& layout) {
-      PutInt32(image, static_cast<std::size_t>(layout.ChapterRecordOffset(1)) + 8, c.pageCount);
+      PutInt32(image,
+               static_cast<std::size_t>(layout.ChapterRecordOffset(1)) +
+                   directory_layout::kPageCount.offset,
+               c.pageCount);
     });
     BookSession session = OpenSession();
     const ChapterLoad load = session.LoadChapter(1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "book/record_layout.h"
 #include "book_writer/book.h"
 #include "book_writer/book_image.h"
 #include "book_writer/book_layout.h"
@@ -34,7 +35,7 @@ inline book_writer::Book SampleBook(const std::vector<int>& pages,
       .pageLines =
           [](const ChapterPlace& at, int page) {
             std::vector<std::string> lines;
-            for (int l = 1; l <= book_writer::kPageLines; ++l) {
+            for (int l = 1; l <= book::page_layout::kLineCount; ++l) {
               lines.push_back(PageLine(at.position, page, l));
             }
             return lines;
@@ -51,7 +52,7 @@ inline book_writer::Book SampleBook(const std::vector<int>& pages,
 
 // `line` space-filled to the 60 characters a page line holds.
 inline std::string Stored(std::string line) {
-  line.resize(book_writer::kLineWidth, ' ');
+  line.resize(book::page_layout::kLineWidth, ' ');
   return line;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "book/record_layout.h"
 #include "book_writer/book_image.h"
 #include "book_writer/record_encoding.h"
 #include "common/test_book.h"
@@ -32,7 +33,9 @@ std::vector<std::uint8_t> WithPageCount(const book_writer::Book& book, int posit
                                         std::int32_t pageCount) {
   std::vector<std::uint8_t> bytes = book_writer::BuildImage(book);
   const book_writer::Layout layout = book_writer::ComputeLayout(book);
-  book_writer::PutInt32(bytes, static_cast<std::size_t>(layout.ChapterRecordOffset(position)) + 8,
+  book_writer::PutInt32(bytes,
+                        static_cast<std::size_t>(layout.ChapterRecordOffset(position)) +
+                            book::directory_layout::kPageCount.offset,
                         pageCount);
   return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "book/record_layout.h"
 #include "book_writer/book_image.h"
 #include "book_writer/record_encoding.h"
 #include "script.h"
@@ -11,6 +12,7 @@ namespace lumeno::viewer::testing {
 namespace {
 
 namespace fs = std::filesystem;
+namespace directory = book::directory_layout;
 using book_writer::PutInt32;
 
 // A book whose chapter list has "-C" and 22 numbered chapters.
@@ -104,20 +106,20 @@ TEST(StartUp, BareViewerNameIsNotABook) {
 }
 
 // Image of the standard two-chapter book with one field of a directory record changed.
-std::vector<std::uint8_t> Damaged(int position, std::size_t field, std::int32_t value) {
+std::vector<std::uint8_t> Damaged(int position, book::Field field, std::int32_t value) {
   const book_writer::Book book = MakeBook({{"", 2}, {"", 3}});
   std::vector<std::uint8_t> image = book_writer::BuildImage(book);
   const book_writer::Layout layout = book_writer::ComputeLayout(book);
   const std::int64_t offset =
       position == 0 ? layout.trailerOffset : layout.ChapterRecordOffset(position);
-  PutInt32(std::span(image).subspan(static_cast<std::size_t>(offset), 138), field, value);
+  PutInt32(image, static_cast<std::size_t>(offset) + field.offset, value);
   return image;
 }
 
 struct FaultCase {
   const char* name;
   int position;  // 0: the trailer
-  std::size_t field;
+  book::Field field;
   std::int32_t value;
   const char* script;
   int exitCode;
@@ -146,25 +148,25 @@ TEST_P(StartUpFaults, EndAsTheTrapsSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpFaults,
-    ::testing::Values(FaultCase{"EmptyChapterList", 0, book_writer::field::kChapterRecordCount, 0,
-                                "", 0, "Error -> 381 ", "ErLine -> 28 "},
-                      FaultCase{"EmptyFirstChapter", 1, book_writer::field::kPageCount, 0, "", 0,
+    ::testing::Values(FaultCase{"EmptyChapterList", 0, directory::kChapterRecordCount, 0, "", 0,
+                                "Error -> 381 ", "ErLine -> 28 "},
+                      FaultCase{"EmptyFirstChapter", 1, directory::kPageCount, 0, "", 0,
                                 "Error -> 381 ", "ErLine -> 1000 "},
-                      FaultCase{"PageCountLow16BitsNegative", 1, book_writer::field::kPageCount,
-                                0x18000, "", 0, "Error -> 381 ", "ErLine -> 1000 "},
-                      FaultCase{"FirstPageBadRecord", 1, book_writer::field::kPageBase, -5, "", 0,
+                      FaultCase{"PageCountLow16BitsNegative", 1, directory::kPageCount, 0x18000, "",
+                                0, "Error -> 381 ", "ErLine -> 1000 "},
+                      FaultCase{"FirstPageBadRecord", 1, directory::kPageBase, -5, "", 0,
                                 "Error -> 63 ", "ErLine -> 200 "},
-                      FaultCase{"ChapterOpenedLaterIsEmpty", 2, book_writer::field::kPageCount, 0,
+                      FaultCase{"ChapterOpenedLaterIsEmpty", 2, directory::kPageCount, 0,
                                 "Tab Down Enter", 0, "Error -> 381 ", "ErLine -> 1000 "},
-                      FaultCase{"ShowPageOutsideATrap", 2, book_writer::field::kPageBase, -5,
+                      FaultCase{"ShowPageOutsideATrap", 2, directory::kPageBase, -5,
                                 "Tab Down Enter", 255, "", ""},
-                      FaultCase{"ShowPageFromAMouseClick", 2, book_writer::field::kPageBase, -5,
-                                "L@6,4", 255, "", ""}),
+                      FaultCase{"ShowPageFromAMouseClick", 2, directory::kPageBase, -5, "L@6,4",
+                                255, "", ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(StartUpFaultsDetail, FatalFaultSaysWhereAndWaitsForAKey) {
   ViewerHarness h;
-  h.WriteBytes(Damaged(2, book_writer::field::kPageBase, -5));
+  h.WriteBytes(Damaged(2, directory::kPageBase, -5));
   EXPECT_EQ(h.Run("Tab Down Enter"), 255);
   const auto& lines = h.backend.lines();
   ASSERT_GE(lines.size(), 2u);
@@ -176,7 +178,7 @@ TEST(StartUpFaultsDetail, FatalFaultSaysWhereAndWaitsForAKey) {
 
 TEST(StartUpFaultsDetail, LogThatCannotBeWrittenAtStartUpReachesTheLoadTrap) {
   ViewerHarness h;
-  h.WriteBytes(Damaged(1, book_writer::field::kPageCount, 0));
+  h.WriteBytes(Damaged(1, directory::kPageCount, 0));
   fs::create_directory(h.dir() / "LUMENO.ERR");
   EXPECT_EQ(h.Run(), 255);
   std::vector<std::string> erLines;
@@ -193,8 +195,9 @@ TEST(StartUpFaultsDetail, NegativeNumberedCountShowsWithMinus) {
   book_writer::Book book = MakeBook({{"-C", 1}, {"-I", 1}, {"", 1}});
   std::vector<std::uint8_t> image = book_writer::BuildImage(book);
   const book_writer::Layout layout = book_writer::ComputeLayout(book);
-  PutInt32(std::span(image).subspan(static_cast<std::size_t>(layout.trailerOffset), 138),
-           book_writer::field::kChapterRecordCount, 1);
+  PutInt32(image,
+           static_cast<std::size_t>(layout.trailerOffset) + directory::kChapterRecordCount.offset,
+           1);
   h.WriteBytes(image);
   ASSERT_EQ(h.Run(), std::nullopt);
   EXPECT_EQ(h.controls().chapterCounter.caption(), "-1");
