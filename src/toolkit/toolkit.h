@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fault.h"
 #include "toolkit/backend.h"
@@ -32,6 +34,15 @@ class Toolkit {
   // Character 13 starts a line; 18 lines at most.
   std::optional<int> MessageBox(std::string_view text, int buttons = 0,
                                 std::string_view title = {});
+
+  // Modal, centred: asks for one line of CP437 text of at most `maxLength` characters,
+  // starting from `text`. The text on Enter or OK; nullopt on Esc or Cancel, or when the
+  // input ended first.
+  std::optional<std::string> InputBox(std::string_view prompt, std::string text, int maxLength,
+                                      std::string_view title = {});
+  // Modal, centred: a list of CP437 entries to choose one from. The index chosen; nullopt
+  // for none, or when the input ended first.
+  std::optional<int> ChoiceBox(std::vector<std::string> items, std::string_view title = {});
 
   void SetInterfaceColor(InterfaceColor entry, int value) {
     tk::SetInterfaceColor(colors_, entry, value);

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "toolkit/choice_box.h"
+#include "toolkit/input_box.h"
 #include "toolkit/message_box.h"
 #include "toolkit/open_menu.h"
 #include "toolkit/toolkit.h"
@@ -99,6 +101,33 @@ std::optional<int> Toolkit::MessageBox(std::string_view text, int buttons, std::
              answer = input.Take(event);
              return answer.has_value();
            });
+  return answer;
+}
+
+std::optional<std::string> Toolkit::InputBox(std::string_view prompt, std::string text,
+                                             int maxLength, std::string_view title) {
+  pressed_ = nullptr;
+  tk::InputBox box(prompt, title, std::move(text), maxLength);
+  std::optional<bool> answer;
+  RunModal([&](CellScreen& screen) { box.Draw(screen, colors_); },
+           [&](const InputEvent& event) {
+             answer = box.Take(event);
+             return answer.has_value();
+           });
+  if (!answer || !*answer) return std::nullopt;
+  return box.text();
+}
+
+std::optional<int> Toolkit::ChoiceBox(std::vector<std::string> items, std::string_view title) {
+  pressed_ = nullptr;
+  tk::ChoiceBox box(std::move(items), title);
+  std::optional<int> answer;
+  RunModal([&](CellScreen& screen) { box.Draw(screen, colors_); },
+           [&](const InputEvent& event) {
+             answer = box.Take(event);
+             return answer.has_value();
+           });
+  if (!answer || *answer < 0) return std::nullopt;
   return answer;
 }
 
