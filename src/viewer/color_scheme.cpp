@@ -67,11 +67,7 @@ void ApplyTextColors(Viewer& viewer) {
   }
 }
 
-namespace {
-
-// A menu scheme overwrites every colour and the flag, in the order that the frame colours
-// come first and the text colours after them.
-void SetFixedScheme(Viewer& viewer, const ColorScheme& fixed) {
+void SetScheme(Viewer& viewer, const ColorScheme& fixed) {
   ColorScheme& s = viewer.scheme;
   s.colorMode = fixed.colorMode;
   s.frameBack = fixed.frameBack;
@@ -83,16 +79,14 @@ void SetFixedScheme(Viewer& viewer, const ColorScheme& fixed) {
   ApplyTextBack(viewer);
 }
 
-}  // namespace
-
 void SetOriginalScheme(Viewer& viewer) {
-  SetFixedScheme(viewer,
-                 {.frameBack = 3, .frameFore = 0, .textBack = 7, .textFore = 0, .colorMode = true});
+  SetScheme(viewer,
+            {.frameBack = 3, .frameFore = 0, .textBack = 7, .textFore = 0, .colorMode = true});
 }
 
 void SetMonoScheme(Viewer& viewer) {
-  SetFixedScheme(
-      viewer, {.frameBack = 7, .frameFore = 0, .textBack = 0, .textFore = 7, .colorMode = false});
+  SetScheme(viewer,
+            {.frameBack = 7, .frameFore = 0, .textBack = 0, .textFore = 7, .colorMode = false});
 }
 
 void StepTextColor(Viewer& viewer, int keyCode) {
