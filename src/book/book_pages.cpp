@@ -33,6 +33,11 @@ int BookPages::PageCount(int chapter) {
       std::min<std::int64_t>(ListedPageCount(chapter_.pageCount()), INT32_MAX - base));
 }
 
+std::string BookPages::PageName(BookPlace place) {
+  LoadChapter(place.chapter);
+  return PageListText(place.page, chapter_.pageCount());
+}
+
 const PageRecord& BookPages::Page(BookPlace place) {
   LoadChapter(place.chapter);
   file_.ReadRecord(AddInt32(chapter_.pageBase(), place.page), page_.bytes());

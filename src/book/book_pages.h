@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "book/book_session.h"
 #include "book/directory_record.h"
@@ -31,6 +32,9 @@ class BookPages {
   // The entries of the chapter's page list; 0 for a chapter whose directory or page
   // records have numbers of 0 or less, which the viewer cannot open either.
   int PageCount(int chapter);
+  // The page's entry in its chapter's page list: "03", or "003" in a chapter of more than
+  // 99 pages.
+  std::string PageName(BookPlace place);
   // Reads the page, as ReadPage would show it; the record is valid until the next read.
   const PageRecord& Page(BookPlace place);
 

@@ -34,7 +34,9 @@ void TextFinder::AppendMatches(BookPlace place, const PageRecord& page,
                                std::vector<PageMatch>& matches) const {
   if (folded_.empty()) return;
   for (int line = 1; line <= page_layout::kLineCount; ++line) {
-    for (const int column : Columns(page.line(line))) matches.push_back({place, line, column});
+    for (const int column : Columns(page.line(line))) {
+      matches.push_back({place, line, column, std::string(page.line(line))});
+    }
   }
 }
 

@@ -17,8 +17,9 @@ namespace lumeno::book {
 
 struct PageMatch {
   BookPlace place;
-  int line = 0;    // 1-18
-  int column = 0;  // 0-59, where the match starts
+  int line = 0;      // 1-18
+  int column = 0;    // 0-59, where the match starts
+  std::string text;  // the whole line, as stored
   bool operator==(const PageMatch&) const = default;
 };
 

@@ -34,6 +34,7 @@ struct BookOpener {
       const DirectoryRecord& trailer = session.currentChapter_;
       session.copyrightLine_ = TrimSpaces(trailer.copyrightLine());
       session.bookTitle_ = TrimSpaces(trailer.bookTitle());
+      session.bookId_ = TrimSpaces(trailer.bookId());
       session.directoryBase_ = static_cast<float>(trailer.directoryBase());
       runningCount = static_cast<float>(trailer.chapterRecordCount());
     }  // no file of the book stays open

@@ -31,6 +31,7 @@ class BookSession {
   float numberedChapterCount() const { return numberedChapterCount_; }
   const std::string& bookTitle() const { return bookTitle_; }
   const std::string& copyrightLine() const { return copyrightLine_; }
+  const std::string& bookId() const { return bookId_; }  // the trailer's, trimmed
   const DirectoryRecord& currentChapter() const { return currentChapter_; }
   const PageRecord& currentPage() const { return currentPage_; }
 
@@ -49,6 +50,7 @@ class BookSession {
   float numberedChapterCount_ = 0;
   std::string bookTitle_;
   std::string copyrightLine_;
+  std::string bookId_;
   DirectoryRecord currentChapter_;
   PageRecord currentPage_;
   std::optional<RecordFile> pageChannel_;

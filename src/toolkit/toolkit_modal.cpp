@@ -62,6 +62,7 @@ void Toolkit::Show(Form& form) {
       if (Control* first = form.NextTabStop(false)) form.SetFocus(*first);
     }
     formShown_ = true;
+    if (form.shown) form.shown();
     RunModal({}, [this](const InputEvent& event) {
       Dispatch(event);
       return false;
@@ -74,7 +75,12 @@ void Toolkit::Show(Form& form) {
 bool Toolkit::RunShortcut(const KeyInput& key) {
   MenuItem* const item = form_->menu().ShortcutItem(key);
   if (item == nullptr) return false;
-  if (item->enabled && item->click) item->click();
+  if (!item->enabled) return true;
+  if (item->shortcutClick) {
+    item->shortcutClick();
+  } else if (item->click) {
+    item->click();
+  }
   return true;
 }
 

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "core/number_text.h"
+#include "core/single.h"
 #include "faults/fault_trap.h"
 #include "viewer/color_scheme.h"
 #include "viewer/counter_text.h"
+#include "viewer/status_line.h"
 #include "viewer/viewer.h"
 
 namespace lumeno::viewer {
@@ -15,6 +17,7 @@ void OpenChapter(Viewer& viewer, int ordinal) {
     ViewerControls& c = viewer.controls;
     ApplyTextColors(viewer);
     book::ChapterLoad chapter = viewer.session.LoadChapter(ordinal);
+    viewer.shown = {ordinal, 0};
 
     c.pageList.SetVisible(false);
     while (c.pageList.listCount() > 0) c.pageList.RemoveItem(0);
@@ -36,8 +39,11 @@ void OpenChapter(Viewer& viewer, int ordinal) {
 void ShowPage(Viewer& viewer, float record) {
   ViewerControls& c = viewer.controls;
   const book::PageRecord& page = viewer.session.ReadPage(record);
+  viewer.shown.page = static_cast<int>(std::int64_t{RoundToInt32(record)} -
+                                       viewer.session.currentChapter().pageBase());
   for (int line = 1; line <= book::page_layout::kLineCount; ++line) {
     c.PageLine(line).SetCaption(std::string(page.line(line)));
+    c.PageLine(line).SetMarks({});  // a search's matches show until the next page
   }
   SetCounter(c.pageCounter, SignedText(std::int64_t{c.pageList.listCount()}));
   c.pageIndicator.SetMax(c.pageList.listCount());
@@ -46,6 +52,7 @@ void ShowPage(Viewer& viewer, float record) {
       viewer.session.bookTitle() + " - " +
       std::string(book::TrimSpaces(viewer.session.currentChapter().chapterTitle())));
   c.statusNote.SetVisible(false);
+  c.statusLine.SetCaption(std::string(kStatusLine));  // a note lasts until the next page
 }
 
 }  // namespace lumeno::viewer

@@ -9,6 +9,7 @@
 #include "toolkit/terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/program_directory.h"
+#include "viewer/reader_files.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -60,10 +61,13 @@ int main(int argc, char** argv) {
   try {
     lumeno::tk::Toolkit toolkit(*backend);
     // The log goes to the current directory, wherever the book was found.
-    lumeno::viewer::Viewer viewer(toolkit,
-                                  lumeno::viewer::BookDirectories(lumeno::viewer::ProgramDirectory(
-                                      argc > 0 ? argv[0] : nullptr)),
-                                  ".");
+    lumeno::viewer::Viewer viewer(
+        toolkit,
+        lumeno::viewer::BookDirectories(
+            lumeno::viewer::ProgramDirectory(argc > 0 ? argv[0] : nullptr)),
+        ".",
+        lumeno::viewer::ReaderSetup{.features = lumeno::viewer::OwnFeatures(),
+                                    .stateFolder = lumeno::platform::ReaderStateFolder()});
     toolkit.Show(viewer.form);
   } catch (const lumeno::ProgramEnd& end) {
     exitCode = end.exitCode;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "core/text_join.h"
 
 namespace lumeno::viewer {
 namespace {
@@ -78,18 +79,18 @@ std::string StateFileName(const BookKey& book) {
 }
 
 std::string StateText(const BookKey& book, const ReaderState& state) {
-  std::string text = std::string(kHeading) + "\n";
-  text += "id: " + Cp437ToUtf8(book.id) + "\n";
-  text += "title: " + Cp437ToUtf8(book.title) + "\n";
+  std::string text = Joined(
+      {kHeading, "\nid: ", Cp437ToUtf8(book.id), "\ntitle: ", Cp437ToUtf8(book.title), "\n"});
   if (state.mark) {
-    text += "mark: " + std::to_string(state.mark->chapter) + " " +
-            std::to_string(state.mark->page) + "\n";
+    text += Joined({"mark: ", Decimal(state.mark->chapter), " ", Decimal(state.mark->page), "\n"});
   }
   if (state.colors) {
     const ColorScheme& c = *state.colors;
-    text += "colors: " + std::to_string(c.frameBack) + " " + std::to_string(c.frameFore) + " " +
-            std::to_string(c.textBack) + " " + std::to_string(c.textFore) + " " +
-            (c.colorMode ? "color" : "mono") + "\n";
+    text += "colors:";
+    for (const int color : {c.frameBack, c.frameFore, c.textBack, c.textFore}) {
+      text += Joined({" ", Decimal(color)});
+    }
+    text += c.colorMode ? " color\n" : " mono\n";
   }
   return text;
 }
@@ -97,8 +98,8 @@ std::string StateText(const BookKey& book, const ReaderState& state) {
 std::optional<ReaderState> ParseState(std::string_view text, const BookKey& book) {
   if (!text.ends_with('\n')) return std::nullopt;
   text.remove_suffix(1);
-  const std::string id = "id: " + Cp437ToUtf8(book.id);
-  const std::string title = "title: " + Cp437ToUtf8(book.title);
+  const std::string id = Joined({"id: ", Cp437ToUtf8(book.id)});
+  const std::string title = Joined({"title: ", Cp437ToUtf8(book.title)});
   ReaderState state;
   int lineNumber = 0;
   while (true) {

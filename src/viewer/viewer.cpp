@@ -8,6 +8,7 @@
 #include "dialogs/info_boxes.h"
 #include "faults/fault_trap.h"
 #include "toolkit/key_codes.h"
+#include "viewer/feature_menu.h"
 #include "viewer/navigation.h"
 #include "viewer/startup.h"
 
@@ -92,13 +93,16 @@ build::Features OwnFeatures() {
   return build::Features::FromBits(bits);
 }
 
-Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::string logDir)
+Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::string logDir,
+               ReaderSetup readerSetup)
     : toolkit(tk),
       bookDirectories(std::move(directories)),
       logDirectory(std::move(logDir)),
-      controls(CreateViewerControls(form)) {
+      controls(CreateViewerControls(form)),
+      setup(std::move(readerSetup)) {
   CreateViewerMenu(form);
   AttachHandlers(*this);
+  AttachFeatures(*this);
   toolkit.closeAllFiles = [this] { session.CloseFiles(); };
 }
 

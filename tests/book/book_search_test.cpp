@@ -83,7 +83,10 @@ TEST_F(BookSearchTest, WalkVisitsEveryPageOnceFromTheStartWrapping) {
 TEST_F(BookSearchTest, FindsAcrossChaptersIgnoringCaseWrappingFromTheStart) {
   BookPages pages = Pages();
   const TextFinder harbour("hArBoUr");
-  const std::vector<PageMatch> fromStart{{{1, 2}, 2, 4}, {{1, 2}, 2, 20}, {{3, 1}, 2, 2}};
+  const std::string harbours = lumeno::testing::Stored("the Harbour and the harbour");
+  const std::vector<PageMatch> fromStart{{{1, 2}, 2, 4, harbours},
+                                         {{1, 2}, 2, 20, harbours},
+                                         {{3, 1}, 2, 2, lumeno::testing::Stored("  HARBOURS")}};
   EXPECT_EQ(FindAll(pages, harbour, {1, 1}, 100).matches, fromStart);
   const std::vector<PageMatch> fromSecond{fromStart[2], fromStart[0], fromStart[1]};
   EXPECT_EQ(FindAll(pages, harbour, {2, 1}, 100).matches, fromSecond);
@@ -95,7 +98,8 @@ TEST_F(BookSearchTest, FindsAcrossChaptersIgnoringCaseWrappingFromTheStart) {
 
   // The code page's capitals find their small forms, and the other way round.
   EXPECT_EQ(FindAll(pages, TextFinder("caf\x82 \x94L"), {1, 1}, 10).matches,
-            (std::vector<PageMatch>{{{2, 4}, 2, 0}}));
+            (std::vector<PageMatch>{
+                {{2, 4}, 2, 0, lumeno::testing::Stored("Caf\x90 \x99l, no harbor")}}));
   EXPECT_TRUE(FindAll(pages, TextFinder("lighthouse"), {2, 3}, 10).matches.empty());
   EXPECT_TRUE(FindAll(pages, TextFinder(""), {1, 1}, 10).matches.empty());
 }

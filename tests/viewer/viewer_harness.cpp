@@ -52,8 +52,8 @@ void ViewerHarness::WriteBytes(const std::vector<std::uint8_t>& bytes) {
 std::optional<int> ViewerHarness::Run() {
   viewer.reset();
   toolkit = std::make_unique<tk::Toolkit>(backend);
-  viewer =
-      std::make_unique<Viewer>(*toolkit, std::vector<std::string>{dir_.string()}, dir_.string());
+  viewer = std::make_unique<Viewer>(*toolkit, std::vector<std::string>{dir_.string()},
+                                    dir_.string(), setup);
   try {
     toolkit->Show(viewer->form);
   } catch (const ProgramEnd& end) {
