@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/cell_screen.h"
+#include "core/cell_screen.h"
+#include "core/input_event.h"
 #include "toolkit/dialog_parts.h"
-#include "toolkit/input_event.h"
 #include "toolkit/interface_colors.h"
 #include "toolkit/text_field.h"
 

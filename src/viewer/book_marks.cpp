@@ -2,49 +2,50 @@
 
 #include "core/text_join.h"
 #include "viewer/book_places.h"
+#include "viewer/feature_view.h"
 #include "viewer/reader_store.h"
 #include "viewer/status_line.h"
-#include "viewer/viewer.h"
 
 namespace lumeno::viewer {
 namespace {
 
 // Shows the mark when the book still has its page; says so when it has not.
-void ShowMark(Viewer& viewer, book::BookPlace mark, std::string_view note) {
-  book::BookPages pages = PagesOf(viewer);
+void ShowMark(const FeatureView& feature, book::BookPlace mark, std::string_view note) {
+  book::BookPages pages = PagesOf(feature.book);
   if (!HasPlace(pages, mark)) {
-    viewer.toolkit.MessageBox(
+    feature.book.toolkit.MessageBox(
         Joined({"The book mark no longer fits this book:\rchapter ", Decimal(mark.chapter),
                 ", page ", Decimal(mark.page), " is not in it"}),
         0);
     return;
   }
-  GoToPlace(viewer, mark);
-  ShowStatusNote(viewer, Joined({note, PlaceName(viewer, pages, mark)}));
+  GoToPlace(feature.book, mark);
+  ShowStatusNote(feature.book, Joined({note, PlaceName(feature.book, pages, mark)}));
 }
 
 }  // namespace
 
-void SetBookMark(Viewer& viewer) {
-  ReaderState state = LoadReaderState(viewer);
-  state.mark = viewer.shown;
-  if (!SaveReaderState(viewer, state)) return;
-  book::BookPages pages = PagesOf(viewer);
-  ShowStatusNote(viewer, Joined({"Book mark set: ", PlaceName(viewer, pages, viewer.shown)}));
+void SetBookMark(const FeatureView& feature) {
+  ReaderState state = LoadReaderState(feature);
+  state.mark = feature.book.shown;
+  if (!SaveReaderState(feature, state)) return;
+  book::BookPages pages = PagesOf(feature.book);
+  ShowStatusNote(feature.book,
+                 Joined({"Book mark set: ", PlaceName(feature.book, pages, feature.book.shown)}));
 }
 
-void GoToBookMark(Viewer& viewer) {
-  const ReaderState state = LoadReaderState(viewer);
+void GoToBookMark(const FeatureView& feature) {
+  const ReaderState state = LoadReaderState(feature);
   if (!state.mark) {
-    viewer.toolkit.MessageBox("This book has no book mark yet", 0);
+    feature.book.toolkit.MessageBox("This book has no book mark yet", 0);
     return;
   }
-  ShowMark(viewer, *state.mark, "At the book mark: ");
+  ShowMark(feature, *state.mark, "At the book mark: ");
 }
 
-void OpenAtBookMark(Viewer& viewer) {
-  const ReaderState state = LoadReaderState(viewer);
-  if (state.mark) ShowMark(viewer, *state.mark, "Opened at the book mark: ");
+void OpenAtBookMark(const FeatureView& feature) {
+  const ReaderState state = LoadReaderState(feature);
+  if (state.mark) ShowMark(feature, *state.mark, "Opened at the book mark: ");
 }
 
 }  // namespace lumeno::viewer

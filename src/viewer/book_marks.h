@@ -3,13 +3,13 @@
 
 namespace lumeno::viewer {
 
-class Viewer;
+struct FeatureView;
 
 // Keeps the page on screen as the book's mark.
-void SetBookMark(Viewer& viewer);
+void SetBookMark(const FeatureView& feature);
 // Shows the marked page; a message box when there is none or it no longer fits the book.
-void GoToBookMark(Viewer& viewer);
+void GoToBookMark(const FeatureView& feature);
 // At start-up: the marked page, when there is one, and a note in the status line.
-void OpenAtBookMark(Viewer& viewer);
+void OpenAtBookMark(const FeatureView& feature);
 
 }  // namespace lumeno::viewer

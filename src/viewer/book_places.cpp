@@ -1,17 +1,17 @@
 #include "viewer/book_places.h"
 
 #include "core/text_join.h"
+#include "viewer/book_view.h"
 #include "viewer/display.h"
-#include "viewer/viewer.h"
 
 namespace lumeno::viewer {
 
-book::BookPages PagesOf(const Viewer& viewer) {
-  return book::BookPages(viewer.session, viewer.controls.chapterList.listCount());
+book::BookPages PagesOf(const BookView& view) {
+  return book::BookPages(view.session, view.controls.chapterList.listCount());
 }
 
-std::string PlaceName(const Viewer& viewer, book::BookPages& pages, book::BookPlace place) {
-  return Joined({"chapter ", viewer.controls.chapterList.Item(place.chapter - 1), ", page ",
+std::string PlaceName(const BookView& view, book::BookPages& pages, book::BookPlace place) {
+  return Joined({"chapter ", view.controls.chapterList.Item(place.chapter - 1), ", page ",
                  pages.PageName(place)});
 }
 
@@ -20,12 +20,12 @@ bool HasPlace(book::BookPages& pages, book::BookPlace place) {
          place.page <= pages.PageCount(place.chapter);
 }
 
-void GoToPlace(Viewer& viewer, book::BookPlace place) {
-  ViewerControls& c = viewer.controls;
+void GoToPlace(const BookView& view, book::BookPlace place) {
+  ViewerControls& c = view.controls;
   c.chapterList.SetListIndex(place.chapter - 1);
-  OpenChapter(viewer, place.chapter);
+  OpenChapter(view, place.chapter);
   c.pageList.SetListIndex(place.page - 1);
-  ShowPage(viewer, viewer.PageRecord(place.page));
+  ShowPage(view, place.page);
 }
 
 }  // namespace lumeno::viewer

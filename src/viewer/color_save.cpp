@@ -1,20 +1,20 @@
 #include "viewer/color_save.h"
 
+#include "viewer/feature_view.h"
 #include "viewer/reader_store.h"
 #include "viewer/status_line.h"
-#include "viewer/viewer.h"
 
 namespace lumeno::viewer {
 
-void CurrentColorSave(Viewer& viewer) {
-  ReaderState state = LoadReaderState(viewer);
-  state.colors = viewer.scheme;
-  if (SaveReaderState(viewer, state)) ShowStatusNote(viewer, "Colors kept for this book");
+void CurrentColorSave(const FeatureView& feature) {
+  ReaderState state = LoadReaderState(feature);
+  state.colors = feature.book.scheme;
+  if (SaveReaderState(feature, state)) ShowStatusNote(feature.book, "Colors kept for this book");
 }
 
-void RestoreSavedColors(Viewer& viewer) {
-  const ReaderState state = LoadReaderState(viewer);
-  if (state.colors) SetScheme(viewer, *state.colors);
+void RestoreSavedColors(const FeatureView& feature) {
+  const ReaderState state = LoadReaderState(feature);
+  if (state.colors) SetScheme(feature.book, *state.colors);
 }
 
 }  // namespace lumeno::viewer

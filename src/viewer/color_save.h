@@ -3,10 +3,10 @@
 
 namespace lumeno::viewer {
 
-class Viewer;
+struct FeatureView;
 
-void CurrentColorSave(Viewer& viewer);
+void CurrentColorSave(const FeatureView& feature);
 // At start-up: the colours kept for the book, if any.
-void RestoreSavedColors(Viewer& viewer);
+void RestoreSavedColors(const FeatureView& feature);
 
 }  // namespace lumeno::viewer

@@ -3,7 +3,7 @@
 
 namespace lumeno::viewer {
 
-class Viewer;
+struct BookView;
 
 struct ColorScheme {
   int frameBack = 0;
@@ -14,17 +14,17 @@ struct ColorScheme {
   bool operator==(const ColorScheme&) const = default;
 };
 
-void ApplyFrameColors(Viewer& viewer);
-void ApplyTextBack(Viewer& viewer);
-void ApplyTextFore(Viewer& viewer);
-void ApplyTextColors(Viewer& viewer);
+void ApplyFrameColors(const BookView& view);
+void ApplyTextBack(const BookView& view);
+void ApplyTextFore(const BookView& view);
+void ApplyTextColors(const BookView& view);
 // Takes every colour and the flag of `scheme`, the frame colours first, the text colours
 // after them: a menu's fixed scheme, or the one kept for the book.
-void SetScheme(Viewer& viewer, const ColorScheme& scheme);
-void SetOriginalScheme(Viewer& viewer);
-void SetMonoScheme(Viewer& viewer);
+void SetScheme(const BookView& view, const ColorScheme& scheme);
+void SetOriginalScheme(const BookView& view);
+void SetMonoScheme(const BookView& view);
 // "-" (and Insert, which has its code) steps the text background, "=" the text foreground;
 // other codes do nothing.
-void StepTextColor(Viewer& viewer, int keyCode);
+void StepTextColor(const BookView& view, int keyCode);
 
 }  // namespace lumeno::viewer

@@ -8,7 +8,7 @@
 
 namespace lumeno::viewer {
 
-class Viewer;
+struct FeatureView;
 
 inline constexpr int kFindLength = 40;   // characters the field takes
 inline constexpr int kMatchLimit = 999;  // entries the match list holds at most
@@ -20,11 +20,11 @@ struct FindState {
 
 // The box: the text to find, then the matches from the page on screen on, wrapping, in a
 // list; the one chosen is shown with every match of its page in reverse video.
-void FindBox(Viewer& viewer);
+void FindBox(const FeatureView& feature);
 // The next page after the one on screen that holds a match of the text searched last; the
 // box while nothing has been searched.
-void FindNext(Viewer& viewer);
+void FindNext(const FeatureView& feature);
 // The page where the first search of this run began; nothing before a search.
-void ReturnToFindStart(Viewer& viewer);
+void ReturnToFindStart(const FeatureView& feature);
 
 }  // namespace lumeno::viewer

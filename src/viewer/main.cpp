@@ -6,10 +6,11 @@
 #include <string>
 
 #include "core/program_end.h"
-#include "toolkit/terminal/terminal_backend.h"
+#include "platform/program_path.h"
+#include "platform/reader_files.h"
+#include "terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
-#include "viewer/program_directory.h"
-#include "viewer/reader_files.h"
+#include "viewer/book_directories.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
     lumeno::viewer::Viewer viewer(
         toolkit,
         lumeno::viewer::BookDirectories(
-            lumeno::viewer::ProgramDirectory(argc > 0 ? argv[0] : nullptr)),
+            lumeno::platform::ProgramDirectory(argc > 0 ? argv[0] : nullptr)),
         ".",
         lumeno::viewer::ReaderSetup{.features = lumeno::viewer::OwnFeatures(),
                                     .stateFolder = lumeno::platform::ReaderStateFolder()});

@@ -5,12 +5,12 @@
 
 namespace lumeno::viewer {
 
-class Viewer;
+struct FeatureView;
 
 // What the folder keeps for the book; empty when nothing, or only a damaged file or
 // another book's, is there.
-ReaderState LoadReaderState(const Viewer& viewer);
+ReaderState LoadReaderState(const FeatureView& feature);
 // Keeps `state` for the book; false, after a message box that says why, when it cannot.
-bool SaveReaderState(Viewer& viewer, const ReaderState& state);
+bool SaveReaderState(const FeatureView& feature, const ReaderState& state);
 
 }  // namespace lumeno::viewer

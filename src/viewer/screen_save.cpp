@@ -4,9 +4,9 @@
 #include "core/fault.h"
 #include "core/fault_message.h"
 #include "core/text_join.h"
-#include "viewer/reader_files.h"
+#include "platform/reader_files.h"
+#include "viewer/feature_view.h"
 #include "viewer/status_line.h"
-#include "viewer/viewer.h"
 
 namespace lumeno::viewer {
 namespace {
@@ -37,24 +37,24 @@ std::string ScreenText(const tk::CellScreen& screen) {
   return text;
 }
 
-void DiskScreenSave(Viewer& viewer) {
-  const std::string text = ScreenText(viewer.toolkit.screen());
+void DiskScreenSave(const FeatureView& feature) {
+  const std::string text = ScreenText(feature.book.toolkit.screen());
   // The error log's directory is the current one.
   for (int n = 1; n <= kScreenFiles; ++n) {
     const std::string name = ScreenFileName(n);
     try {
-      if (!platform::CreateNewFile(PathIn(viewer.logDirectory, name), text)) continue;
+      if (!platform::CreateNewFile(PathIn(feature.screenFolder, name), text)) continue;
     } catch (const Fault& fault) {
-      viewer.toolkit.MessageBox(Joined({"The screen was not saved: ", FaultMessage(fault.code())}),
-                                0);
+      feature.book.toolkit.MessageBox(
+          Joined({"The screen was not saved: ", FaultMessage(fault.code())}), 0);
       return;
     }
-    ShowStatusNote(viewer, Joined({"Screen saved to ", name}));
+    ShowStatusNote(feature.book, Joined({"Screen saved to ", name}));
     return;
   }
-  viewer.toolkit.MessageBox(Joined({"The screen was not saved:\r", ScreenFileName(1), " to ",
-                                    ScreenFileName(kScreenFiles), " all exist"}),
-                            0);
+  feature.book.toolkit.MessageBox(Joined({"The screen was not saved:\r", ScreenFileName(1), " to ",
+                                          ScreenFileName(kScreenFiles), " all exist"}),
+                                  0);
 }
 
 }  // namespace lumeno::viewer

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "toolkit/cell_screen.h"
+#include "core/cell_screen.h"
 
 namespace lumeno::viewer {
 
-class Viewer;
+struct FeatureView;
 
 // The 25 rows as UTF-8, the glyphs the screen shows, each row without its trailing blanks
 // and ended by a new line.
@@ -15,6 +15,6 @@ std::string ScreenText(const tk::CellScreen& screen);
 
 // Writes the screen to the first of LUMENO01.TXT ... LUMENO99.TXT that does not exist in the
 // current directory, never over a file, and says in the status line which one.
-void DiskScreenSave(Viewer& viewer);
+void DiskScreenSave(const FeatureView& feature);
 
 }  // namespace lumeno::viewer

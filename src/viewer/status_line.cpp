@@ -1,11 +1,11 @@
 #include "viewer/status_line.h"
 
-#include "viewer/viewer.h"
+#include "viewer/book_view.h"
 
 namespace lumeno::viewer {
 
-void ShowStatusNote(Viewer& viewer, std::string note) {
-  viewer.controls.statusLine.SetCaption(std::move(note));
+void ShowStatusNote(const BookView& view, std::string note) {
+  view.controls.statusLine.SetCaption(std::move(note));
 }
 
 }  // namespace lumeno::viewer

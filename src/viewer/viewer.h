@@ -5,26 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "book/book_pages.h"
 #include "book/book_session.h"
-#include "core/book_features.h"
 #include "core/build_constants.h"
 #include "dialogs/diagnostic_report.h"
 #include "faults/fault_state.h"
 #include "toolkit/form.h"
 #include "toolkit/toolkit.h"
+#include "viewer/book_view.h"
 #include "viewer/color_scheme.h"
-#include "viewer/find.h"
+#include "viewer/feature_view.h"
 #include "viewer/viewer_controls.h"
 
 namespace lumeno::viewer {
-
-// What the viewer is given besides the book: the features its publisher turned on, and the
-// folder of the reader's own state (none: nothing is kept from one run to the next).
-struct ReaderSetup {
-  build::Features features;
-  std::optional<std::string> stateFolder;
-};
 
 class Viewer {
  public:
@@ -46,17 +38,14 @@ class Viewer {
   dialogs::ReportLabels labels;
   build::PublisherBlock publisher{};
   ReaderSetup setup;
-  // The page on screen, by its places in the two lists: every chapter opening and every
-  // page shown set it.
   book::BookPlace shown;
   FindState find;
+  // What the handlers are given, and the menu's fuller items.
+  BookView view;
+  FeatureView features;
 
   // The diagnostic report with the state as it is now; ends the program.
   [[noreturn]] void Report();
-  // Runs `body` under a fault trap whose catch ends in the report.
-  void Trapped(int faultLine, const std::function<void()>& body);
-  // pageBase of the open chapter + a 1-based position, in 32-bit arithmetic.
-  float PageRecord(int position) const;
 };
 
 // The features the publisher turned on for the book this program is part of.

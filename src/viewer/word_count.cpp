@@ -5,7 +5,7 @@
 #include "book/text_count.h"
 #include "core/text_join.h"
 #include "viewer/book_places.h"
-#include "viewer/viewer.h"
+#include "viewer/feature_view.h"
 
 namespace lumeno::viewer {
 namespace {
@@ -24,15 +24,15 @@ std::string Row(std::string label, const book::TextCount& count) {
 
 }  // namespace
 
-void WordLineCount(Viewer& viewer) {
-  book::BookPages pages = PagesOf(viewer);
-  const int chapter = viewer.shown.chapter;
+void WordLineCount(const FeatureView& feature) {
+  book::BookPages pages = PagesOf(feature.book);
+  const int chapter = feature.book.shown.chapter;
   const std::string text =
       Joined({"                 Pages     Lines     Words\r",
-              Row(Joined({"Chapter ", viewer.controls.chapterList.Item(chapter - 1)}),
+              Row(Joined({"Chapter ", feature.book.controls.chapterList.Item(chapter - 1)}),
                   book::CountChapter(pages, chapter)),
               "\r", Row("Book", book::CountBook(pages))});
-  viewer.toolkit.MessageBox(text, 0, "Word Line Count");
+  feature.book.toolkit.MessageBox(text, 0, "Word Line Count");
 }
 
 }  // namespace lumeno::viewer

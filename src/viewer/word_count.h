@@ -3,8 +3,8 @@
 
 namespace lumeno::viewer {
 
-class Viewer;
+struct FeatureView;
 
-void WordLineCount(Viewer& viewer);
+void WordLineCount(const FeatureView& feature);
 
 }  // namespace lumeno::viewer

@@ -6,8 +6,10 @@
 #include <algorithm>
 
 #include "book/text_count.h"
-#include "test_books.h"
-#include "work_dir_fixture.h"
+#include "book_writer/book_image.h"
+#include "book_writer/record_encoding.h"
+#include "common/test_book.h"
+#include "common/work_dir.h"
 
 namespace lumeno::book {
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "common/work_dir.h"
 #include "publish/publish_main.h"
 #include "publish/viewer_features.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::publish {
 namespace {
