@@ -99,6 +99,7 @@ Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::strin
       bookDirectories(std::move(directories)),
       logDirectory(std::move(logDir)),
       controls(CreateViewerControls(form)),
+      menu(CreateViewerMenu(form)),
       setup(std::move(readerSetup)),
       view{.toolkit = toolkit,
            .form = form,
@@ -109,7 +110,6 @@ Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::strin
            .shown = shown,
            .report = [this] { Report(); }},
       features{.book = view, .setup = setup, .find = find, .screenFolder = logDirectory} {
-  const ViewerMenu menu = CreateViewerMenu(form);
   AttachHandlers(*this, menu);
   AttachFeatures(features, menu);
   toolkit.closeAllFiles = [this] { session.CloseFiles(); };

@@ -32,6 +32,7 @@ class Viewer {
   std::string logDirectory;
   tk::Form form{kViewerFormName};
   ViewerControls controls;
+  ViewerMenu menu;
   ColorScheme scheme;
   book::BookSession session;
   faults::FaultState faults;
