@@ -59,6 +59,8 @@ class Toolkit {
   // Run by the fatal-fault handling to close every open file.
   std::function<void()> closeAllFiles;
 
+  // Whether a box or the menu runs over the form, taking the events.
+  bool boxOpen() const { return boxesOpen_ > 0; }
   // The current screen: the form (if shown) and whatever box or menu is open.
   const CellScreen& screen() const { return screen_; }
   // Draws the form afresh and presents it (the modal runner does this before every wait
@@ -93,6 +95,7 @@ class Toolkit {
   Control* pressed_ = nullptr;
   // Modal runs open, Show's own included; the input's end holds until the last one ends.
   int runsOpen_ = 0;
+  int boxesOpen_ = 0;  // of those, the boxes' and the menu's, which draw over the form
   bool inputEnded_ = false;
   CellScreen screen_;
 };

@@ -30,7 +30,11 @@ class OnLeaving {
 
 bool Toolkit::RunModal(const Overlay& overlay, const EventTaker& take) {
   ++runsOpen_;
-  const OnLeaving left([this] {
+  // The form's own run draws nothing over it.
+  const int box = overlay ? 1 : 0;
+  boxesOpen_ += box;
+  const OnLeaving left([this, box] {
+    boxesOpen_ -= box;
     if (--runsOpen_ == 0) inputEnded_ = false;
   });
   while (!inputEnded_) {
