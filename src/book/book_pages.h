@@ -6,21 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "book/book_place.h"
 #include "book/book_session.h"
 #include "book/directory_record.h"
 #include "book/page_record.h"
 #include "book/record_file.h"
 
 namespace lumeno::book {
-
-// A page by its places in the two lists: chapter list position and page list position,
-// both from 1.
-struct BookPlace {
-  int chapter = 0;
-  int page = 0;
-  bool operator==(const BookPlace&) const = default;
-  auto operator<=>(const BookPlace&) const = default;
-};
 
 class BookPages {
  public:

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "book/book_pages.h"
+#include "book/book_place.h"
 #include "book/book_session.h"
 #include "faults/fault_state.h"
 #include "faults/fault_trap.h"

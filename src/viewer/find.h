@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "book/book_pages.h"
+#include "book/book_place.h"
 
 namespace lumeno::viewer {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "book/book_pages.h"
+#include "book/book_place.h"
 #include "viewer/color_scheme.h"
 
 namespace lumeno::viewer {
