@@ -23,7 +23,7 @@ BookKey KeyOf(const FeatureView& feature) {
 ReaderState LoadReaderState(const FeatureView& feature) {
   if (!feature.setup.stateFolder) return {};
   const BookKey key = KeyOf(feature);
-  const std::optional<std::string> text = platform::ReadSmallFile(
+  const std::optional<std::string> text = platform::ReadStateFile(
       Joined({*feature.setup.stateFolder, "/", StateFileName(key)}), kStateLimit);
   if (!text) return {};
   return ParseState(*text, key).value_or(ReaderState{});

@@ -54,7 +54,7 @@ std::optional<std::string> ReaderStateFolder() {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t limit) {
+std::optional<std::string> ReadStateFile(const std::string& path, std::size_t limit) {
   const int fd = Retried([&] {
     return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   });

@@ -68,18 +68,18 @@ TEST(ReaderStateFolder, FromTheEnvironment) {
 
 class ReaderFilesTest : public InWorkDir {};
 
-TEST_F(ReaderFilesTest, SmallFilesAreReadWholeAndOnlyOrdinaryOnes) {
+TEST_F(ReaderFilesTest, StateFilesAreReadWholeAndOnlyOrdinaryOnes) {
   WriteText(In("state"), "four");
-  EXPECT_EQ(ReadSmallFile(In("state"), 4), "four");
-  EXPECT_EQ(ReadSmallFile(In("state"), 3), std::nullopt);  // longer than the limit
+  EXPECT_EQ(ReadStateFile(In("state"), 4), "four");
+  EXPECT_EQ(ReadStateFile(In("state"), 3), std::nullopt);  // longer than the limit
   WriteText(In("empty"), "");
-  EXPECT_EQ(ReadSmallFile(In("empty"), 4), "");
-  EXPECT_EQ(ReadSmallFile(In("missing"), 4), std::nullopt);
+  EXPECT_EQ(ReadStateFile(In("empty"), 4), "");
+  EXPECT_EQ(ReadStateFile(In("missing"), 4), std::nullopt);
   fs::create_symlink(In("state"), In("link"));
-  EXPECT_EQ(ReadSmallFile(In("link"), 4), std::nullopt);
+  EXPECT_EQ(ReadStateFile(In("link"), 4), std::nullopt);
   ASSERT_EQ(::mkfifo(In("fifo").c_str(), 0600), 0);
-  EXPECT_EQ(ReadSmallFile(In("fifo"), 4), std::nullopt);  // and not waited on
-  EXPECT_EQ(ReadSmallFile(dir_.path().string(), 4), std::nullopt);
+  EXPECT_EQ(ReadStateFile(In("fifo"), 4), std::nullopt);  // and not waited on
+  EXPECT_EQ(ReadStateFile(dir_.path().string(), 4), std::nullopt);
 }
 
 TEST_F(ReaderFilesTest, ReplacingMakesTheFoldersAndNeverWritesThroughALink) {
