@@ -137,7 +137,7 @@ std::string HelpText() {
   return R"(Usage: lumeno-publish [OPTIONS] CHAPTER.txt...
        lumeno-publish [OPTIONS] PROJECT-DIR
        lumeno-publish --inspect BOOK
-       lumeno-publish --extract BOOK DIR
+       lumeno-publish --extract BOOK DIR [--force]
 
 Makes a book: the viewer executable with the chapters appended, one file that
 the viewer opens when it is started in the same directory.
