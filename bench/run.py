@@ -16,9 +16,10 @@ import subprocess
 import sys
 from pathlib import Path
 
-from pty_session import Session
-
 HERE = Path(__file__).resolve().parent
+# The one pseudo-terminal runner, shared with the end-to-end tests.
+sys.path.insert(0, str(HERE.parent / "tests" / "common"))
+from pty_program import PtyProgram  # noqa: E402
 LESS_TEXT = "jargon-60col.txt"
 STATUS_LINE = b"[ Esc = Exit ]"
 BOTTOM_RIGHT = "\u2518".encode()  # the last cell of the form's outer frame
@@ -65,7 +66,7 @@ class Programs:
                 "env": self.env, "turn": SPACE,
                 # The first screen's prompt, the file's name, follows its 24 lines.
                 "first_screen": lambda out: out.find(name) >= 0,
-                "quit": lambda s, pace: s.send(b"q")}
+                "quit": lambda s, pace: s.write(b"q")}
 
     def echo(self):
         return {"argv": ["/bin/echo", "ready"], "cwd": self.work, "env": self.env, "turn": b"",
@@ -73,8 +74,8 @@ class Programs:
 
     @staticmethod
     def _quit_lumeno(session, pace):
-        session.key(ESC, **pace)  # the exit box
-        session.send(ENTER)  # confirmed: the report, then the end
+        session.answer(ESC, **pace)  # the exit box
+        session.write(ENTER)  # confirmed: the report, then the end
 
 
 def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_memory=None):
@@ -86,14 +87,14 @@ def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_me
     if peak_memory:
         wrapper = [str(peak_memory), str(rss_file)] + list(wrapper)
     argv = list(wrapper) + program["argv"]
-    session = Session(argv, program["cwd"], program["env"])
-    first = session.wait_for(program["first_screen"], pace["timeout"])
-    session.settle(pace["quiet"], pace["timeout"])
-    for key in keys_before:
-        session.key(key, **pace)
-    turned = [len(session.key(program["turn"], **pace)) for _ in range(turns)]
-    program["quit"](session, pace)
-    code, _ = session.finish(pace["timeout"])
+    with PtyProgram(argv, program["cwd"], env=program["env"]) as session:
+        first = session.wait_for(program["first_screen"], pace["timeout"])
+        session.settle(pace["quiet"], pace["timeout"])
+        for key in keys_before:
+            session.answer(key, **pace)
+        turned = [len(session.answer(program["turn"], **pace)) for _ in range(turns)]
+        program["quit"](session, pace)
+        code = session.wait_exit(pace["timeout"])
     if code != 0:
         raise RuntimeError(f"{' '.join(argv)} ended with {code}")
     rss = int(rss_file.read_text()) if peak_memory else None
@@ -194,7 +195,6 @@ def machine():
     meminfo = Path("/proc/meminfo").read_text()
     compiler = run(["c++", "--version"]).splitlines()[0]
     less_version = run([shutil.which("less"), "--version"]).splitlines()[0]
-    ncurses = run(["dpkg-query", "-W", "-f=${Version}\\n", "libncurses-dev"]).split()[0]
     try:
         commit = run(["git", "-C", str(HERE.parent), "rev-parse", "--short", "HEAD"]).strip()
     except (OSError, RuntimeError):
@@ -207,7 +207,6 @@ def machine():
         "kernel": platform.release(),
         "compiler": compiler,
         "less": less_version,
-        "ncurses": f"libtinfo (static, libncurses-dev) {ncurses}",
         "commit": commit,
     }
 
@@ -377,7 +376,7 @@ def main():
     lines = [
         f"Run of {started:%Y-%m-%d %H:%M}, {(datetime.datetime.now() - started).seconds} s",
         f"Machine: {m['cpu']}, {m['cores']} cores, {m['memory']}, Linux {m['kernel']}",
-        f"Compiler: {m['compiler']}; {m['less']}; {m['ncurses']}; sources at {m['commit']}",
+        f"Compiler: {m['compiler']}; {m['less']}; sources at {m['commit']}",
         f"Text: the Jargon File 4.4.7, {facts['chapters']} chapters, {facts['pages']} pages, "
         f"a book of {facts['book_bytes']:,} bytes; "
         f"{facts['replaced']} characters without a code page 437 glyph shown as '?'; "

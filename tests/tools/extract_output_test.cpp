@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <set>
 
+#include "book_writer/book_image.h"
+#include "book_writer/book_layout.h"
+#include "book_writer/record_encoding.h"
+#include "common/test_book.h"
 #include "publisher_run.h"
-#include "test_books.h"
 
 namespace lumeno::publish {
 namespace {

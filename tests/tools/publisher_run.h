@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/work_dir.h"
 #include "publish/publish_main.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::testing {
 

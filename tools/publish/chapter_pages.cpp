@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "book/record_layout.h"
+
 namespace lumeno::publish {
 namespace {
 
 constexpr auto kMostKept = static_cast<std::size_t>(book_writer::kMaxPagesPerChapter);
-constexpr auto kPageLines = static_cast<std::size_t>(book_writer::kPageLines);
+constexpr auto kPageLines = static_cast<std::size_t>(book::page_layout::kLineCount);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "book/record_layout.h"
 #include "publish/chapter_pages.h"
 #include "publish/cp437_text.h"
 #include "publish/line_wrap.h"
@@ -10,7 +11,7 @@
 namespace lumeno::publish {
 namespace {
 
-constexpr std::size_t kTitleWidth = 54;
+constexpr std::size_t kTitleWidth = book::directory_layout::kChapterTitle.width;
 constexpr std::string_view kTitlePrefix = "Title:";
 
 // Whether a line holds anything but blanks; what it cannot keep is reported where the line
@@ -168,7 +169,7 @@ class ChapterParser {
   void WarnWrapped(const PreformattedLine::Wrapped& wrapped) {
     diagnostics_.Warn(source_.name, Line(), wrapped.column, WarningKind::kWrapped, [&] {
       return "preformatted line is " + std::to_string(wrapped.width) +
-             " columns wide; wrapped at 60";
+             " columns wide; wrapped at " + std::to_string(book::page_layout::kLineWidth);
     });
   }
 
@@ -189,8 +190,8 @@ class ChapterParser {
     Cells cells = title.kept();
     if (title.length() > kTitleWidth) {
       Warn(Line(), cells[kTitleWidth].column, WarningKind::kOther,
-           "the title has " + std::to_string(title.length()) +
-               " characters; cut to the 54 that fit");
+           "the title has " + std::to_string(title.length()) + " characters; cut to the " +
+               std::to_string(kTitleWidth) + " that fit");
       cells.resize(kTitleWidth);
     }
     return CellBytes(cells);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "book_writer/book.h"
+#include "book/record_layout.h"
 
 namespace lumeno::publish {
 namespace {
 
-constexpr auto kWidth = static_cast<std::size_t>(book_writer::kLineWidth);
+constexpr auto kWidth = static_cast<std::size_t>(book::page_layout::kLineWidth);
 constexpr std::size_t kTabWidth = 8;
 // Continuation lines keep the indent up to this, so that some text still fits beside it.
 constexpr std::size_t kMaxContinuationIndent = 40;

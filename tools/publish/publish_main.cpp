@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include "book/record_layout.h"
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
 #include "publish/base_dir.h"
@@ -65,10 +66,12 @@ class Publisher {
       TakeProject(options_.chapters.front());
     }
     book_writer::Book book;
-    book.bookTitle = TrailerText(options_.title, "--title", "the title", 46, titlePlace_);
-    book.copyrightLine =
-        TrailerText(options_.copyright, "--copyright", "the copyright line", 54, copyrightPlace_);
-    book.bookId = TrailerText(options_.id, "--id", "the id", 4, idPlace_);
+    namespace directory = book::directory_layout;
+    book.bookTitle = TrailerText(options_.title, "--title", "the title",
+                                 directory::kBookTitle.width, titlePlace_);
+    book.copyrightLine = TrailerText(options_.copyright, "--copyright", "the copyright line",
+                                     directory::kCopyrightLine.width, copyrightPlace_);
+    book.bookId = TrailerText(options_.id, "--id", "the id", directory::kBookId.width, idPlace_);
     AddSpecialCodes(book);
     for (const auto& special : options_.specials) {
       book.chapters.push_back(special.contents ? book_writer::Chapter{}
@@ -170,7 +173,8 @@ class Publisher {
       const SpecialChapter& special = options_.specials[i];
       std::vector<CharIssue> issues;
       std::string code = ConvertText(special.code, issues);
-      if (!issues.empty() || code.empty() || code.size() > 2 ||
+      if (!issues.empty() || code.empty() ||
+          code.size() > book::directory_layout::kChapterCode.width ||
           code.find(' ') != std::string::npos) {
         RefuseSpecial(i, "special code \"" + special.code +
                              "\" must be one or two characters without spaces");
