@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -262,18 +263,16 @@ class Extractor {
     std::vector<std::string> files;
     for (const Chapter& chapter : chapters_) files.push_back(chapter.file);
     files.emplace_back(kManifestName);
+    // Nothing is written over what is there, not even in part, unless that is asked for.
     if (!replace) {
-      const auto there = std::count_if(files.begin(), files.end(), [&](const std::string& file) {
-        return HasEntry(folder, file);
-      });
-      if (there > 0) {
-        const auto first = *std::find_if(files.begin(), files.end(), [&](const std::string& file) {
-          return HasEntry(folder, file);
-        });
-        throw Failure(folder.Shown(first) +
-                      (there > 1
-                           ? " and " + std::to_string(there - 1) + " more of the files to write are"
-                           : " is") +
+      std::vector<std::string> there;
+      std::copy_if(files.begin(), files.end(), std::back_inserter(there),
+                   [&](const std::string& file) { return HasEntry(folder, file); });
+      if (!there.empty()) {
+        throw Failure(folder.Shown(there.front()) +
+                      (there.size() > 1 ? " and " + std::to_string(there.size() - 1) +
+                                              " more of the files to write are"
+                                        : " is") +
                       " there already; nothing extracted (--force replaces them)");
       }
     }
