@@ -26,6 +26,8 @@ std::string ManifestText(const Project& project) {
   text += "title: " + project.title + "\n";
   text += "copyright: " + project.copyright + "\n";
   text += "id: " + project.id + "\n";
+  if (!project.features.Empty())
+    text += "enable: " + build::FeatureListText(project.features) + "\n";
   for (const auto& special : project.specials) {
     text += "special: " + Quoted(special.code) + " " + special.file + "\n";
   }
@@ -73,6 +75,11 @@ Project ParseManifest(std::string_view text, const std::string& name) {
     } else if (key == "id") {
       project.id = value;
       project.idPlace = place;
+    } else if (key == "enable") {
+      std::string unknown;
+      const std::optional<build::Features> features = build::ParseFeatureList(value, unknown);
+      if (!features) throw fail("no feature is called \"" + unknown + "\"");
+      project.features = *features;
     } else if (key == "chapter") {
       if (value.empty()) throw fail("a chapter wants a file name");
       project.chapters.push_back(plainName(value));

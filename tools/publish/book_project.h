@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/book_features.h"
+
 namespace lumeno::publish {
 
 inline constexpr std::string_view kManifestName = "book.lumeno";
@@ -27,6 +29,7 @@ struct Project {
   std::string title;
   std::string copyright;
   std::string id;
+  build::Features features;  // written only when there are some
   std::vector<ProjectSpecial> specials;
   std::vector<std::string> chapters;  // plain names in the project directory
   ManifestPlace titlePlace = {};
@@ -39,6 +42,7 @@ struct Project {
 //   title: Sample Book
 //   copyright: (c) 2026 A. Writer
 //   id: SMPL
+//   enable: find, marks
 //   special: "-C" -C.txt
 //   chapter: 01.txt
 // Special codes are quoted, '\' escaping '"' and '\'; chapters are listed in book order.

@@ -31,6 +31,7 @@
 #include "publish/escaped_text.h"
 #include "publish/failure.h"
 #include "publish/safe_files.h"
+#include "publish/viewer_features.h"
 
 namespace lumeno::publish {
 namespace {
@@ -102,6 +103,8 @@ class Extractor {
   Extractor(const std::string& file, const std::string& path, std::ostream& err)
       : path_(path), file_(file), err_(err) {
     length_ = file_.Length();
+    // The features travel in the viewer part, which republishing may take from elsewhere.
+    project_.features = FileFeatures(file).value_or(build::Features{});
   }
 
   int Run(const std::string& dir, const std::string& dirShown, bool replace) {

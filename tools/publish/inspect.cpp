@@ -19,6 +19,7 @@
 #include "publish/directory_scan.h"
 #include "publish/elf_file.h"
 #include "publish/escaped_text.h"
+#include "publish/viewer_features.h"
 
 namespace lumeno::publish {
 namespace {
@@ -59,6 +60,9 @@ class Inspector {
     out_ << "file: " << EscapeControls(name) << "\n";
     out_ << "length: " << length_ << " bytes\n";
     out_ << "viewer: " << MachineText(FileElfMachine(path)) << "\n";
+    const std::optional<build::Features> features = FileFeatures(path);
+    out_ << "features: "
+         << (features ? build::FeatureListText(*features) : "none (no features note)") << "\n";
     CheckCutShort();
     if (length_ % kDirectoryLength != 0) {
       Problem("the length is not a multiple of " + std::to_string(kDirectoryLength) +

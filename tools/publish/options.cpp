@@ -14,6 +14,16 @@ SpecialChapter ParseSpecial(const std::string& value) {
   return {value.substr(0, equals), value.substr(equals + 1)};
 }
 
+build::Features ParseEnable(const std::string& value) {
+  std::string unknown;
+  const std::optional<build::Features> features = build::ParseFeatureList(value, unknown);
+  if (!features) {
+    throw UsageError("--enable knows " + build::KnownFeatureNames() + ", all and none, not \"" +
+                     unknown + "\"");
+  }
+  return *features;
+}
+
 using Apply = void (*)(Options&, const std::string&);
 
 struct OptionRow {
@@ -46,6 +56,7 @@ constexpr OptionRow kOptionTable[] = {
        o.output = v;
        o.outputGiven = true;
      }},
+    {"--enable", "", true, [](Options& o, const std::string& v) { o.enable = ParseEnable(v); }},
     {"--strict", "", false, [](Options& o, const std::string&) { o.strict = true; }},
     // Characters without a glyph always become "?" now; kept so that old scripts still run.
     {"--replace", "", false, [](Options&, const std::string&) {}},
@@ -70,7 +81,7 @@ void CheckModes(const Options& options) {
   if (options.force && !options.extract) throw UsageError("--force goes with --extract only");
   const bool publishing = !options.title.empty() || !options.copyright.empty() ||
                           !options.id.empty() || !options.specials.empty() || options.viewer ||
-                          options.arch || options.outputGiven;
+                          options.arch || options.outputGiven || options.enable;
   if (options.inspect && (!options.chapters.empty() || publishing)) {
     throw UsageError("--inspect takes no chapters and no output");
   }
@@ -157,6 +168,9 @@ Options:
   --viewer PATH         the viewer executable, for any processor (instead of
                         --arch); a book may stand in for it: its viewer part
                         is taken
+  --enable FEATURES     turn on the menu's fuller items for this book, a list
+                        of find, marks, count, screen-save and color-save, or
+                        all (none: the items stay disabled, as without it)
   --strict              treat warnings as errors: report them and write no book
   -o, --output FILE     the book file to write (default: pagoruna.EXE)
   --inspect BOOK        print the trailer and chapter directory of BOOK; exit

@@ -26,6 +26,7 @@
 #include "publish/safe_files.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
+#include "publish/viewer_features.h"
 
 #ifndef LUMENO_VERSION
 #define LUMENO_VERSION "0"
@@ -118,6 +119,7 @@ class Publisher {
     take(options_.title, titlePlace_, project.title, project.titlePlace);
     take(options_.copyright, copyrightPlace_, project.copyright, project.copyrightPlace);
     take(options_.id, idPlace_, project.id, project.idPlace);
+    if (!options_.enable) options_.enable = project.features;
     for (const auto& special : project.specials) {
       options_.specials.push_back({special.code, special.file});
       specialPlaces_.push_back(special.place);
@@ -207,14 +209,18 @@ class Publisher {
   std::string ReadViewer(const std::string& path) const {
     FileStart start = ReadFileStartAt(InBase(base_, path), path, "the viewer", kViewerLimit);
     const bool whole = start.bytes.size() == start.size;
+    std::optional<std::size_t> featuresOffset;
     try {
       const ViewerImage image = CheckViewer(start.bytes, path);
       start.bytes.resize(image.length);
+      featuresOffset = image.featuresOffset;
     } catch (const Failure& e) {
       if (whole) throw;
       throw Failure(std::string(e.what()) + " (it is " + std::to_string(start.size) +
                     " bytes, and " + std::string(kViewerLimit.rule) + ")");
     }
+    // Written every time: a book standing in for its viewer gives its viewer, not its choice.
+    WriteFeatures(start.bytes, featuresOffset, options_.enable.value_or(build::Features{}), path);
     return std::move(start.bytes);
   }
 
