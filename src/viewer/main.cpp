@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/program_end.h"
+#include "core/version.h"
 #include "toolkit/terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/program_directory.h"
@@ -43,11 +44,14 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("lumeno %s\n", LUMENO_VERSION);
+      std::printf("lumeno %.*s\n", static_cast<int>(lumeno::build::kVersion.size()),
+                  lumeno::build::kVersion.data());
       return 0;
     }
-    std::fprintf(stderr, "%s: takes no arguments but --help or --version\n%s: try --help\n", name,
-                 name);
+    std::fprintf(stderr,
+                 "%s: the only arguments are --help and --version, one at a time\n"
+                 "%s: try --help\n",
+                 name, name);
     return 2;
   }
   std::string error;

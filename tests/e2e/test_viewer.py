@@ -218,7 +218,10 @@ class ViewerTest(unittest.TestCase):
         tmux.send_keys("Enter")
         self.assert_ended(tmux, 0)
         rows = tmux.text()
-        self.assertEqual(rows[0], "Version \u2500\u25ba 1.0")
+        # The version that --version gives.
+        version = subprocess.run([BINARY, "--version"], capture_output=True, text=True,
+                                 stdin=subprocess.DEVNULL, check=True).stdout.split()[-1]
+        self.assertEqual(rows[0], "Version \u2500\u25ba " + version)
         self.assertEqual(rows[3], "Code V \u2500\u25ba 2  2")
         self.assertFalse(os.path.exists(os.path.join(self.dir, "LUMENO.ERR")))
 

@@ -13,6 +13,7 @@
 
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
+#include "core/version.h"
 #include "publish/base_dir.h"
 #include "publish/book_project.h"
 #include "publish/chapter_text.h"
@@ -26,10 +27,6 @@
 #include "publish/output_file.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
-
-#ifndef LUMENO_VERSION
-#define LUMENO_VERSION "0"
-#endif
 
 namespace lumeno::publish {
 namespace {
@@ -207,7 +204,7 @@ int PublishMain(const std::vector<std::string>& args, std::istream& in, std::ost
       return 0;
     }
     if (options.version) {
-      out << "lumeno-publish " << LUMENO_VERSION << "\n";
+      out << "lumeno-publish " << build::kVersion << "\n";
       return 0;
     }
     if (options.inspect) return Inspect(*options.inspect, out, err, base);
