@@ -25,8 +25,9 @@ constexpr const char* kHelp =
     "  --help      show this help\n"
     "  --version   show the version\n"
     "\n"
-    "Exit status: 0 after the report, 1 when the terminal cannot be used or input\n"
-    "ended, 2 on bad usage, 255 after a fault that nothing caught.\n";
+    "Exit status: 0 after the report, 1 when the terminal cannot be used, stays too\n"
+    "small (Ctrl+C, Esc or q at its notice) or input ended, 2 on bad usage, 255 after\n"
+    "a fault that nothing caught.\n";
 
 const char* ProgramName(const char* argv0) {
   if (argv0 == nullptr || *argv0 == '\0') return "lumeno";

@@ -40,6 +40,13 @@ std::string TooSmallMessage(int cols, int rows) {
          std::to_string(rows);
 }
 
+bool LeavesTooSmallNotice(const KeyInput& key) {
+  const bool plain = key.mods == Modifiers{};
+  if (key.key == Key::Esc) return plain;
+  if (key.key != Key::Char) return false;
+  return (plain && key.ch == 'q') || (key.mods == Modifiers{.ctrl = true} && key.ch == 'c');
+}
+
 TerminalDisplay::TerminalDisplay(const TerminalProfile& profile, const TerminalModes& saved,
                                  Charset charset)
     : leave_(RestoreSequence(profile)),
@@ -49,7 +56,7 @@ TerminalDisplay::TerminalDisplay(const TerminalProfile& profile, const TerminalM
   // The cells go out with the first Show; only the notice cannot wait.
   WriteFully(EnterSequence(profile, charset != Charset::Utf8) + writer_.HandOver());
   TakeSize();
-  if (tooSmall_) WriteFully(writer_.Notice(rows_, cols_, TooSmallMessage(cols_, rows_)));
+  if (tooSmall_) WriteFully(writer_.Notice(rows_, cols_, Notice()));
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -63,6 +70,10 @@ void TerminalDisplay::Leave() {
   ApplyModes(saved_);
 }
 
+std::string TerminalDisplay::Notice() const {
+  return TooSmallMessage(cols_, rows_);
+}
+
 void TerminalDisplay::Show(const CellScreen& cells) {
   cells_ = cells;
   if (active_ && !tooSmall_) Draw();
@@ -72,7 +83,7 @@ void TerminalDisplay::Resize() {
   if (!active_) return;
   TakeSize();
   if (tooSmall_) {
-    WriteFully(writer_.Notice(rows_, cols_, TooSmallMessage(cols_, rows_)));
+    WriteFully(writer_.Notice(rows_, cols_, Notice()));
   } else {
     Draw();
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "toolkit/cell_screen.h"
+#include "toolkit/input_event.h"
 #include "toolkit/terminal/screen_writer.h"
 #include "toolkit/terminal/terminal_charset.h"
 #include "toolkit/terminal/terminal_colors.h"
@@ -30,6 +31,8 @@ class TerminalDisplay {
   // The terminal's size changed: take the new size and draw everything afresh.
   void Resize();
   bool TooSmall() const { return tooSmall_; }
+  // The notice's text for the size the terminal has now.
+  std::string Notice() const;
   // The terminal cell of the form's top left: a larger terminal shows it in its middle.
   int Top() const { return writer_.Top(); }
   int Left() const { return writer_.Left(); }
@@ -55,5 +58,7 @@ ColorDepth DepthOf(const TerminalProfile& profile);
 
 // The message shown on a terminal smaller than 80x25.
 std::string TooSmallMessage(int cols, int rows);
+// The keys that end the program at the notice: Ctrl+C, Esc and q.
+bool LeavesTooSmallNotice(const KeyInput& key);
 
 }  // namespace lumeno::tk
