@@ -1,6 +1,7 @@
 """Runs a full-screen program in tmux for end-to-end tests.
 
-Each TmuxSession starts its own tmux server on a private socket with no user
+Each TmuxSession starts its own tmux server on a private socket (in a folder of
+its own, removed with it: tmux leaves its sockets behind) with no user
 configuration, runs one command in one pane of a fixed size (80x25 unless told
 otherwise) and kills only that server when closed. The pane stays after the
 program ends, so its exit status and the terminal modes it left behind can be
@@ -32,7 +33,6 @@ import signal as signals
 import subprocess
 import tempfile
 import time
-import uuid
 from typing import Callable, NamedTuple, Optional, Sequence
 
 TMUX = shutil.which("tmux") or "/usr/bin/tmux"
@@ -233,7 +233,7 @@ class TmuxSession:
         self.unset = list(unset)
         self.cwd = cwd
         self.observe_end = observe_end
-        self.socket = "lumeno-e2e-%d-%s" % (os.getpid(), uuid.uuid4().hex[:8])
+        self._socket_dir = None
         self._scratch = None
         self._started = False
 
@@ -264,12 +264,18 @@ class TmuxSession:
                       'echo $s > "$0/status"; exec sleep 86400')
             inner += ["sh", "-c", script, self._scratch]
         inner += self.command
+        self._socket_dir = tempfile.mkdtemp(prefix="lumeno-tmux-")
         args = ["-f", "/dev/null", "new-session", "-d", "-s", "e2e",
                 "-x", str(self.width), "-y", str(self.height)]
         if self.cwd:
             args += ["-c", self.cwd]
         # One command list: the pane is kept even if the program ends at once.
-        self._run(*args, "--", *inner, ";", "set-option", "-g", "remain-on-exit", "on")
+        try:
+            self._run(*args, "--", *inner, ";", "set-option", "-g", "remain-on-exit", "on")
+        except BaseException:
+            self._started = True  # whatever tmux started goes too
+            self.close()
+            raise
         self._started = True
 
     def close(self):
@@ -277,12 +283,16 @@ class TmuxSession:
         if self._started:
             self._run("kill-server", check=False)
             self._started = False
+        if self._socket_dir:
+            shutil.rmtree(self._socket_dir, ignore_errors=True)
+            self._socket_dir = None
         if self._scratch:
             shutil.rmtree(self._scratch, ignore_errors=True)
             self._scratch = None
 
     def _run(self, *args, check: bool = True) -> str:
-        result = subprocess.run([TMUX, "-L", self.socket, *args], capture_output=True,
+        socket = os.path.join(self._socket_dir, "socket")
+        result = subprocess.run([TMUX, "-S", socket, *args], capture_output=True,
                                 text=True, timeout=20)
         if check and result.returncode != 0:
             raise RuntimeError("tmux %s failed: %s" % (" ".join(args), result.stderr.strip()))
