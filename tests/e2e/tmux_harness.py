@@ -1,8 +1,7 @@
 """Runs a full-screen program in tmux for end-to-end tests.
 
-Each TmuxSession starts its own tmux server on a private socket (in a folder of
-its own, removed with it: tmux leaves its sockets behind) with no user
-configuration, runs one command in one pane of a fixed size (80x25 unless told
+Each TmuxSession starts its own tmux server on a private socket with no user
+configuration, in a scratch folder of its own that goes with it, runs one command in one pane of a fixed size (80x25 unless told
 otherwise) and kills only that server when closed. The pane stays after the
 program ends, so its exit status and the terminal modes it left behind can be
 read.
@@ -33,6 +32,7 @@ import signal as signals
 import subprocess
 import tempfile
 import time
+import uuid
 from typing import Callable, NamedTuple, Optional, Sequence
 
 TMUX = shutil.which("tmux") or "/usr/bin/tmux"
@@ -233,7 +233,7 @@ class TmuxSession:
         self.unset = list(unset)
         self.cwd = cwd
         self.observe_end = observe_end
-        self._socket_dir = None
+        self.socket = "lumeno-e2e-%d-%s" % (os.getpid(), uuid.uuid4().hex[:8])
         self._scratch = None
         self._started = False
 
@@ -258,42 +258,38 @@ class TmuxSession:
         if self.locale is not None:
             inner.append("LC_ALL=" + self.locale)
         inner += ["%s=%s" % kv for kv in self.env.items()]
+        # The socket, and tmux's folder for it, live in the scratch folder, not in /tmp.
+        self._scratch = tempfile.mkdtemp(prefix="lumeno-e2e-")
         if self.observe_end:
-            self._scratch = tempfile.mkdtemp(prefix="lumeno-e2e-")
             script = ('stty -g > "$0/before"; "$@"; s=$?; stty -g > "$0/after"; '
                       'echo $s > "$0/status"; exec sleep 86400')
             inner += ["sh", "-c", script, self._scratch]
         inner += self.command
-        self._socket_dir = tempfile.mkdtemp(prefix="lumeno-tmux-")
         args = ["-f", "/dev/null", "new-session", "-d", "-s", "e2e",
                 "-x", str(self.width), "-y", str(self.height)]
         if self.cwd:
             args += ["-c", self.cwd]
         # One command list: the pane is kept even if the program ends at once.
+        self._started = True
         try:
             self._run(*args, "--", *inner, ";", "set-option", "-g", "remain-on-exit", "on")
         except BaseException:
-            self._started = True  # whatever tmux started goes too
-            self.close()
+            self.close()  # no caller closes a session that did not start
             raise
-        self._started = True
 
     def close(self):
         """Kills this session's own tmux server, nothing else."""
         if self._started:
             self._run("kill-server", check=False)
             self._started = False
-        if self._socket_dir:
-            shutil.rmtree(self._socket_dir, ignore_errors=True)
-            self._socket_dir = None
         if self._scratch:
             shutil.rmtree(self._scratch, ignore_errors=True)
             self._scratch = None
 
     def _run(self, *args, check: bool = True) -> str:
-        socket = os.path.join(self._socket_dir, "socket")
-        result = subprocess.run([TMUX, "-S", socket, *args], capture_output=True,
-                                text=True, timeout=20)
+        env = dict(os.environ, TMUX_TMPDIR=self._scratch or tempfile.gettempdir())
+        result = subprocess.run([TMUX, "-L", self.socket, *args], capture_output=True,
+                                text=True, timeout=20, env=env)
         if check and result.returncode != 0:
             raise RuntimeError("tmux %s failed: %s" % (" ".join(args), result.stderr.strip()))
         return result.stdout
@@ -362,8 +358,6 @@ class TmuxSession:
 
     def record_output(self):
         """From now on, keeps every byte the program writes, for output()."""
-        if not self._scratch:
-            self._scratch = tempfile.mkdtemp(prefix="lumeno-e2e-")
         path = os.path.join(self._scratch, "output")
         open(path, "wb").close()
         self._run("pipe-pane", "-o", "-t", "e2e", "cat >> '%s'" % path)
