@@ -55,15 +55,27 @@ Project ParseManifest(std::string_view text, const std::string& name) {
     if (colon == std::string_view::npos) throw fail("wants \"key: value\"");
     const std::string_view key = line.substr(0, colon);
     const std::string_view value = line.substr(colon + 2);
+    const ManifestPlace place{static_cast<std::uint32_t>(lineNumber),
+                              static_cast<std::uint32_t>(colon + 3)};
+    const auto plainName = [&](std::string_view file) {
+      if (!IsPlainFileName(file)) {
+        throw fail("\"" + std::string(file) +
+                   "\" is not a file of the project's folder; name one there, without '/'");
+      }
+      return std::string(file);
+    };
     if (key == "title") {
       project.title = value;
+      project.titlePlace = place;
     } else if (key == "copyright") {
       project.copyright = value;
+      project.copyrightPlace = place;
     } else if (key == "id") {
       project.id = value;
+      project.idPlace = place;
     } else if (key == "chapter") {
       if (value.empty()) throw fail("a chapter wants a file name");
-      project.chapters.emplace_back(value);
+      project.chapters.push_back(plainName(value));
     } else if (key == "special") {
       ProjectSpecial special;
       std::size_t i = 1;
@@ -75,7 +87,8 @@ Project ParseManifest(std::string_view text, const std::string& name) {
       if (i + 2 > value.size() || value.substr(i, 2) != "\" " || i + 2 == value.size()) {
         throw fail("a special chapter wants \"CODE\" FILE");
       }
-      special.file = value.substr(i + 2);
+      special.file = plainName(value.substr(i + 2));
+      special.place = place;
       project.specials.push_back(std::move(special));
     } else {
       throw fail("unknown key \"" + std::string(key) + "\"");
@@ -83,6 +96,11 @@ Project ParseManifest(std::string_view text, const std::string& name) {
   }
   if (lineNumber == 0) throw InputError(name + ": is empty");
   return project;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
 bool IsProjectDirectory(const std::string& path) {

@@ -38,6 +38,7 @@ struct Options {
   bool outputGiven = false;
   std::optional<std::string> inspect;
   std::optional<std::string> extract;
+  bool force = false;  // --extract replaces files already there
   bool help = false;
   bool version = false;
 };
