@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/program_end.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_input.h"
@@ -45,10 +46,14 @@ class TerminalBackend final : public Backend {
         display_.Resize();
         continue;
       }
-      // While the notice shows, the form is not there to take keys or clicks: they are
-      // dropped, not kept for later.
-      if (display_.TooSmall()) continue;
       InputEvent event = std::get<InputEvent>(*item);
+      // While the notice shows, the form is not there to take keys or clicks: they are
+      // dropped, not kept for later, but for the keys that leave.
+      if (display_.TooSmall()) {
+        const auto* key = std::get_if<KeyInput>(&event);
+        if (key != nullptr && LeavesTooSmallNotice(*key)) LeaveAtNotice();
+        continue;
+      }
       if (auto* mouse = std::get_if<MouseInput>(&event)) {
         // Like the pointer of a PC screen, it stops at the edges of the 80x25 cells.
         mouse->row = std::clamp(mouse->row - display_.Top(), 0, kScreenRows - 1);
@@ -90,6 +95,16 @@ class TerminalBackend final : public Backend {
   }
 
  private:
+  // The reader gave up on a terminal that stays too small: the terminal back as it was,
+  // the plain screen cleared as at every end (without an alternate screen the notice
+  // would stay), the notice once more as one line, and the program ends.
+  [[noreturn]] void LeaveAtNotice() {
+    const std::string notice = display_.Notice();
+    ClearScreen();
+    WriteLine(notice);
+    throw ProgramEnd{1};
+  }
+
   std::unique_ptr<platform::TerminalDevice> device_;  // first made, last gone
   std::string clear_;
   Charset charset_;

@@ -186,7 +186,10 @@ class ViewerTest(unittest.TestCase):
         tmux.send_keys("Enter")
         self.assert_ended(tmux, 0)
         rows = tmux.text()
-        self.assertEqual(rows[0], "Version \u2500\u25ba 1.0")
+        # The version that --version gives.
+        version = subprocess.run([BINARY, "--version"], capture_output=True, text=True,
+                                 stdin=subprocess.DEVNULL, check=True).stdout.split()[-1]
+        self.assertEqual(rows[0], "Version \u2500\u25ba " + version)
         self.assertEqual(rows[3], "Code V \u2500\u25ba 2  2")
         self.assertFalse(os.path.exists(os.path.join(self.dir, "LUMENO.ERR")))
 
@@ -249,7 +252,7 @@ class ViewerTest(unittest.TestCase):
         tmux.resize(79, 24)
         tmux.wait_for_text("at least 80x25")
         # Keys and clicks on the notice reach nothing, now or later.
-        tmux.send_keys("Down", "Escape")
+        tmux.send_keys("Down", "Tab")
         tmux.click(6, 10)
         tmux.send_keys("Enter")
         tmux.wait_settled()
@@ -259,6 +262,27 @@ class ViewerTest(unittest.TestCase):
         self.assertFalse(any("Exit Program" in r for r in tmux.text()))
         tmux.send_keys("Down")
         self.wait_page(tmux, "c1 p3")
+
+    def test_too_small_notice_left_by_ctrl_c_esc_or_q(self):
+        publish(self.dir)
+        notice = "Lumeno needs a terminal of at least 80x25; this one is 70x20"
+        for key in ("C-c", "Escape", "q"):
+            with self.subTest(key=key):
+                tmux = self.start(width=70, height=20)
+                tmux.wait_for_text("at least 80x25")
+                # Every other key, near misses included, and a click are dropped.
+                tmux.send_keys("Down", "Enter", "Tab", "F1", "Q", "M-q", "C-q", "C-x", "c")
+                tmux.click(3, 10)
+                tmux.wait_settled()
+                self.assertIsNone(tmux.exit_status())
+                self.assertTrue(any("at least 80x25" in r for r in tmux.text()))
+                tmux.send_keys(key)
+                self.assert_ended(tmux, 1)
+                # On the shell's screen: the one line, no report.
+                rows = tmux.text()
+                self.assertEqual(rows.count(notice), 1, rows)
+                self.assertFalse(any("Version" in r for r in rows), rows)
+                tmux.close()
 
     def test_terminal_restored_after_sigterm(self):
         tmux = self.started()
