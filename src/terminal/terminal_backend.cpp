@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "core/program_end.h"
@@ -112,32 +113,44 @@ class TerminalBackend final : public Backend {
   bool fullScreen_ = true;
 };
 
-// When the locale says UTF-8, that is trusted; otherwise the terminal is asked, on the
-// full screen and in raw mode, with a short limit for a terminal that never answers. One
-// that does not answer keeps UTF-8.
-Charset TerminalCharset(platform::TerminalDevice& device, const TerminalProfile& profile,
-                        Charset locale) {
-  if (locale == Charset::Utf8) return locale;
+struct Probed {
+  Charset charset;
+  TerminalProfile profile;
+};
+
+// When the locale says UTF-8, that is trusted; otherwise the terminal is asked. So it is
+// what `questions` ask. Both on the full screen and in raw mode, within one short limit for
+// a terminal that never answers; one that does not answer keeps UTF-8 and its profile.
+Probed ProbeTerminal(platform::TerminalDevice& device, const TerminalProfile& profile,
+                     Charset locale, const TerminalQuestions& questions) {
+  Probed probed{locale, profile};
+  if (locale == Charset::Utf8 && !questions.any()) return probed;
   device.UseRawModes();
   device.Write(WithoutPadding(profile.smcup));
-  const std::optional<bool> utf8 = ProbeUtf8(device, kProbeLimit);
+  const auto deadline = std::chrono::steady_clock::now() + kProbeLimit;
+  if (locale != Charset::Utf8) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    probed.charset = ProbeUtf8(device, left).value_or(true) ? Charset::Utf8 : locale;
+  }
+  TakeAnswers(probed.profile, AskTerminal(device, questions, deadline));
   device.UseSavedModes();
-  return utf8.value_or(true) ? Charset::Utf8 : locale;
+  return probed;
 }
 
 }  // namespace
 
 std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevice> device,
                                          const TerminalProfile& profile, Charset locale,
-                                         std::string& error) {
+                                         std::string& error, const TerminalQuestions& questions) {
   // Until the full screen is entered, a stop or a resume takes just the modes.
   device->ArmRestore(RestoreSequenceBeforeEntering(profile), {});
-  const Charset charset = TerminalCharset(*device, profile, locale);
+  const Probed probed = ProbeTerminal(*device, profile, locale, questions);
   if (!device->WatchResizes(error)) {
     device->RestoreNow();
     return nullptr;
   }
-  return std::make_unique<TerminalBackend>(std::move(device), profile, charset);
+  return std::make_unique<TerminalBackend>(std::move(device), probed.profile, probed.charset);
 }
 
 std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
@@ -149,7 +162,9 @@ std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
     error = "the terminal's modes cannot be read";
     return nullptr;
   }
-  return StartFullScreen(std::move(device), *profile, LocaleCharsetOfEnvironment(), error);
+  const char* term = std::getenv("TERM");  // CheckTerminal found it set
+  return StartFullScreen(std::move(device), *profile, LocaleCharsetOfEnvironment(), error,
+                         QuestionsFor(term, *profile));
 }
 
 }  // namespace lumeno::tk

@@ -113,6 +113,18 @@ class ViewerTest(unittest.TestCase):
         self.assertNotIn("Error -> 381", tmux.text())
         self.assertFalse(os.path.exists(os.path.join(self.dir, "LUMENO.ERR")))
 
+    def test_the_focused_list_has_a_double_border(self):
+        # In the cells themselves, not only by the terminal's cursor.
+        tmux = self.started()
+        rows = tmux.wait_settled()
+        self.assertEqual((rows[4][2:14], rows[21][2:14]), ("┌────┐╔════╗", "└────┘╚════╝"))
+        tmux.send_keys("Tab")
+        tmux.wait_for(lambda s: s.text()[4][2:14] == "╔════╗┌────┐", what="the chapter list's focus")
+        self.assertEqual(tmux.text()[21][2:14], "╚════╝└────┘")
+        # A click on the page list takes the focus back there.
+        tmux.click(6, 10)
+        tmux.wait_for(lambda s: s.text()[4][2:14] == "┌────┐╔════╗", what="the page list's focus")
+
     def test_mouse_on_lists_and_captions(self):
         tmux = self.started()
         tmux.click(6, 10)                 # second page entry
@@ -227,7 +239,7 @@ class ViewerTest(unittest.TestCase):
         tmux.send_keys("End")
         self.wait_page(tmux, "c1 p1000")
         tmux.send_keys("Tab", "End")
-        last_entries = "\u2502\u2591\u25021000\u2502\u2502 1000\u2502"
+        last_entries = "\u2502\u2591\u25511000\u2551\u2502 1000\u2502"
         tmux.wait_for(lambda s: s.text()[20].startswith(last_entries),
                       what="the last entries of both lists")
         self.assertTrue(tmux.text()[22].startswith("\u2502 1000  1000 "), tmux.text()[22])
