@@ -5,6 +5,10 @@
 namespace lumeno::tk {
 namespace {
 
+constexpr bool TakesUnderline(std::uint8_t cp437) {
+  return cp437 != 0 && cp437 != ' ' && cp437 != 0xFF && !(cp437 >= 0xB0 && cp437 <= 0xDF);
+}
+
 constexpr GlyphSlot Utf8Slot(std::uint8_t cp437) {
   const Utf8Glyph& utf8 = kCp437Utf8[cp437];
   GlyphSlot slot;
@@ -12,6 +16,7 @@ constexpr GlyphSlot Utf8Slot(std::uint8_t cp437) {
   slot.size = utf8.size;
   slot.blank = Cp437ToUnicode(cp437) == U' ';
   slot.plain = Cp437ToUnicode(cp437) == cp437;
+  slot.takesUnderline = TakesUnderline(cp437);
   return slot;
 }
 
@@ -30,6 +35,7 @@ GlyphSlot SlotOf(const Glyph& glyph, std::uint8_t cp437) {
   if (glyph.bytes.empty() || glyph.bytes.size() > slot.bytes.size()) {
     slot.bytes = {'?'};
     slot.size = 1;
+    slot.takesUnderline = TakesUnderline(cp437);
     return slot;
   }
   for (std::size_t i = 0; i < glyph.bytes.size(); ++i) slot.bytes[i] = glyph.bytes[i];

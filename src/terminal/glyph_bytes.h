@@ -16,6 +16,9 @@ struct GlyphSlot {
   bool lineDrawing = false;  // in the terminal's line-drawing set
   bool blank = false;        // a space, which erasing shows as well
   bool plain = false;        // the byte itself, outside the line-drawing set
+  // An underline shows as a mark of its own: not on blanks, box lines or blocks, where it
+  // would run along the line or through the block.
+  bool takesUnderline = false;
 };
 
 class GlyphBytes {

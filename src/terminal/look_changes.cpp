@@ -3,7 +3,9 @@
 namespace lumeno::tk {
 
 LookChanges::LookChanges(ColorDepth depth, LookCodes codes)
-    : codes_(std::move(codes)), looks_(&LooksByColours(depth)) {}
+    : codes_(std::move(codes)),
+      underlined_(&LooksByColours(depth, true)),
+      plain_(&LooksByColours(depth, false)) {}
 
 void LookChanges::Append(FrameBytes& out, const std::optional<CellLook>& from, const CellLook& to,
                          bool afresh) {
@@ -13,6 +15,7 @@ void LookChanges::Append(FrameBytes& out, const std::optional<CellLook>& from, c
     out.Add(codes_.sgr0);
     if (to.bold) out.Add(codes_.bold);
     if (to.reverse) out.Add(codes_.rev);
+    if (to.underline) out.Add(codes_.smul);
     if (to.pair == 0) return;
     if (codes_.setBoth) {
       out.Add(Both(to.fore, to.back));
@@ -24,6 +27,7 @@ void LookChanges::Append(FrameBytes& out, const std::optional<CellLook>& from, c
   }
   if (to.bold && !from->bold) out.Add(codes_.bold);
   if (to.reverse && !from->reverse) out.Add(codes_.rev);
+  if (to.underline && !from->underline) out.Add(codes_.smul);
   if (to.pair == 0) return;
   if (from->fore != to.fore && from->back != to.back && codes_.setBoth) {
     out.Add(Both(to.fore, to.back));

@@ -38,9 +38,9 @@ ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
              codes.clearTakesColour, codes.lastCellSafe},
       depth_(depth),
       motion_(std::move(codes.cup), std::move(codes.hpa), std::move(codes.cuf), codes.crlf),
-      looks_(depth,
-             LookCodes{std::move(codes.sgr0), std::move(codes.bold), std::move(codes.rev),
-                       std::move(codes.setaf), std::move(codes.setab), std::move(codes.setBoth)}),
+      looks_(depth, LookCodes{std::move(codes.sgr0), std::move(codes.bold), std::move(codes.rev),
+                              std::move(codes.smul), std::move(codes.setaf), std::move(codes.setab),
+                              std::move(codes.setBoth)}),
       glyphs_(codes.glyphs),
       erasing_(std::move(codes.ech), std::move(codes.el)) {}
 
@@ -200,10 +200,16 @@ void ScreenWriter::PaintCells(const CellScreen& cells, int row, int from, int to
   const std::uint8_t* colours = cells.Colours(row);
   for (int col = from; col < to;) {
     const std::uint8_t colour = colours[col];
-    const CellLook& look = looks_.Of(colour);
+    // Where the look underlines, it does so only on the glyphs that show it.
+    const bool underlines = looks_.Underlines(colour);
+    const bool underlined = underlines && glyphs_[glyphs[col]].takesUnderline;
+    const CellLook& look = looks_.Of(colour, underlined);
     if (!state_.look || !state_.look->SameAttributes(look)) SetLook(look);
     int stop = col + 1;
-    while (stop < to && colours[stop] == colour) ++stop;
+    while (stop < to && colours[stop] == colour &&
+           (!underlines || glyphs_[glyphs[stop]].takesUnderline == underlined)) {
+      ++stop;
+    }
     if (look.blank) {
       LineDrawing(false);
       out_.Repeat(' ', static_cast<std::size_t>(stop - col));
@@ -258,9 +264,9 @@ void ScreenWriter::MoveTo(const CellScreen& cells, int row, int col) {
     std::size_t bytes = 0;
     int gap = from;
     for (; gap < col; ++gap) {
-      const CellLook& look = looks_.Of(colours[gap]);
-      if (!look.SameAttributes(*state_.look)) break;
       const GlyphSlot& slot = glyphs_[glyphs[gap]];
+      const CellLook& look = looks_.Of(colours[gap], slot.takesUnderline);
+      if (!look.SameAttributes(*state_.look)) break;
       if (slot.lineDrawing != state_.lineDrawing) break;
       bytes += look.blank ? 1 : slot.size;
       if (bytes >= move.size()) break;

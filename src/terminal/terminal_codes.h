@@ -20,6 +20,7 @@ struct TerminalCodes {
   std::string op;                                    // the terminal's own colours back
   std::string bold;
   std::string rev;
+  std::string smul;                // underline on
   std::vector<std::string> setaf;  // foreground, by ANSI colour number
   std::vector<std::string> setab;  // background, by ANSI colour number
   // Both colours in one sequence, by ANSI numbers; unset: setaf then setab.

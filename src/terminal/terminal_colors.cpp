@@ -18,24 +18,28 @@ constexpr CellLook PairLook(ColorDepth depth, int fore, int back) {
   back &= 15;
   switch (depth) {
     case ColorDepth::Sixteen:
-      return CellLook{1 + fore * 16 + back, false, false, false};
+      return CellLook{.pair = 1 + fore * 16 + back};
     case ColorDepth::Eight: {
       const int darkFore = fore & 7;
       const int darkBack = back & 7;
       if (fore == back) {
         // Nothing to see: a blank in the background colour, on any pair with it.
-        return CellLook{EightPair(darkBack == 7 ? 0 : 7, darkBack), false, false, true};
+        return CellLook{.pair = EightPair(darkBack == 7 ? 0 : 7, darkBack), .blank = true};
       }
       if (darkFore == darkBack) {
-        // A bright colour on its own dark form has no pair: keep the text readable.
-        return CellLook{EightPair(darkBack == 7 ? 0 : 7, darkBack), true, false, false};
+        // The two forms of one colour have no pair: the text goes in black or white. On
+        // white it is underlined, not bold: bold black is the dark grey of a disabled menu
+        // item, and access letters (bright white on white) must not look disabled.
+        if (darkBack == 7) return CellLook{.pair = EightPair(0, 7), .underline = true};
+        return CellLook{.pair = EightPair(7, darkBack), .bold = true};
       }
-      return CellLook{EightPair(darkFore, darkBack), fore >= 8, false, false};
+      return CellLook{.pair = EightPair(darkFore, darkBack), .bold = fore >= 8};
     }
     case ColorDepth::Mono:
       break;
   }
-  return CellLook{0, fore >= 8, kLightness[back] > kLightness[fore], fore == back};
+  return CellLook{
+      .bold = fore >= 8, .reverse = kLightness[back] > kLightness[fore], .blank = fore == back};
 }
 
 constexpr CellLook Look(ColorDepth depth, int fore, int back) {
@@ -77,18 +81,21 @@ CellLook LookFor(ColorDepth depth, int fore, int back) {
   return Look(depth, fore, back);
 }
 
-const std::array<CellLook, 256>& LooksByColours(ColorDepth depth) {
-  static constexpr std::array<std::array<CellLook, 256>, 3> kLooks = [] {
-    std::array<std::array<CellLook, 256>, 3> looks{};
+const std::array<CellLook, 256>& LooksByColours(ColorDepth depth, bool underline) {
+  // By underline or not, then by depth.
+  static constexpr std::array<std::array<std::array<CellLook, 256>, 3>, 2> kLooks = [] {
+    std::array<std::array<std::array<CellLook, 256>, 3>, 2> looks{};
     for (const ColorDepth d : {ColorDepth::Mono, ColorDepth::Eight, ColorDepth::Sixteen}) {
       for (int colours = 0; colours < 256; ++colours) {
-        looks[static_cast<std::size_t>(d)][static_cast<std::size_t>(colours)] =
-            Look(d, colours >> 4, colours & 15);
+        CellLook look = Look(d, colours >> 4, colours & 15);
+        looks[1][static_cast<std::size_t>(d)][static_cast<std::size_t>(colours)] = look;
+        look.underline = false;
+        looks[0][static_cast<std::size_t>(d)][static_cast<std::size_t>(colours)] = look;
       }
     }
     return looks;
   }();
-  return kLooks[static_cast<std::size_t>(depth)];
+  return kLooks[underline ? 1 : 0][static_cast<std::size_t>(depth)];
 }
 
 }  // namespace lumeno::tk

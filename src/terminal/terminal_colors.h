@@ -25,7 +25,7 @@ inline constexpr int kPcPalette256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
 
 enum class ColorDepth {
   Mono,     // no colours: reverse video for light backgrounds
-  Eight,    // 8 colours: bright foregrounds bold, bright backgrounds dark
+  Eight,    // 8 colours: bright foregrounds bold, bright backgrounds dark, see LookFor
   Sixteen,  // 16 or more colours and a pair for every combination
 };
 
@@ -61,18 +61,22 @@ struct CellLook {
   int pair = 0;  // 0 only in Mono
   bool bold = false;
   bool reverse = false;
+  // Underlined where the glyph shows it (not a blank, a box line or a block).
+  bool underline = false;
   bool blank = false;  // draw a space: the glyph would not be seen in these colours
   int fore = 0;        // the pair's ANSI colours
   int back = 0;
   bool operator==(const CellLook&) const = default;
   // Whether both are sent with the same codes, whatever glyph they show.
   bool SameAttributes(const CellLook& other) const {
-    return pair == other.pair && bold == other.bold && reverse == other.reverse;
+    return pair == other.pair && bold == other.bold && reverse == other.reverse &&
+           underline == other.underline;
   }
 };
 
 CellLook LookFor(ColorDepth depth, int fore, int back);
-// The look of every cell's colours at the depth, by fore * 16 + back; made at compile time.
-const std::array<CellLook, 256>& LooksByColours(ColorDepth depth);
+// The look of every cell's colours at the depth, by fore * 16 + back, for glyphs that show
+// an underline or (`underline` false) for those that do not; made at compile time.
+const std::array<CellLook, 256>& LooksByColours(ColorDepth depth, bool underline = true);
 
 }  // namespace lumeno::tk

@@ -203,6 +203,8 @@ void TerminalModel::Sgr(const std::vector<int>& n) {
       pen_ = Pen{};
     } else if (p == 1) {
       pen_.bold = true;
+    } else if (p == 4) {
+      pen_.underline = true;
     } else if (p == 7) {
       pen_.reverse = true;
     } else if (p >= 30 && p <= 37) {

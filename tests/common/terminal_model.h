@@ -20,6 +20,7 @@ struct Pen {
   int back = kDefaultColour;
   bool bold = false;
   bool reverse = false;
+  bool underline = false;
   bool operator==(const Pen&) const = default;
 };
 

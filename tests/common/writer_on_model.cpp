@@ -36,19 +36,22 @@ WriterOnModel::WriterOnModel(const std::string& term, int rows, int cols)
   writer_.Forget(rows_, cols_);
   // The pen the terminal's own codes give each look, played on a terminal of its own.
   const std::vector<PairColors> pairs = PairsFor(depth_);
-  for (int colours = 0; colours < 256; ++colours) {
-    const CellLook look = LookFor(depth_, colours >> 4, colours & 15);
-    std::string sgr = codes_.sgr0;
-    if (look.bold) sgr += codes_.bold;
-    if (look.reverse) sgr += codes_.rev;
-    for (const PairColors& pair : pairs) {
-      if (pair.pair != look.pair) continue;
-      sgr += codes_.setaf[static_cast<std::size_t>(pair.fore)];
-      sgr += codes_.setab[static_cast<std::size_t>(pair.back)];
+  for (const bool underlined : {false, true}) {
+    for (int colours = 0; colours < 256; ++colours) {
+      const CellLook look = LookFor(depth_, colours >> 4, colours & 15);
+      std::string sgr = codes_.sgr0;
+      if (look.bold) sgr += codes_.bold;
+      if (look.reverse) sgr += codes_.rev;
+      if (look.underline && underlined) sgr += codes_.smul;
+      for (const PairColors& pair : pairs) {
+        if (pair.pair != look.pair) continue;
+        sgr += codes_.setaf[static_cast<std::size_t>(pair.fore)];
+        sgr += codes_.setab[static_cast<std::size_t>(pair.back)];
+      }
+      TerminalModel probe(1, 1, false);
+      probe.Feed(sgr);
+      pens_[underlined ? 1 : 0][static_cast<std::size_t>(colours)] = probe.CurrentPen();
     }
-    TerminalModel probe(1, 1, false);
-    probe.Feed(sgr);
-    pens_[static_cast<std::size_t>(colours)] = probe.CurrentPen();
   }
 }
 
@@ -102,8 +105,9 @@ std::vector<std::pair<int, int>> WriterOnModel::Written() const {
 
 Appearance WriterOnModel::Expected(const Cell& cell) const {
   const bool blank = LookFor(depth_, cell.fore, cell.back).blank;
+  const bool underlined = glyphs_[cell.ch].takesUnderline;
   return Appearance{blank ? U' ' : Cp437ToUnicode(cell.ch),
-                    pens_[ColourByte(cell.fore, cell.back)]};
+                    pens_[underlined ? 1 : 0][ColourByte(cell.fore, cell.back)]};
 }
 
 }  // namespace lumeno::tk

@@ -10,6 +10,7 @@
 
 #include "common/terminal_model.h"
 #include "core/cell_screen.h"
+#include "terminal/glyph_bytes.h"
 #include "terminal/screen_writer.h"
 #include "terminal/terminal_profile.h"
 
@@ -53,7 +54,9 @@ class WriterOnModel {
   int rows_;
   int cols_;
   std::string bytes_;
-  std::array<Pen, 256> pens_;  // by ColourByte
+  // By whether the glyph shows an underline, then by ColourByte.
+  std::array<std::array<Pen, 256>, 2> pens_;
+  GlyphBytes glyphs_{std::nullopt};
 };
 
 }  // namespace lumeno::tk
