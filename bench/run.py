@@ -25,6 +25,9 @@ LESS_TEXT = "jargon-60col.txt"
 STATUS_LINE = b"[ Esc = Exit ]"
 BOTTOM_RIGHT = "\u2518".encode()  # the last cell of the form's outer frame
 DOWN, ESC, ENTER, SPACE, F7 = b"\x1b[B", b"\x1b", b"\r", b" ", b"\x1b[18~"
+# Lumeno asks the terminal for its device attributes at start and waits a moment for the
+# answer, which every terminal gives: the runner answers as a VT220 with colour would.
+DEVICE_ATTRIBUTES, VT220_ANSWER = b"\x1b[c", b"\x1b[?62;22c"
 # The first frame follows the start's last code, the cursor hidden, and holds the clear.
 CURSOR_HIDDEN, CLEAR = b"\x1b[?25l", b"\x1b[H\x1b[2J"
 # Words to find: one the Jargon File holds 24 times, across its chapters, and one it does
@@ -66,6 +69,7 @@ class Programs:
                 and out.find(BOTTOM_RIGHT, i) >= 0,
                 # The find box, then the match list or the no-match box: either closes on Esc.
                 "find": F7, "found_quit": lambda s, pace: s.answer(ESC, **pace),
+                "asks": (DEVICE_ATTRIBUTES, VT220_ANSWER),
                 "quit": self._quit_lumeno}
 
     def less(self):
@@ -88,6 +92,14 @@ class Programs:
         session.write(ENTER)  # confirmed: the report, then the end
 
 
+def answer_start(program, session, pace):
+    """Answers what the program asks the terminal as it starts, as a terminal would."""
+    if "asks" in program:
+        request, reply = program["asks"]
+        session.wait_for(request, pace["timeout"])
+        session.write(reply)
+
+
 def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_memory=None):
     """Starts, waits for the first complete screen, turns `turns` pages, quits.
 
@@ -99,6 +111,7 @@ def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_me
         wrapper = [str(peak_memory), str(rss_file)] + list(wrapper)
     argv = list(wrapper) + program["argv"]
     with PtyProgram(argv, program["cwd"], env=program["env"]) as session:
+        answer_start(program, session, pace)
         first = session.wait_for(program["first_screen"], pace["timeout"])
         session.settle(pace["quiet"], pace["timeout"])
         start = session.output
@@ -128,6 +141,7 @@ def find_run(program, word, pace=NATIVE, peak_memory=None):
     rss_file = program["cwd"] / "peak-memory.txt"
     argv = ([str(peak_memory), str(rss_file)] if peak_memory else []) + program["argv"]
     with PtyProgram(argv, program["cwd"], env=program["env"]) as session:
+        answer_start(program, session, pace)
         session.wait_for(program["first_screen"], pace["timeout"])
         session.settle(pace["quiet"], pace["timeout"])
         session.answer(program["find"], **pace)

@@ -16,8 +16,15 @@ void CellScreen::Fill(const Rect& area, Cell cell) {
   const auto width = static_cast<std::size_t>(inside.width);
   const std::uint8_t colours = ColourByte(cell.fore, cell.back);
   for (int row = inside.top; row < inside.bottom(); ++row) {
-    std::memset(&glyphs_[Index(row, inside.left)], cell.ch, width);
-    std::memset(&colours_[Index(row, inside.left)], colours, width);
+    std::uint8_t* const glyphs = &glyphs_[Index(row, inside.left)];
+    std::uint8_t* const colour = &colours_[Index(row, inside.left)];
+    if (width == 1) {  // a column, as box edges are: no call for one byte
+      *glyphs = cell.ch;
+      *colour = colours;
+      continue;
+    }
+    std::memset(glyphs, cell.ch, width);
+    std::memset(colour, colours, width);
   }
 }
 

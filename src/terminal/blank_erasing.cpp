@@ -33,7 +33,9 @@ BlankRun BlankErasing::Choose(const RowCells& row, int formRow, int col, bool fo
   if (!toRowEnd) end = lastChanged + 1;
   const BlankRun written{lastChanged + 1, false};
   const std::string& erase = Code(end - col, toRowEnd);
-  if (erase.empty()) return written;
+  // No longer than the blanks it stands for, the erase cannot win: the jump after it starts
+  // further left than the one after writing them.
+  if (erase.empty() || erase.size() >= static_cast<std::size_t>(end - col)) return written;
   // Erasing leaves the cursor at the run's start; writing takes it to the run's end.
   int next = end;
   while (next < kScreenCols && !row.Changed(next)) ++next;

@@ -1,6 +1,8 @@
 #include "terminal/terminal_codes.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -9,19 +11,35 @@
 namespace lumeno::tk {
 namespace {
 
-// A number in decimal digits, as std::to_string writes it, appended in place.
-void AppendNumber(std::string& out, int n) {
-  char digits[11];
-  char* const end = digits + sizeof digits;
-  char* at = end;
-  auto rest = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-  do {
-    *--at = static_cast<char>('0' + rest % 10);
-    rest /= 10;
-  } while (rest > 0);
-  if (n < 0) *--at = '-';
-  out.append(at, static_cast<std::size_t>(end - at));
-}
+// A control string put together in place, from pieces and numbers in decimal digits (as
+// std::to_string writes them): the codes are short, and some are made at every move.
+class CodeText {
+ public:
+  CodeText& operator<<(std::string_view piece) {
+    const std::size_t size = std::min(piece.size(), sizeof bytes_ - size_);
+    std::memcpy(bytes_ + size_, piece.data(), size);
+    size_ += size;
+    return *this;
+  }
+  CodeText& operator<<(char c) { return *this << std::string_view(&c, 1); }
+  CodeText& operator<<(int n) {
+    char digits[11];
+    char* const end = digits + sizeof digits;
+    char* at = end;
+    auto rest = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    do {
+      *--at = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest > 0);
+    if (n < 0) *--at = '-';
+    return *this << std::string_view(at, static_cast<std::size_t>(end - at));
+  }
+  std::string str() const { return std::string(bytes_, size_); }
+
+ private:
+  char bytes_[48];  // the longest, a colour as red, green and blue, takes 19
+  std::size_t size_ = 0;
+};
 
 // "ESC [ n final", with n counted from 1 where the capability says %i: the form of nearly
 // every one-number capability, written without the parameter interpreter.
@@ -36,10 +54,7 @@ std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
   const bool fromOne = is(kFromOne);
   const bool fromZero = is(kFromZero);
   if (!fromOne && !fromZero) return std::nullopt;
-  std::string code = "\033[";
-  AppendNumber(code, fromOne ? n + 1 : n);
-  code += capability.back();
-  return code;
+  return (CodeText() << "\033[" << (fromOne ? n + 1 : n) << capability.back()).str();
 }
 
 std::string WithParameters(const std::string& capability, int first, int second = 0) {
@@ -52,12 +67,7 @@ std::string WithParameters(const std::string& capability, int first, int second 
 // The cursor addressing nearly every terminal has, "ESC [ row ; col H" counted from 1,
 // written without going through the parameter interpreter.
 std::string AnsiMove(int row, int col) {
-  std::string move = "\033[";
-  AppendNumber(move, row + 1);
-  move += ';';
-  AppendNumber(move, col + 1);
-  move += 'H';
-  return move;
+  return (CodeText() << "\033[" << row + 1 << ';' << col + 1 << 'H').str();
 }
 
 // The two forms nearly every colour terminal has, "ESC[3Nm" for 8 colours and the
@@ -103,24 +113,18 @@ std::vector<std::string> Colors(const std::string& ansi, const std::string& pc, 
 // green and blue themselves. `layer` is 38 for foregrounds, 48 for backgrounds.
 std::vector<std::string> ExactColors(int layer, bool direct) {
   std::vector<std::string> codes;
+  codes.reserve(16);
   for (int ansi = 0; ansi < 16; ++ansi) {
     const int pc = PcToAnsi(ansi);  // the mapping is its own inverse
-    std::string code = "\033[";
-    AppendNumber(code, layer);
+    CodeText code;
+    code << "\033[" << layer;
     if (direct) {
       const int rgb = kPcRgb[pc];
-      code += ";2;";
-      AppendNumber(code, rgb >> 16);
-      code += ';';
-      AppendNumber(code, (rgb >> 8) & 0xFF);
-      code += ';';
-      AppendNumber(code, rgb & 0xFF);
+      code << ";2;" << (rgb >> 16) << ';' << ((rgb >> 8) & 0xFF) << ';' << (rgb & 0xFF);
     } else {
-      code += ";5;";
-      AppendNumber(code, kPcPalette256[pc]);
+      code << ";5;" << kPcPalette256[pc];
     }
-    code += 'm';
-    codes.push_back(std::move(code));
+    codes.push_back((code << 'm').str());
   }
   return codes;
 }

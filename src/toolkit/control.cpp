@@ -65,10 +65,11 @@ void DrawBorderedBox(CellScreen& screen, const Rect& area, const Rect& clip, int
               Cell{lines.horizontal, light, backColor});
   screen.Fill(Rect{last, edge.left, 1, edge.width}.Intersect(clip),
               Cell{lines.horizontal, dark, backColor});
-  for (int row = area.top + 1; row < last; ++row) {
-    screen.Put(row, area.left, Cell{lines.vertical, light, backColor}, clip);
-    screen.Put(row, right, Cell{lines.vertical, dark, backColor}, clip);
-  }
+  const Rect side{area.top + 1, 0, area.height - 2, 1};
+  screen.Fill(Rect{side.top, area.left, side.height, 1}.Intersect(clip),
+              Cell{lines.vertical, light, backColor});
+  screen.Fill(Rect{side.top, right, side.height, 1}.Intersect(clip),
+              Cell{lines.vertical, dark, backColor});
   screen.Put(area.top, area.left, Cell{lines.topLeft, light, backColor}, clip);
   screen.Put(area.top, right, Cell{lines.topRight, dark, backColor}, clip);
   screen.Put(last, area.left, Cell{lines.bottomLeft, dark, backColor}, clip);
