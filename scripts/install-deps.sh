@@ -9,7 +9,8 @@ set -euo pipefail
 run_packages=(
   build-essential cmake pkg-config
   libncurses-dev ncurses-term
-  libutf8proc-dev
+  # The publisher's text handling: Unicode data, transliteration and encodings, Markdown.
+  libutf8proc-dev libicu-dev libmd4c-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest
@@ -37,7 +38,8 @@ esac
 cross_arch=""
 if [ "$group" = --test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
   cross_arch=arm64
-  packages+=(g++-aarch64-linux-gnu qemu-user-static libncurses-dev:arm64 libutf8proc-dev:arm64)
+  packages+=(g++-aarch64-linux-gnu qemu-user-static libncurses-dev:arm64 libutf8proc-dev:arm64
+    libicu-dev:arm64 libmd4c-dev:arm64)
 fi
 
 missing=()

@@ -66,8 +66,8 @@ TEST(ChapterText, ParagraphsWrapAtSixtyColumnsOnWordBoundaries) {
   const std::string sixty = std::string(55, 'a') + " bbbb";  // exactly 60 columns
   EXPECT_EQ(Parse(sixty + "\n"), (std::vector<std::string>{sixty}));
   EXPECT_EQ(Parse(sixty + "b\n"), (std::vector<std::string>{std::string(55, 'a'), "bbbbb"}));
-  EXPECT_EQ(Parse("one\ntwo   three\n\tfour\n"),
-            (std::vector<std::string>{"one two three", "        four"}));  // last one preformatted
+  EXPECT_EQ(Parse("one\ntwo three\n\tfour\n"),
+            (std::vector<std::string>{"one two three", "        four"}));  // last one on its own
   EXPECT_EQ(Parse("joined\nlines\n"), (std::vector<std::string>{"joined lines"}));
 }
 
@@ -89,17 +89,19 @@ TEST(ChapterText, PreformattedLinesAreKeptAsTheyAre) {
   EXPECT_EQ(Parse(" " + std::string(59, 'x') + "\n").front().size(), 60u);
 }
 
-TEST(ChapterText, WidePreformattedLinesWrapKeepingTheirIndent) {
-  const std::string words = "   alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
+TEST(ChapterText, WideLaidOutLinesWrapKeepingTheirIndent) {
+  // The gap before "lambda" lays the line out.
+  const std::string words =
+      "   alpha beta gamma delta epsilon zeta eta theta iota kappa   lambda mu";
   EXPECT_EQ(Parse("Title: T\n" + words + "\n"),
             (std::vector<std::string>{"   alpha beta gamma delta epsilon zeta eta theta iota kappa",
                                       "   lambda mu"}));
   EXPECT_EQ(Parse(" " + std::string(130, 'x') + "\n"),
             (std::vector<std::string>{" " + std::string(59, 'x'), " " + std::string(59, 'x'),
                                       " " + std::string(12, 'x')}));
-  EXPECT_EQ(WarningsOf("Title: T\nok\n" + words + "\n"),
-            "ch.txt:3:61: warning: preformatted line is 69 columns wide; wrapped at 60\n"
-            "ch.txt: 1 warning (1 line wrapped)\n");
+  EXPECT_EQ(WarningsOf("Title: T\nok\n" + words + "\n" + words + "\n"),
+            "ch.txt:3:63: warning: laid-out line is 71 columns wide; wrapped at 60 (2 times)\n"
+            "ch.txt: 2 warnings (2 lines wrapped)\n");
 }
 
 TEST(ChapterText, LaidOutTextKeepsEveryLineAndPage) {
@@ -150,11 +152,11 @@ TEST(ChapterText, TypographicMarksBecomePlainAndTheRestQuestionMarks) {
         << c.text;
   }
   EXPECT_EQ(WarningsOf("Title: T\nfine\nsmile \xF0\x9F\x98\x80 and \xED\xA0\n"),
-            "ch.txt:3:7: warning: character U+1F600 (\xF0\x9F\x98\x80) has no form in code page "
-            "437; shown as \"?\"\n"
-            "ch.txt:3:13: warning: byte 0xED is not valid UTF-8; shown as \"?\"\n"
-            "ch.txt:3:14: warning: byte 0xA0 is not valid UTF-8; shown as \"?\"\n"
-            "ch.txt: 3 warnings (3 characters shown as \"?\")\n");
+            "ch.txt:3:7: warning: character U+1F600 (\xF0\x9F\x98\x80) GRINNING FACE has no form "
+            "in code page 437; shown as \"?\"\n"
+            "ch.txt:3:13: warning: bytes that are not valid UTF-8 shown as \"?\", the first 0xED; "
+            "if the file is in another encoding, name it with --encoding (2 times)\n"
+            "ch.txt: 3 warnings (1 character shown as \"?\", 2 invalid bytes)\n");
 }
 
 TEST(ChapterText, EmptyChaptersAndLongTitlesAreWarnings) {

@@ -151,8 +151,8 @@ TEST_F(PublishTest, WarningsNameThePlaceAndStrictTurnsThemIntoErrors) {
   const Result run = Publish({"--viewer", "viewer", "bad.txt", "untitled.txt"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err,
-            "bad.txt:3:10: warning: character U+1F600 (\xF0\x9F\x98\x80) has no form in code page "
-            "437; shown as \"?\"\n"
+            "bad.txt:3:10: warning: character U+1F600 (\xF0\x9F\x98\x80) GRINNING FACE has no form "
+            "in code page 437; shown as \"?\"\n"
             "untitled.txt: warning: no \"Title:\" line; the chapter is titled \"untitled\"\n"
             "bad.txt: 1 warning (1 character shown as \"?\")\n"
             "untitled.txt: 1 warning (1 other)\n");

@@ -4,19 +4,20 @@
 #include <utility>
 
 #include "book/record_layout.h"
+#include "publish/char_warnings.h"
 #include "publish/cp437_text.h"
+#include "publish/markdown_text.h"
+#include "publish/page_flow.h"
+#include "publish/plain_text.h"
+#include "publish/utf8.h"
 
 namespace lumeno::publish {
 namespace {
 
-using book::page_layout::kLineCount;
-
-constexpr std::size_t kWidth = book::page_layout::kLineWidth;
 constexpr std::size_t kTabWidth = 8;
 constexpr std::size_t kTitleWidth = book::directory_layout::kChapterTitle.width;
-// Continuation lines keep the indent up to this, so that some text still fits beside it.
-constexpr std::size_t kMaxContinuationIndent = 40;
 constexpr std::string_view kTitlePrefix = "Title:";
+constexpr std::string_view kLineEndHyphen = "\xE2\x80\x90";  // U+2010, as man puts it
 
 bool IsBlank(const Cell& cell) {
   return cell.tab || cell.byte == ' ';
@@ -29,8 +30,8 @@ Cells Trimmed(Cells cells) {
   return cells;
 }
 
-bool AllBlank(const Cells& cells) {
-  return std::all_of(cells.begin(), cells.end(), IsBlank);
+bool IsBlankText(std::string_view raw) {
+  return raw.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 Cells ExpandTabs(const Cells& cells) {
@@ -39,7 +40,7 @@ Cells ExpandTabs(const Cells& cells) {
   for (const Cell& cell : cells) {
     if (cell.tab) {
       const std::size_t stop = kTabWidth - out.size() % kTabWidth;
-      for (std::size_t k = 0; k < stop; ++k) out.push_back({' ', false, cell.column});
+      for (std::size_t k = 0; k < stop; ++k) out.push_back({' ', false, cell.column, cell.line});
     } else {
       out.push_back(cell);
     }
@@ -48,66 +49,18 @@ Cells ExpandTabs(const Cells& cells) {
   return out;
 }
 
-// The text in file order: lines of at most 60 characters and page breaks.
-class Flow {
- public:
-  struct Item {
-    bool pageBreak = false;
-    std::string line;
-  };
-
-  void Word(std::string word) {
-    if (word.size() > kWidth) {
-      FlushLine();
-      while (word.size() > kWidth) {
-        Line(word.substr(0, kWidth));
-        word.erase(0, kWidth);
-      }
-    } else if (!current_.empty() && current_.size() + 1 + word.size() > kWidth) {
-      FlushLine();
-    }
-    if (!current_.empty()) current_ += ' ';
-    current_ += word;
-  }
-
-  void EndParagraph() { FlushLine(); }
-
-  void Line(std::string text) { items_.push_back({false, std::move(text)}); }
-  void PageBreak() { items_.push_back({true, {}}); }
-
-  // `keepEmptyPages`: laid-out text, where every page break closes a page.
-  std::vector<Item> Finish(bool keepEmptyPages) {
-    EndParagraph();
-    if (!keepEmptyPages) {
-      while (!items_.empty() && (items_.back().pageBreak || items_.back().line.empty())) {
-        items_.pop_back();
-      }
-    }
-    return std::move(items_);
-  }
-
- private:
-  // The line being filled goes out as it is.
-  void FlushLine() {
-    if (!current_.empty()) Line(std::exchange(current_, {}));
-  }
-
-  std::string current_;
-  std::vector<Item> items_;
-};
-
 class ChapterParser {
  public:
   ChapterParser(const ChapterSource& source, Diagnostics& diagnostics)
       : source_(source), diagnostics_(diagnostics) {}
 
-  ChapterText Parse(std::string_view contents) {
+  std::vector<ChapterText> Parse(std::string_view contents) {
     if (contents.starts_with("\xEF\xBB\xBF")) contents.remove_prefix(3);
     if (contents.ends_with('\n')) contents.remove_suffix(1);
 
-    ChapterText chapter;
     bool titled = false;
     bool afterTitle = false;
+    std::string title;
     std::size_t start = 0;
     while (start <= contents.size() && !contents.empty()) {
       const std::size_t newline = std::min(contents.find('\n', start), contents.size());
@@ -117,7 +70,7 @@ class ChapterParser {
       if (raw.ends_with('\r')) raw.remove_suffix(1);
 
       if (line_ == 1 && raw.starts_with(kTitlePrefix)) {
-        chapter.title = Title(raw.substr(kTitlePrefix.size()));
+        title = Title(raw.substr(kTitlePrefix.size()));
         titled = true;
         afterTitle = true;
         continue;
@@ -130,43 +83,46 @@ class ChapterParser {
         FixedLine(raw);
         continue;
       }
-      if (afterTitle && Trimmed(Convert(raw, 1)).empty()) continue;
+      if (afterTitle && IsBlankText(raw)) continue;
       afterTitle = false;
       AddLine(raw);
     }
 
-    if (!titled) {
-      std::vector<CharIssue> ignored;
-      chapter.title = ConvertText(source_.untitledName, ignored).substr(0, kTitleWidth);
+    if (!titled) title = UntitledTitle();
+    std::vector<ChapterText> chapters;
+    if (fixed_) {
+      chapters.push_back({std::move(title), fixedFlow_.Pages(true)});
+    } else if (source_.splitLevel > 0) {
+      Split(std::move(title), chapters);
+    } else {
+      const PlainText text(lines_);
+      PageFlow flow(source_.name, diagnostics_);
+      text.Flow(0, lines_.size(), flow);
+      chapters.push_back({std::move(title), flow.Pages(false)});
+    }
+    return chapters;
+  }
+
+  // The title of a chapter that names none.
+  std::string UntitledTitle() {
+    std::vector<CharIssue> ignored;
+    std::string title = ConvertText(source_.untitledName, ignored).substr(0, kTitleWidth);
+    if (source_.warnUntitled) {
       Warn(0, 0, WarningKind::kOther,
            "no \"Title:\" line; the chapter is titled \"" + source_.untitledName + "\"");
     }
-    chapter.pages = Paginate(flow_.Finish(fixed_));
-    if (chapter.pages.empty()) {
-      Warn(0, 0, WarningKind::kOther, "has no text; the chapter is one blank page");
-      chapter.pages.emplace_back();
-    }
-    if (chapter.pages.size() > static_cast<std::size_t>(book_writer::kMaxPagesPerChapter)) {
-      throw InputError(source_.name + ": has " + std::to_string(chapter.pages.size()) +
-                       " pages; a chapter holds at most 32767");
-    }
-    return chapter;
+    return title;
   }
 
  private:
   void Warn(std::uint32_t line, std::uint32_t column, WarningKind kind, std::string text) {
-    diagnostics_.Warn({source_.name, line, column, kind, std::move(text)});
+    diagnostics_.Warn(SingleWarning(source_.name, line, column, kind, std::move(text)));
   }
 
   Cells Convert(std::string_view raw, std::uint32_t firstColumn) {
     std::vector<CharIssue> issues;
-    Cells cells = ConvertLine(raw, firstColumn, issues);
-    for (const CharIssue& issue : issues) {
-      Warn(
-          Line(), issue.column,
-          issue.loss == Loss::kMarkDropped ? WarningKind::kMarkDropped : WarningKind::kQuestionMark,
-          DescribeIssue(issue));
-    }
+    Cells cells = ConvertLine(raw, Line(), firstColumn, issues);
+    WarnIssues(diagnostics_, source_.name, source_.encoding, issues);
     return cells;
   }
 
@@ -184,127 +140,116 @@ class ChapterParser {
     return CellBytes(cells);
   }
 
-  // A line wider than the page goes on in continuation lines indented like it.
-  void Preformatted(const Cells& expanded) {
-    if (expanded.size() <= kWidth) {
-      flow_.Line(CellBytes(expanded));
-      return;
-    }
-    const std::size_t indent = static_cast<std::size_t>(
-        std::find_if_not(expanded.begin(), expanded.end(), IsBlank) - expanded.begin());
-    const std::size_t continuation = std::min(indent, kMaxContinuationIndent);
-    Cells rest = expanded;
-    bool first = true;
-    while (true) {
-      const std::size_t lead = first ? 0 : continuation;
-      const std::size_t room = kWidth - lead;
-      if (rest.size() <= room) {
-        flow_.Line(std::string(lead, ' ') + CellBytes(rest));
-        break;
-      }
-      // The last blank within the room, past the indent, is the break.
-      std::size_t cut = room;
-      const std::size_t floor = first ? indent : 0;
-      while (cut > floor && !IsBlank(rest[cut])) --cut;
-      if (cut == floor) cut = room;
-      Cells piece(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(cut));
-      while (!piece.empty() && IsBlank(piece.back())) piece.pop_back();
-      Cells next(rest.begin() + static_cast<std::ptrdiff_t>(cut), rest.end());
-      next.erase(next.begin(), std::find_if_not(next.begin(), next.end(), IsBlank));
-      if (first) {
-        Warn(Line(), next.front().column, WarningKind::kWrapped,
-             "preformatted line is " + std::to_string(expanded.size()) +
-                 " columns wide; wrapped at " + std::to_string(kWidth));
-      }
-      flow_.Line(std::string(lead, ' ') + CellBytes(piece));
-      rest = std::move(next);
-      first = false;
-    }
-  }
-
-  void AddSegment(const Cells& segment) {
-    if (AllBlank(segment)) {
-      flow_.EndParagraph();
-      flow_.Line({});
-    } else if (IsBlank(segment.front())) {
-      flow_.EndParagraph();
-      Preformatted(ExpandTabs(segment));
-    } else {
-      std::size_t start = 0;
-      while (start < segment.size()) {
-        while (start < segment.size() && IsBlank(segment[start])) ++start;
-        std::size_t end = start;
-        while (end < segment.size() && !IsBlank(segment[end])) ++end;
-        if (end > start) {
-          flow_.Word(CellBytes(Cells(segment.begin() + static_cast<std::ptrdiff_t>(start),
-                                     segment.begin() + static_cast<std::ptrdiff_t>(end))));
-        }
-        start = end;
-      }
-    }
-  }
-
   // A line that holds form feeds: the pieces between them are lines of their own, and
   // empty pieces are no blank lines.
   void AddLine(std::string_view raw) {
     std::size_t start = 0;
+    std::uint32_t firstColumn = 1;  // of the piece, in characters
     for (;;) {
       const std::size_t feed = raw.find('\f', start);
-      const std::string_view piece = raw.substr(start, feed - start);
+      std::string_view piece = raw.substr(start, feed - start);
       const bool hasFeed = feed != std::string_view::npos;
       if (!piece.empty() || (!hasFeed && start == 0)) {
-        AddSegment(Convert(piece, static_cast<std::uint32_t>(start + 1)));
+        TextLine line;
+        const std::u32string text = DecodeUtf8Leniently(piece);
+        line.shape = MeasureLine(text);
+        if (!hasFeed) {
+          const std::size_t end = piece.find_last_not_of(" \t");
+          if (end != std::string_view::npos) piece = piece.substr(0, end + 1);
+          line.hyphenated = piece.ends_with(kLineEndHyphen) && piece.size() > kLineEndHyphen.size();
+          if (line.hyphenated) piece.remove_suffix(kLineEndHyphen.size());
+        }
+        line.cells = Aligned(Convert(piece, firstColumn), VisualColumns(text), firstColumn);
+        lines_.push_back(std::move(line));
+        firstColumn += static_cast<std::uint32_t>(text.size());
       }
       if (!hasFeed) break;
-      flow_.EndParagraph();
-      flow_.PageBreak();
+      ++firstColumn;
+      TextLine pageBreak;
+      pageBreak.pageBreak = true;
+      lines_.push_back(std::move(pageBreak));
       start = feed + 1;
     }
   }
 
   void FixedLine(std::string_view raw) {
     if (raw == "\f") {
-      flow_.PageBreak();
+      fixedFlow_.PageBreak();
       return;
     }
-    Preformatted(ExpandTabs(Convert(raw, 1)));
+    fixedFlow_.LaidOut(ExpandTabs(Convert(raw, 1)));
   }
 
-  std::vector<book_writer::Page> Paginate(const std::vector<Flow::Item>& items) const {
-    std::vector<book_writer::Page> pages;
-    book_writer::Page page;
-    // Between two page breaks of laid-out text there is always a page, if an empty one.
-    bool owed = fixed_;
-    const auto close = [&] {
-      if (owed || !page.lines.empty()) pages.push_back(std::exchange(page, {}));
-      owed = false;
-    };
-    for (const auto& item : items) {
-      if (item.pageBreak) {
-        close();
-        owed = fixed_;
-        continue;
+  // A chapter for each part between form feeds that holds any text; the first is titled as
+  // the file, the others by their first line where it fits.
+  void Split(std::string title, std::vector<ChapterText>& chapters) {
+    const PlainText text(lines_);
+    std::size_t first = 0;
+    while (first < lines_.size()) {
+      std::size_t last = first;
+      while (last < lines_.size() && !lines_[last].pageBreak) ++last;
+      const auto filled =
+          std::find_if(lines_.begin() + static_cast<std::ptrdiff_t>(first),
+                       lines_.begin() + static_cast<std::ptrdiff_t>(last),
+                       [](const TextLine& line) { return !Trimmed(line.cells).empty(); });
+      if (filled != lines_.begin() + static_cast<std::ptrdiff_t>(last)) {
+        PageFlow flow(source_.name, diagnostics_);
+        text.Flow(first, last, flow);
+        std::string partTitle = title;
+        if (!chapters.empty()) {
+          const std::string firstLine = CellBytes(Trimmed(filled->cells));
+          partTitle = firstLine.size() <= kTitleWidth
+                          ? firstLine
+                          : (title + " (" + std::to_string(chapters.size() + 1) + ")")
+                                .substr(0, kTitleWidth);
+        }
+        chapters.push_back({std::move(partTitle), flow.Pages(false)});
       }
-      page.lines.push_back(item.line);
-      owed = false;
-      if (page.lines.size() == static_cast<std::size_t>(kLineCount)) close();
+      first = last + 1;
     }
-    close();
-    return pages;
+    if (chapters.empty()) chapters.push_back({std::move(title), {}});
   }
 
   const ChapterSource& source_;
   Diagnostics& diagnostics_;
-  Flow flow_;
+  std::vector<TextLine> lines_;
+  PageFlow fixedFlow_{source_.name, diagnostics_};
   std::size_t line_ = 0;
   bool fixed_ = false;
 };
 
+// Every chapter has a page, and no more than a chapter can hold.
+void CheckPages(const ChapterSource& source, std::vector<ChapterText>& chapters,
+                Diagnostics& diagnostics) {
+  for (ChapterText& chapter : chapters) {
+    if (chapter.pages.empty()) {
+      diagnostics.Warn(SingleWarning(source.name, 0, 0, WarningKind::kOther,
+                                     "has no text; the chapter is one blank page"));
+      chapter.pages.emplace_back();
+    }
+    if (chapter.pages.size() > static_cast<std::size_t>(book_writer::kMaxPagesPerChapter)) {
+      throw InputError(source.name + ": has " + std::to_string(chapter.pages.size()) +
+                       " pages; a chapter holds at most 32767");
+    }
+  }
+}
+
 }  // namespace
+
+std::vector<ChapterText> ParseChapters(const ChapterSource& source, std::string_view contents,
+                                       Diagnostics& diagnostics) {
+  std::vector<ChapterText> chapters = source.format == TextFormat::kMarkdown
+                                          ? ReadMarkdown(source, contents, diagnostics)
+                                          : ChapterParser(source, diagnostics).Parse(contents);
+  CheckPages(source, chapters, diagnostics);
+  return chapters;
+}
 
 ChapterText ParseChapter(const ChapterSource& source, std::string_view contents,
                          Diagnostics& diagnostics) {
-  return ChapterParser(source, diagnostics).Parse(contents);
+  ChapterSource one = source;
+  one.splitLevel = 0;
+  return std::move(ParseChapters(one, contents, diagnostics).front());
 }
 
 }  // namespace lumeno::publish

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "publish/text_encoding.h"
+
 namespace lumeno::publish {
 namespace {
 
@@ -16,43 +18,71 @@ SpecialChapter ParseSpecial(const std::string& value) {
 
 using Apply = void (*)(Options&, const std::string&);
 
+enum class Value {
+  kNone,
+  kRequired,  // as the next argument or after "="
+  kOptional,  // only after "="
+};
+
 struct OptionRow {
   std::string_view name;
   std::string_view shortName;
-  bool takesValue;
+  Value value;
   Apply apply;
 };
 
-// One row per option; the value, where there is one, comes as the next argument or after "=".
+int ParseSplitLevel(const std::string& value) {
+  if (value.empty()) return 1;
+  if (value.size() == 1 && value[0] >= '1' && value[0] <= '6') return value[0] - '0';
+  throw UsageError("--split wants a heading level from 1 to 6, not \"" + value + "\"");
+}
+
+// One row per option.
 constexpr OptionRow kOptionTable[] = {
-    {"--title", "", true, [](Options& o, const std::string& v) { o.title = v; }},
-    {"--copyright", "", true, [](Options& o, const std::string& v) { o.copyright = v; }},
-    {"--id", "", true, [](Options& o, const std::string& v) { o.id = v; }},
-    {"--special", "", true,
+    {"--title", "", Value::kRequired, [](Options& o, const std::string& v) { o.title = v; }},
+    {"--copyright", "", Value::kRequired,
+     [](Options& o, const std::string& v) { o.copyright = v; }},
+    {"--id", "", Value::kRequired, [](Options& o, const std::string& v) { o.id = v; }},
+    {"--special", "", Value::kRequired,
      [](Options& o, const std::string& v) { o.specials.push_back(ParseSpecial(v)); }},
-    {"--contents", "", true,
+    {"--contents", "", Value::kRequired,
      [](Options& o, const std::string& v) {
        o.specials.push_back({v, {}, true});
      }},
-    {"--viewer", "", true, [](Options& o, const std::string& v) { o.viewer = v; }},
-    {"--arch", "", true,
+    {"--viewer", "", Value::kRequired, [](Options& o, const std::string& v) { o.viewer = v; }},
+    {"--arch", "", Value::kRequired,
      [](Options& o, const std::string& v) {
        o.arch = ParseProcessor(v);
        if (!o.arch) throw UsageError("--arch wants x86_64 or aarch64, not \"" + v + "\"");
      }},
-    {"--output", "-o", true,
+    {"--output", "-o", Value::kRequired,
      [](Options& o, const std::string& v) {
        if (v.empty()) throw UsageError("--output needs a file name");
        o.output = v;
        o.outputGiven = true;
      }},
-    {"--strict", "", false, [](Options& o, const std::string&) { o.strict = true; }},
+    {"--strict", "", Value::kNone, [](Options& o, const std::string&) { o.strict = true; }},
+    {"--verbose", "", Value::kNone, [](Options& o, const std::string&) { o.verbose = true; }},
+    {"--encoding", "", Value::kRequired,
+     [](Options& o, const std::string& v) {
+       if (!IsKnownEncoding(v)) throw UsageError("--encoding: no encoding is named \"" + v + "\"");
+       o.encoding = v;
+     }},
+    {"--format", "", Value::kRequired,
+     [](Options& o, const std::string& v) {
+       if (v != "text" && v != "markdown") {
+         throw UsageError("--format wants text or markdown, not \"" + v + "\"");
+       }
+       o.format = v;
+     }},
+    {"--split", "", Value::kOptional,
+     [](Options& o, const std::string& v) { o.splitLevel = ParseSplitLevel(v); }},
     // Characters without a glyph always become "?" now; kept so that old scripts still run.
-    {"--replace", "", false, [](Options&, const std::string&) {}},
-    {"--inspect", "", true, [](Options& o, const std::string& v) { o.inspect = v; }},
-    {"--extract", "", true, [](Options& o, const std::string& v) { o.extract = v; }},
-    {"--help", "-h", false, [](Options& o, const std::string&) { o.help = true; }},
-    {"--version", "", false, [](Options& o, const std::string&) { o.version = true; }},
+    {"--replace", "", Value::kNone, [](Options&, const std::string&) {}},
+    {"--inspect", "", Value::kRequired, [](Options& o, const std::string& v) { o.inspect = v; }},
+    {"--extract", "", Value::kRequired, [](Options& o, const std::string& v) { o.extract = v; }},
+    {"--help", "-h", Value::kNone, [](Options& o, const std::string&) { o.help = true; }},
+    {"--version", "", Value::kNone, [](Options& o, const std::string&) { o.version = true; }},
 };
 
 const OptionRow* FindOption(std::string_view name) {
@@ -68,7 +98,8 @@ void CheckModes(const Options& options) {
   }
   const bool publishing = !options.title.empty() || !options.copyright.empty() ||
                           !options.id.empty() || !options.specials.empty() || options.viewer ||
-                          options.arch || options.outputGiven;
+                          options.arch || options.outputGiven || options.encoding ||
+                          options.format || options.splitLevel > 0;
   if (options.inspect && (!options.chapters.empty() || publishing)) {
     throw UsageError("--inspect takes no chapters and no output");
   }
@@ -115,9 +146,13 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     const OptionRow* row = FindOption(name);
     if (row == nullptr) throw UsageError("unknown option " + name);
-    if (!row->takesValue) {
+    if (row->value == Value::kNone) {
       if (value) throw UsageError(name + " takes no value");
       row->apply(options, {});
+      continue;
+    }
+    if (row->value == Value::kOptional) {
+      row->apply(options, value.value_or(""));
       continue;
     }
     if (!value) {

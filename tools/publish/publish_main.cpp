@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,9 +16,11 @@
 #include "book/record_layout.h"
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
+#include "core/build_constants.h"
 #include "publish/base_dir.h"
 #include "publish/book_project.h"
 #include "publish/chapter_text.h"
+#include "publish/char_warnings.h"
 #include "publish/contents_chapter.h"
 #include "publish/cp437_text.h"
 #include "publish/diagnostics.h"
@@ -25,6 +29,7 @@
 #include "publish/inspect.h"
 #include "publish/options.h"
 #include "publish/output_file.h"
+#include "publish/text_encoding.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
 
@@ -37,6 +42,19 @@ namespace {
 
 constexpr std::string_view kPrefix = "lumeno-publish: ";
 constexpr const char* kStandardInputName = "(standard input)";
+constexpr const char* kStandardInputTitle = "Standard input";
+
+bool IsMarkdownName(const std::filesystem::path& path) {
+  const std::string extension = path.extension().string();
+  return extension == ".md" || extension == ".markdown";
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 // `path` is opened in `base` and named as given.
 std::string ReadFile(const std::filesystem::path& base, const std::string& path,
@@ -70,7 +88,14 @@ class Publisher {
   int Run() {
     if (options_.chapters.size() == 1 && options_.specials.empty() &&
         IsProjectDirectory(InBase(base_, options_.chapters.front()))) {
-      TakeProject(options_.chapters.front());
+      const std::string dir = options_.chapters.front();
+      std::error_code ignored;
+      if (std::filesystem::exists(
+              InBase(base_, (std::filesystem::path(dir) / kManifestName).string()), ignored)) {
+        TakeProject(dir);
+      } else {
+        TakeFolder(dir);
+      }
     }
     book_writer::Book book;
     namespace directory = book::directory_layout;
@@ -80,10 +105,16 @@ class Publisher {
     book.bookId = OptionText(options_.id, "--id", directory::kBookId.width);
     AddSpecialCodes(book);
     for (const auto& special : options_.specials) {
-      book.chapters.push_back(special.contents ? book_writer::Chapter{}
-                                               : ReadChapter(special.file));
+      book.chapters.push_back(special.contents
+                                  ? book_writer::Chapter{}
+                                  : std::move(ReadChapters(special.file, false).front()));
     }
-    for (const auto& path : options_.chapters) book.chapters.push_back(ReadChapter(path));
+    for (const auto& path : options_.chapters) {
+      for (auto& chapter : ReadChapters(path, options_.splitLevel > 0)) {
+        book.chapters.push_back(std::move(chapter));
+      }
+    }
+    CheckSpecialCodes(book);
     AddContents(book);
 
     const std::string viewerPath =
@@ -96,7 +127,7 @@ class Publisher {
 
     diagnostics_.Print(err_, options_.strict);
     if (options_.strict && !diagnostics_.empty()) {
-      throw Failure("--strict: " + Counted(diagnostics_.warnings().size(), "warning", "warnings") +
+      throw Failure("--strict: " + Counted(diagnostics_.count(), "warning", "warnings") +
                     "; no book written");
     }
     const book_writer::Layout layout = book_writer::ComputeLayout(book);
@@ -104,6 +135,7 @@ class Publisher {
     out_ << options_.output << ": " << Counted(book.chapters.size(), "chapter", "chapters") << ", "
          << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", "
          << layout.fileLength << " bytes\n";
+    CheckOutputName();
     return 0;
   }
 
@@ -127,12 +159,75 @@ class Publisher {
     }
   }
 
+  // A folder without a manifest: its text and Markdown files in name order, each titled
+  // by its "Title:" line or first heading, else by its name.
+  void TakeFolder(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(InBase(base_, dir), error)) {
+      const std::filesystem::path name = entry.path().filename();
+      const std::string extension = name.extension().string();
+      if ((extension == ".txt" || IsMarkdownName(name)) && !name.string().starts_with(".") &&
+          entry.is_regular_file(error)) {
+        names.push_back(name.string());
+      }
+    }
+    if (error) throw Failure("cannot read the folder " + dir + ": " + error.message());
+    std::sort(names.begin(), names.end());
+    if (names.empty()) {
+      throw Failure(dir + ": holds no " + std::string(kManifestName) +
+                    " and no .txt or .md files to publish");
+    }
+    options_.chapters.clear();
+    for (const auto& name : names) {
+      options_.chapters.push_back((std::filesystem::path(dir) / name).string());
+    }
+    if (options_.title.empty()) {
+      options_.title = std::filesystem::path(dir).lexically_normal().filename().string();
+      if (options_.title.empty() || options_.title == ".") {
+        options_.title = std::filesystem::absolute(InBase(base_, dir))
+                             .lexically_normal()
+                             .parent_path()
+                             .filename()
+                             .string();
+      }
+    }
+    folder_ = true;
+  }
+
+  // The viewer looks for its book by one name; under another the book does not find itself.
+  void CheckOutputName() const {
+    const std::string name = std::filesystem::path(options_.output).filename().string();
+    if (SameIgnoringCase(name, build::kBookFilePattern)) return;
+    err_ << kPrefix << "warning: the book opens only as " << build::kBookFilePattern
+         << " (its viewer looks for that name in the current directory, then beside itself): "
+            "rename "
+         << options_.output << " before it is read\n";
+  }
+
+  // A special chapter's code must not be one that the list gives a numbered chapter.
+  void CheckSpecialCodes(const book_writer::Book& book) const {
+    const std::size_t numbered = book.chapters.size() - book.specialCodes.size();
+    for (std::size_t i = 0; i < book.specialCodes.size(); ++i) {
+      const std::string& code = book.specialCodes[i];
+      if (code.empty() ||
+          !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        continue;
+      }
+      for (std::size_t n = 1; n <= numbered && n <= 99; ++n) {
+        if (ListedNumber(static_cast<int>(n)) == code) {
+          throw UsageError("special code \"" + options_.specials[i].code +
+                           "\" is the number of numbered chapter " + code +
+                           "; the chapter list would show it twice");
+        }
+      }
+    }
+  }
+
   std::string OptionText(const std::string& value, const char* option, std::size_t width) {
     std::vector<CharIssue> issues;
     std::string text = ConvertText(value, issues);
-    for (const CharIssue& issue : issues) {
-      diagnostics_.Warn({option, 0, 0, WarningKind::kQuestionMark, DescribeIssue(issue)});
-    }
+    WarnIssues(diagnostics_, option, "UTF-8", issues);
     if (text.size() > width) {
       throw UsageError(std::string(option) + " has " + std::to_string(text.size()) +
                        " characters; at most " + std::to_string(width) + " fit");
@@ -162,18 +257,32 @@ class Publisher {
     }
   }
 
-  book_writer::Chapter ReadChapter(const std::string& path) {
+  // One chapter, or with `split` as many as the file's form feeds or headings make.
+  std::vector<book_writer::Chapter> ReadChapters(const std::string& path, bool split) {
     const bool fromInput = path == kStandardInput;
-    const std::string name = fromInput ? kStandardInputName : path;
+    ChapterSource source;
+    source.name = fromInput ? kStandardInputName : path;
     std::string contents;
     if (fromInput) {
       contents.assign(std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>());
+      source.untitledName = options_.title.empty() ? kStandardInputTitle : options_.title;
     } else {
       contents = ReadFile(base_, path, "chapter");
+      source.untitledName = std::filesystem::path(path).stem().string();
     }
-    std::string untitled = fromInput ? "" : std::filesystem::path(path).stem().string();
-    ChapterText text = ParseChapter({name, std::move(untitled)}, contents, diagnostics_);
-    return {.code = {}, .title = std::move(text.title), .pages = std::move(text.pages)};
+    const bool markdown =
+        options_.format ? *options_.format == "markdown" : !fromInput && IsMarkdownName(path);
+    source.format = markdown ? TextFormat::kMarkdown : TextFormat::kPlain;
+    source.splitLevel = split ? options_.splitLevel : 0;
+    source.warnUntitled = !folder_;
+    DecodedText decoded = DecodeText(contents, options_.encoding);
+    source.encoding = decoded.encoding;
+    std::vector<book_writer::Chapter> chapters;
+    for (ChapterText& text : ParseChapters(source, decoded.utf8, diagnostics_)) {
+      chapters.push_back(
+          {.code = {}, .title = std::move(text.title), .pages = std::move(text.pages)});
+    }
+    return chapters;
   }
 
   void AddContents(book_writer::Book& book) const {
@@ -197,7 +306,8 @@ class Publisher {
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
-  Diagnostics diagnostics_;
+  Diagnostics diagnostics_{options_.verbose};
+  bool folder_ = false;  // a folder without a manifest is published
 };
 
 }  // namespace

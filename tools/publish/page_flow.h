@@ -1,0 +1,55 @@
+// Text laid out in lines of 60 columns and pages of 18 lines: paragraphs filled word by
+// word, laid-out lines kept as they are, both in time linear in the text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "book_writer/book.h"
+#include "publish/cp437_text.h"
+#include "publish/diagnostics.h"
+
+namespace lumeno::publish {
+
+struct Word {
+  Cells cells;
+  bool lineBreakBefore = false;  // a hard line break inside the paragraph
+};
+
+class PageFlow {
+ public:
+  // Warnings name `file`.
+  PageFlow(std::string file, Diagnostics& diagnostics)
+      : file_(std::move(file)), diagnostics_(diagnostics) {}
+
+  // Words filled into lines greedily: the first line after `firstLead` (blanks, a list's
+  // bullet), the others after `lead`. A word wider than its line is broken, with a warning.
+  void Paragraph(const std::vector<Word>& words, const std::string& firstLead,
+                 const std::string& lead);
+  // A line as it is, after `lead`; wider than the page, it goes on in lines indented like
+  // it, with a warning.
+  void LaidOut(const Cells& line, const std::string& lead = {});
+  void Blank();
+  void PageBreak();
+  bool AtLineStart() const { return items_.empty() || items_.back().pageBreak; }
+
+  // `keepEmptyPages`: laid-out text, where every page break closes a page, empty or not;
+  // otherwise blank lines and page breaks at the end go.
+  std::vector<book_writer::Page> Pages(bool keepEmptyPages);
+
+ private:
+  struct Item {
+    bool pageBreak = false;
+    std::string line;
+  };
+
+  void Line(std::string text) { items_.push_back({false, std::move(text)}); }
+  void Warn(const Cell& at, WarningKind kind, std::string text, std::string group);
+
+  std::string file_;
+  Diagnostics& diagnostics_;
+  std::vector<Item> items_;
+};
+
+}  // namespace lumeno::publish
