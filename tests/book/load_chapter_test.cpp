@@ -7,10 +7,13 @@
 
 #include "book/book_session.h"
 #include "book/record_layout.h"
+#include "book_writer/book_image.h"
+#include "book_writer/book_layout.h"
+#include "book_writer/record_encoding.h"
 #include "common/fault_code.h"
+#include "common/test_book.h"
+#include "common/work_dir.h"
 #include "core/fault.h"
-#include "test_books.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::book {
 namespace {
@@ -49,7 +52,7 @@ TEST_F(LoadChapterTest, ReadsTheChapterRecordAtItsPosition) {
   const ChapterLoad special = session.LoadChapter(1);
   EXPECT_EQ(special.pageBase, layout.firstPageBase);
   EXPECT_EQ(special.pageCount, 2);
-  EXPECT_EQ(special.chapterTitle, "Chapter at 1");
+  EXPECT_EQ(special.chapterTitle, "Chapter -C");
   EXPECT_EQ(special.pageListItems, (std::vector<std::string>{"01", "02"}));
 
   const ChapterLoad first = session.LoadChapter(2);

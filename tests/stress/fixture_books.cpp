@@ -10,23 +10,9 @@
 namespace lumeno::stress {
 
 book_writer::Book FixtureBook(const std::vector<int>& pages) {
-  using testing::ChapterPlace;
-  const testing::BookLook look{
-      .viewer = std::string(1000, 'V'),
-      .title = "Fault Book",
-      .copyright = "(c) Faults",
-      .id = "FLT1",
-      .chapterTitle =
-          [](const ChapterPlace& at) { return "Chapter " + std::to_string(at.position); },
-      .pageLines =
-          [](const ChapterPlace& at, int page) {
-            return std::vector<std::string>{"c" + std::to_string(at.position) + " p" +
-                                            std::to_string(page)};
-          },
-  };
   std::vector<testing::ChapterPlan> plans;
   for (const int count : pages) plans.push_back(testing::ChapterPlan{"", count});
-  return testing::BuildBook(look, plans);
+  return testing::BuildBook(plans);
 }
 
 std::vector<std::uint8_t> WithPageCount(const book_writer::Book& book, int position,

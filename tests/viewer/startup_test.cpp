@@ -24,7 +24,7 @@ std::vector<ChapterPlan> TwentyThreeChapters() {
 
 TEST(StartUp, OpensTheFirstChapterAtItsFirstPage) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  h.WriteBook(BuildBook(TwentyThreeChapters()));
   ASSERT_EQ(h.Run(), std::nullopt);
   const ViewerControls& c = h.controls();
   EXPECT_EQ(c.chapterList.listCount(), 23);
@@ -38,19 +38,25 @@ TEST(StartUp, OpensTheFirstChapterAtItsFirstPage) {
   EXPECT_EQ(c.titleLine.caption(), "Fixture Book - Contents");
   EXPECT_EQ(h.PageLine(1), "-C p1");
   EXPECT_EQ(h.PageLine(2), "second line");
-  EXPECT_EQ(h.Focus(), "List1");
+  EXPECT_EQ(h.Focused(), Focus::PageList);
   EXPECT_FALSE(c.titleNote.visible());
   EXPECT_EQ(c.statusLine.caption(), "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc = Exit ]");
 }
 
 TEST(StartUp, DrawsTheFormOnlyAfterLoad) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  h.WriteBook(BuildBook(TwentyThreeChapters()));
   ASSERT_EQ(h.Run(), std::nullopt);
   EXPECT_EQ(h.backend.presents(), 1);
   const std::vector<std::string> rows = h.backend.Rows();
-  for (const char* design : {"Label21", "Label25", "Label26", "Label28", "TALK"}) {
-    for (const auto& row : rows) EXPECT_EQ(row.find(design), std::string::npos) << design;
+  // No caption the layout gives these labels before load reaches the screen.
+  tk::Form fresh{"fresh"};
+  const ViewerControls design = CreateViewerControls(fresh);
+  for (const tk::Label* label : {&design.titleLine, &design.statusLine, &design.statusNote,
+                                 &design.titleNote, &design.talkIndicator}) {
+    const std::string caption = label->caption();
+    ASSERT_FALSE(caption.empty());
+    for (const auto& row : rows) EXPECT_EQ(row.find(caption), std::string::npos) << caption;
   }
   EXPECT_NE(rows[2].find("Fixture Book - Contents"), std::string::npos);
   EXPECT_NE(rows[3].find("Chap"), std::string::npos);
@@ -63,7 +69,7 @@ TEST(StartUp, DrawsTheFormOnlyAfterLoad) {
 
 TEST(StartUp, OriginalColours) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  h.WriteBook(BuildBook(TwentyThreeChapters()));
   ASSERT_EQ(h.Run(), std::nullopt);
   const auto back = h.backend.BackColors();
   const auto fore = h.backend.ForeColors();
@@ -99,7 +105,7 @@ TEST(StartUp, MissingBookShowsItsBoxThenTheReport) {
 TEST(StartUp, BareViewerNameIsNotABook) {
   ViewerHarness h;
   book_writer::WriteImage((h.dir() / "LUMENO.EXE").string(),
-                          book_writer::BuildImage(MakeBook({{"", 1}})));
+                          book_writer::BuildImage(BuildBook({{"", 1}})));
   h.backend.PushKeys("Enter");
   EXPECT_EQ(h.Run(), 0);
   EXPECT_EQ(h.backend.lines().size(), 11u);
@@ -107,7 +113,7 @@ TEST(StartUp, BareViewerNameIsNotABook) {
 
 // Image of the standard two-chapter book with one field of a directory record changed.
 std::vector<std::uint8_t> Damaged(int position, book::Field field, std::int32_t value) {
-  const book_writer::Book book = MakeBook({{"", 2}, {"", 3}});
+  const book_writer::Book book = BuildBook({{"", 2}, {"", 3}});
   std::vector<std::uint8_t> image = book_writer::BuildImage(book);
   const book_writer::Layout layout = book_writer::ComputeLayout(book);
   const std::int64_t offset =
@@ -192,7 +198,7 @@ TEST(StartUpFaultsDetail, LogThatCannotBeWrittenAtStartUpReachesTheLoadTrap) {
 
 TEST(StartUpFaultsDetail, NegativeNumberedCountShowsWithMinus) {
   ViewerHarness h;
-  book_writer::Book book = MakeBook({{"-C", 1}, {"-I", 1}, {"", 1}});
+  book_writer::Book book = BuildBook({{"-C", 1}, {"-I", 1}, {"", 1}});
   std::vector<std::uint8_t> image = book_writer::BuildImage(book);
   const book_writer::Layout layout = book_writer::ComputeLayout(book);
   PutInt32(image,
