@@ -124,11 +124,28 @@ TEST_F(PublishTest, InspectDescribesDamagedFilesWithoutFailing) {
   WriteText(In("tiny"), "short");
   WriteText(In("garbage"), std::string(138 * 3, '\xFF'));  // every count -1, every base -1
 
-  for (const char* name : {"book.EXE", "tiny", "garbage"}) {
-    const Result run = Publish({"--inspect", name});
-    EXPECT_EQ(run.status, 1) << name << run.err;
-    EXPECT_NE(run.out.find("problems: "), std::string::npos) << name;
-    EXPECT_EQ(run.out.find("problems: none"), std::string::npos) << name << run.out;
+  const Result damaged = Publish({"--inspect", "book.EXE"});
+  EXPECT_EQ(damaged.status, 1) << damaged.err;
+  EXPECT_NE(damaged.out.find("problems: "), std::string::npos);
+  EXPECT_EQ(damaged.out.find("problems: none"), std::string::npos) << damaged.out;
+  // Files that are no book say so and why, with no trailer numbers made of their bytes.
+  WriteText(In("text.txt"), std::string(138 * 20, 'x'));
+  const struct {
+    const char* name;
+    const char* why;
+  } notBooks[] = {
+      {"tiny", "it starts with no viewer (not an ELF"},
+      {"garbage", "it starts with no viewer (not an ELF"},
+      {"text.txt", "it starts with no viewer (not an ELF"},
+      {"/bin/sh", "it starts with no viewer (it carries no viewer note), and no trailer"},
+      {"viewer", "it is a viewer with no book behind it, and no trailer describes chapters"},
+  };
+  for (const auto& c : notBooks) {
+    const Result run = Publish({"--inspect", c.name});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_NE(run.out.find("not a Lumeno book: " + std::string(c.why)), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("trailer:"), std::string::npos) << run.out;
   }
   EXPECT_EQ(Publish({"--inspect", "missing"}).status, 1);
   ASSERT_EQ(::mkfifo(In("fifo").c_str(), 0644), 0);
