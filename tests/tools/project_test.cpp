@@ -121,6 +121,39 @@ TEST_F(ProjectTest, DamagedBookIsExtractedAsFarAsItReads) {
   EXPECT_NE(err.find("neither a trailer nor a chapter directory"), std::string::npos) << err;
 }
 
+TEST_F(ProjectTest, AFolderWithoutManifestPublishesItsTextsInNameOrder) {
+  std::filesystem::create_directory(In("tutorial"));
+  WriteText(In("tutorial/02-next.md"), "Some words first.\n\n## Second *step*\n\nText.\n");
+  WriteText(In("tutorial/01-start.txt"), "Title: First\nThe start.\n");
+  WriteText(In("tutorial/03-end.txt"), "No title here.\n");
+  WriteText(In("tutorial/notes.pdf"), "%PDF");
+  WriteText(In("tutorial/.hidden.txt"), "Title: Hidden\n");
+  std::string err;
+  ASSERT_EQ(Publish({"--viewer", "viewer", "tutorial"}, &err), 0) << err;
+  EXPECT_EQ(err, "");  // a title by rule is no warning
+  auto result = OpenHere();
+  auto& opened = std::get<book::OpenedBook>(result);
+  EXPECT_EQ(opened.session.bookTitle(), "tutorial");
+  std::vector<std::string> titles;
+  for (int k = 1; k <= static_cast<int>(opened.chapterListItems.size()); ++k) {
+    titles.push_back(opened.session.LoadChapter(k).chapterTitle);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"First", "Second step", "03-end"}));
+
+  ASSERT_EQ(Publish({"--viewer", "viewer", "--title", "A Tutorial", "--split=2", "tutorial"}, &err),
+            0)
+      << err;
+  auto split = OpenHere();
+  EXPECT_EQ(std::get<book::OpenedBook>(split).session.bookTitle(), "A Tutorial");
+  EXPECT_EQ(std::get<book::OpenedBook>(split).chapterListItems.size(), 4u);  // 02 splits in two
+
+  std::filesystem::create_directory(In("empty"));
+  EXPECT_EQ(Publish({"--viewer", "viewer", "empty"}, &err), 1);
+  EXPECT_NE(err.find("empty: holds no book.lumeno and no .txt or .md files to publish"),
+            std::string::npos)
+      << err;
+}
+
 TEST_F(ProjectTest, BadManifestsNameTheLine) {
   std::filesystem::create_directory(In("p"));
   WriteText(In("p/book.lumeno"), "Lumeno book project\ntitle: T\ncolour: red\n");
