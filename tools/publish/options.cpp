@@ -191,31 +191,47 @@ Options:
                         --arch); a book may stand in for it: its viewer part
                         is taken
   --strict              treat warnings as errors: report them and write no book
+  --verbose             report every place of every warning, not each change once
+  --encoding NAME       the chapter files' encoding (latin1, windows-1252, cp437,
+                        UTF-16...; default UTF-8, UTF-16 found by its byte-order mark)
+  --format FORMAT       read the chapter files as text or markdown (default: .md
+                        and .markdown files are Markdown)
+  --split[=LEVEL]       make chapters of one file: at Markdown headings of LEVEL
+                        (default 1) or above, titled by them; at form feeds in text
   -o, --output FILE     the book file to write (default: pagoruna.EXE)
   --inspect BOOK        print the trailer and chapter directory of BOOK; exit
-                        status 1 when it finds problems
+                        status 1 when it finds problems or BOOK is no book
   --extract BOOK DIR    write the chapters of BOOK back as text files in DIR, with
                         a manifest (book.lumeno) that lumeno-publish DIR publishes
   --replace             accepted for older scripts; "?" is always put in now
   -h, --help            show this help
   --version             show the version
-A file name "-" reads that chapter from standard input.
+A file name "-" reads that chapter from standard input. A PROJECT-DIR without a
+book.lumeno publishes its .txt and .md files in name order.
 
-Chapter files are UTF-8 text, one file per chapter, numbered in the order given:
+Chapter files are text, one file per chapter, numbered in the order given:
   - A first line "Title: X" gives the chapter title (up to 54 characters).
-  - The lines of a paragraph are joined and wrapped at 60 columns at word
-    boundaries; a word longer than 60 characters is cut.
+  - Paragraphs are found by their shape and filled into lines of 60 columns:
+    lines at the first column are joined; in a text hard-wrapped wider than
+    the page, lines of one indent that end near its margin are a paragraph,
+    the indent that its prose shares is taken off and man's line-end hyphens
+    join their words. A word longer than a line is broken.
   - A blank line ends a paragraph and stays as one blank line.
-  - A line that begins with a space or a tab is preformatted: it is kept as it
-    is, tabs stopping every 8 columns; a wider one is wrapped at 60 columns,
+  - Lines laid out on purpose (tables, rules, code, verse) are kept as they
+    are, tabs stopping every 8 columns; a wider one is wrapped at 60 columns,
     its continuation lines indented like it.
   - A form feed (Ctrl-L) starts a new page; a page holds 18 lines.
   - A line "Layout: fixed" after the title line keeps every line as a page
     line and every form feed line as a page end (extracted books say so).
   - Text is composed (NFC) and shown in code page 437: accented letters, box
-    drawing and arrows are fine; typographic quotes, dashes, spaces and the
-    ellipsis become their plain forms; anything else becomes "?".
-What cannot be kept as written is a warning naming file, line and column.
+    drawing and arrows are fine; typographic quotes, dashes, spaces and signs
+    become their plain forms; other scripts are transliterated into Latin
+    letters; only what has no fair form becomes "?".
+Markdown files (CommonMark with tables) reflow their paragraphs, keep their
+lists' bullets and numbers, lay out code and tables within 60 columns, show a
+link's address after its text and are titled by their first heading.
+What cannot be kept as written is a warning naming file, line and column, once
+for each change with its count.
 A chapter holds at most 32767 pages.
 
 Exit status: 0 on success (warnings or not), 1 on failure, 2 on bad usage.
