@@ -195,7 +195,6 @@ def machine():
     meminfo = Path("/proc/meminfo").read_text()
     compiler = run(["c++", "--version"]).splitlines()[0]
     less_version = run([shutil.which("less"), "--version"]).splitlines()[0]
-    ncurses = run(["dpkg-query", "-W", "-f=${Version}\\n", "libncurses-dev"]).split()[0]
     try:
         commit = run(["git", "-C", str(HERE.parent), "rev-parse", "--short", "HEAD"]).strip()
     except (OSError, RuntimeError):
@@ -208,7 +207,6 @@ def machine():
         "kernel": platform.release(),
         "compiler": compiler,
         "less": less_version,
-        "ncurses": f"libtinfo (static, libncurses-dev) {ncurses}",
         "commit": commit,
     }
 
@@ -378,7 +376,7 @@ def main():
     lines = [
         f"Run of {started:%Y-%m-%d %H:%M}, {(datetime.datetime.now() - started).seconds} s",
         f"Machine: {m['cpu']}, {m['cores']} cores, {m['memory']}, Linux {m['kernel']}",
-        f"Compiler: {m['compiler']}; {m['less']}; {m['ncurses']}; sources at {m['commit']}",
+        f"Compiler: {m['compiler']}; {m['less']}; sources at {m['commit']}",
         f"Text: the Jargon File 4.4.7, {facts['chapters']} chapters, {facts['pages']} pages, "
         f"a book of {facts['book_bytes']:,} bytes; "
         f"{facts['replaced']} characters without a code page 437 glyph shown as '?'; "

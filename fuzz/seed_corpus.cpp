@@ -145,8 +145,10 @@ std::vector<std::string> TerminalInputs() {
   enum : char { kTerminfo = 0, kName = 1, kAnswers = 2, kLineDrawing = 3 };
   std::vector<std::string> inputs;
   const char* databases[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
-  const char* entries[] = {"x/xterm",  "x/xterm-256color",  "l/linux",         "v/vt100", "v/vt220",
-                           "s/screen", "s/screen-256color", "t/tmux-256color", "d/dumb"};
+  // Legacy and 32-bit numbers, with and without extended capabilities.
+  const char* entries[] = {"x/xterm",           "x/xterm-256color", "x/xterm-direct", "l/linux",
+                           "v/vt100",           "v/vt220",          "s/screen",       "d/dumb",
+                           "s/screen-256color", "t/tmux-256color"};
   char drawing = 0;
   for (const char* entry : entries) {
     for (const char* database : databases) {

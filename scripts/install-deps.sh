@@ -8,12 +8,13 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake pkg-config
-  libncurses-dev ncurses-term
   # The publisher's text handling: Unicode data, transliteration and encodings, Markdown.
   libutf8proc-dev libicu-dev libmd4c-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest
+  # The terminfo entries that the terminal tests read and compare with infocmp.
+  ncurses-base ncurses-term ncurses-bin
   tmux python3
   xvfb xterm xdotool imagemagick fonts-dejavu-core luit
   clang libclang-rt-14-dev
@@ -33,12 +34,12 @@ case "$group" in
 esac
 
 # On x86-64 the full build also makes the viewer for ARM64 readers and tests it under
-# emulation: the cross compiler, the emulator, and the arm64 terminal and Unicode libraries
+# emulation: the cross compiler, the emulator, and the arm64 Unicode library (the publisher's)
 # through multiarch. Running the sample needs none of it.
 cross_arch=""
 if [ "$group" = --test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
   cross_arch=arm64
-  packages+=(g++-aarch64-linux-gnu qemu-user-static libncurses-dev:arm64 libutf8proc-dev:arm64
+  packages+=(g++-aarch64-linux-gnu qemu-user-static libutf8proc-dev:arm64
     libicu-dev:arm64 libmd4c-dev:arm64)
 fi
 

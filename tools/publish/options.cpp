@@ -191,13 +191,15 @@ Options:
                         --arch); a book may stand in for it: its viewer part
                         is taken
   --strict              treat warnings as errors: report them and write no book
-  --verbose             report every place of every warning, not each change once
+  --verbose             report every place of each warning, not each change once
   --encoding NAME       the chapter files' encoding (latin1, windows-1252, cp437,
-                        UTF-16...; default UTF-8, UTF-16 found by its byte-order mark)
+                        UTF-16...); default UTF-8, and UTF-16 after a byte-order
+                        mark
   --format FORMAT       read the chapter files as text or markdown (default: .md
                         and .markdown files are Markdown)
   --split[=LEVEL]       make chapters of one file: at Markdown headings of LEVEL
-                        (default 1) or above, titled by them; at form feeds in text
+                        (default 1) or above, titled by them; in text at form
+                        feeds
   -o, --output FILE     the book file to write (default: pagoruna.EXE)
   --inspect BOOK        print the trailer and chapter directory of BOOK; exit
                         status 1 when it finds problems or BOOK is no book
