@@ -119,6 +119,9 @@ TEST_F(ProjectTest, DamagedBookIsExtractedAsFarAsItReads) {
   WriteText(In("garbage"), std::string(5000, 'x'));
   EXPECT_EQ(Publish({"--extract", "garbage", "none"}, &err), 1);
   EXPECT_NE(err.find("neither a trailer nor a chapter directory"), std::string::npos) << err;
+  // Into a file: one line that says so.
+  EXPECT_EQ(Publish({"--extract", "sample.EXE", "garbage"}, &err), 1);
+  EXPECT_EQ(err, "lumeno-publish: garbage is a file, not a folder to extract into\n");
 }
 
 TEST_F(ProjectTest, AFolderWithoutManifestPublishesItsTextsInNameOrder) {

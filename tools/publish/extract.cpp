@@ -261,9 +261,13 @@ int Extract(const std::string& bookPath, const std::string& dir, std::ostream& o
   if (::stat(bookFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     throw Failure(bookPath + " is not an ordinary file");
   }
+  const std::string target = InBase(base, dir);
+  if (::stat(target.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    throw Failure(dir + " is a file, not a folder to extract into");
+  }
   try {
     Extractor extractor(bookFile, bookPath, err);
-    const int status = extractor.Run({InBase(base, dir), dir});
+    const int status = extractor.Run({target, dir});
     out << dir << ": " << Counted(extractor.chapterCount(), "chapter", "chapters") << ", "
         << Counted(extractor.pageCount(), "page", "pages") << " extracted\n";
     return status;
