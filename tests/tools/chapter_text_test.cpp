@@ -288,6 +288,38 @@ TEST(ChapterReflow, ListItemsAndTaggedParagraphsHangAndManHyphensJoin) {
                                       "--sort is specified, as is the default."}));
 }
 
+TEST(ChapterReflow, MarkersInsideWrappedSentencesAreNoListItems) {
+  // As a licence wraps its items: the lines under the marker, "(1)" and "7." mid-sentence.
+  const std::string text =
+      "Title: T\n" + Wrapped(kProse, 0, 76) +
+      "\n"
+      "  Developers that use the licence protect your rights with two steps:\n"
+      "(1) assert copyright on the software, and (2) offer you this licence.\n"
+      "\n"
+      "    b) The work must carry prominent notices stating that it is\n"
+      "    released under this licence and any conditions added under section\n"
+      "    7.  This requirement modifies the requirement in section 4.\n"
+      "\n"
+      "    c) The next item.\n";
+  const std::vector<std::string> lines = Parse(text);
+  const auto at = std::find(lines.begin(), lines.end(),
+                            "  Developers that use the licence protect your rights with");
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(std::vector<std::string>(at, at + 10),
+            (std::vector<std::string>{
+                "  Developers that use the licence protect your rights with",
+                "two steps: (1) assert copyright on the software, and (2)",
+                "offer you this licence.",
+                "",
+                "    b) The work must carry prominent notices stating that it",
+                "       is released under this licence and any conditions",
+                "       added under section 7. This requirement modifies the",
+                "       requirement in section 4.",
+                "",
+                "    c) The next item.",
+            }));
+}
+
 TEST(ChapterReflow, TextThatFitsThePageKeepsItsLines) {
   // Wrapped at 50, indented: as it was written. At the first column, lines join as before.
   const std::string narrow = Wrapped(kProse, 2, 50);

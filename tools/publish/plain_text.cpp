@@ -95,6 +95,20 @@ std::size_t ListMarker(std::u32string_view text, std::size_t at) {
   return k - at;
 }
 
+// The style of a list marker, the same for the items of one list: "(1)", "1.", "a)", "-".
+std::uint32_t MarkerStyle(std::u32string_view marker) {
+  std::uint32_t style = 0;
+  char32_t last = 0;
+  for (const char32_t ch : marker) {
+    if (IsBlankChar(ch)) break;
+    const char32_t kind = IsDigit(ch) ? U'1' : IsLetter(ch) ? U'a' : ch;
+    if (kind == last) continue;
+    last = kind;
+    style = style * 131 + static_cast<std::uint32_t>(kind);
+  }
+  return style;
+}
+
 }  // namespace
 
 LineShape MeasureLine(std::u32string_view text) {
@@ -156,6 +170,7 @@ LineShape MeasureLine(std::u32string_view text) {
   const bool signs = nonBlank >= 4 && alphanumeric * 10 < nonBlank * 6;
   shape.laidOut = rule || signs;
   shape.listItem = marker > 0 && !rule && shape.textStart > 0;
+  if (shape.listItem) shape.markerStyle = MarkerStyle(text.substr(firstIndex, marker));
   return shape;
 }
 
@@ -255,15 +270,23 @@ std::size_t PlainText::Shifted(std::size_t indent) const {
   return indent - std::min(indent, commonIndent_);
 }
 
-bool PlainText::Joins(const Shape& previous, const Shape& next, std::size_t continuation) const {
-  if (next.blank || next.laidOut || next.listItem) return false;
-  if (!hardWrapped_) return previous.indent == 0 && next.indent == 0;
+bool PlainText::Joins(const Shape& first, const Shape& previous, const Shape& next,
+                      std::size_t continuation) const {
+  if (next.blank || next.laidOut) return false;
+  if (!hardWrapped_) return !next.listItem && previous.indent == 0 && next.indent == 0;
   if (next.indent != continuation) return false;
   // The line before ends near the margin: the next word would not have fitted, or it is as
   // full as hand-wrapped lines get.
   const std::size_t slack = margin_ / 4;
   if (previous.end > margin_ + margin_ / 10) return false;
-  return previous.end + slack >= margin_ || previous.end + 1 + next.firstWord > margin_;
+  const bool full = previous.end + slack >= margin_ || previous.end + 1 + next.firstWord > margin_;
+  // A list marker after a full line is a wrapped "(1)" of the sentence, unless the
+  // paragraph is an item of a list whose markers, alike, stand at this indent.
+  if (next.listItem && (!full || (first.listItem && first.indent == next.indent &&
+                                  first.markerStyle == next.markerStyle))) {
+    return false;
+  }
+  return full;
 }
 
 void PlainText::Flow(std::size_t first, std::size_t last, PageFlow& flow) const {
@@ -290,13 +313,13 @@ void PlainText::Flow(std::size_t first, std::size_t last, PageFlow& flow) const 
       flow.LaidOut(cells);
       ++i;
     } else {
-      // The first line fixes the continuation's indent when it is a list item; otherwise
-      // the second line does.
+      // The second line fixes the continuation's indent; a list item's lines hang under
+      // its text or stand under its marker.
       std::size_t j = i + 1;
       if (j < last) {
-        const std::size_t continuation =
-            shape.listItem ? shape.textStart : (hardWrapped_ ? shapes_[j].indent : 0);
-        while (j < last && Joins(shapes_[j - 1], shapes_[j], continuation)) ++j;
+        std::size_t continuation = hardWrapped_ ? shapes_[j].indent : 0;
+        if (shape.listItem && continuation != shape.indent) continuation = shape.textStart;
+        while (j < last && Joins(shape, shapes_[j - 1], shapes_[j], continuation)) ++j;
       }
       Paragraph(i, j, flow);
       i = j;

@@ -19,7 +19,8 @@ struct LineShape {
   std::size_t end = 0;
   std::size_t firstWord = 0;  // its width
   std::size_t words = 0;
-  std::size_t textStart = 0;  // after a list marker, where the item's text starts
+  std::size_t textStart = 0;      // after a list marker, where the item's text starts
+  std::uint32_t markerStyle = 0;  // alike for the items of one list: "(1)", "1.", "a)"
   bool blank = true;
   bool listItem = false;
   bool laidOut = false;      // a rule, or mostly signs
@@ -60,7 +61,8 @@ struct TextLine {
 // stays a line of its own.
 // In both, a line is laid out, and kept as it is, when it is a rule ("-----"), is mostly
 // signs, or has a gap of blanks inside that is not a sentence's end nor justification; a
-// list item ("- ", "* ", "1. ", "a) ") starts a paragraph.
+// list item ("- ", "* ", "1. ", "a) ") starts a paragraph, unless in a wrapped text it
+// follows a full line at the paragraph's indent, as a wrapped "(1)" of a sentence does.
 class PlainText {
  public:
   explicit PlainText(const std::vector<TextLine>& lines);
@@ -74,7 +76,8 @@ class PlainText {
  private:
   using Shape = LineShape;
 
-  bool Joins(const Shape& previous, const Shape& next, std::size_t continuation) const;
+  bool Joins(const Shape& first, const Shape& previous, const Shape& next,
+             std::size_t continuation) const;
   std::size_t Shifted(std::size_t indent) const;
   void Paragraph(std::size_t first, std::size_t last, PageFlow& flow) const;
 
