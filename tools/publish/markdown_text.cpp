@@ -151,7 +151,7 @@ std::vector<Word> Words(const Cells& cells, const std::vector<std::size_t>& brea
   return words;
 }
 
-// Cells in lines of at most `width`, by words; a longer word is cut.
+// Cells in lines of at most `width`, by words; a longer word goes on in the next line.
 std::vector<Cells> Fitted(const Cells& cells, std::size_t width) {
   std::vector<Cells> lines;
   Cells line;
