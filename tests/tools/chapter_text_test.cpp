@@ -360,6 +360,9 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
       {"\u4e2d\u6587man\u547d\u4ee4\u3002\u300c\u5f15\u300d", "zhong wen man ming ling. \"yin\""},
       {"\u3053\u3093\u306b\u3061\u306f \ud55c\uad6d\uc5b4", "kon'nichiha hangug-eo"},
       {"\u00a9 \u00ae \u00d7 \u20ac \u0153 \u0141 \u2122 \u00f8", "(C) (R) x EUR oe L TM o"},
+      {"\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
+       "\u0dc3\u0dd4\u0db7",
+       "mrhba bal'alm ???"},  // no romanisation of Sinhala in ICU: "?"
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Parse(std::string("Title: T\n") + c.text + "\n"), (std::vector<std::string>{c.page}))
@@ -371,6 +374,12 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
             "U+0429 (\u0429) CYRILLIC CAPITAL LETTER SHCHA transliterated as \"SHCH\" (7 times, "
             "6 distinct)\n"
             "ch.txt: 7 warnings (7 characters transliterated)\n");
+  EXPECT_EQ(WarningsOf("Title: T\n\u0dc3\u0dd4\u0db7 \u03a9\u03bc\u03ad\u03b3\u03b1\n"),
+            "ch.txt:2:1: warning: Sinhala letters have no romanisation; shown as \"?\", the first "
+            "U+0DC3 (\u0dc3) SINHALA LETTER DANTAJA SAYANNA (3 times, 3 distinct)\n"
+            "ch.txt:2:5: warning: Greek letters transliterated to Latin letters, the first U+03A9 "
+            "(\u03a9) GREEK CAPITAL LETTER OMEGA transliterated as \"O\" (5 times, 5 distinct)\n"
+            "ch.txt: 8 warnings (5 characters transliterated, 3 characters shown as \"?\")\n");
 }
 
 TEST(ChapterText, TheLineAfterTheTitleIsCheckedOnce) {

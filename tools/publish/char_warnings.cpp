@@ -3,6 +3,12 @@
 namespace lumeno::publish {
 namespace {
 
+// A change of many characters counts how many of them are distinct.
+bool CountsDistinct(const CharIssue& issue) {
+  return issue.loss == Loss::kTransliterated ||
+         (issue.loss == Loss::kUnshowable && IssueGroup(issue).starts_with("no romanisation"));
+}
+
 WarningKind KindOf(Loss loss) {
   switch (loss) {
     case Loss::kTransliterated:
@@ -29,7 +35,7 @@ void WarnIssues(Diagnostics& diagnostics, const std::string& file, std::string_v
     diagnostics.Warn({file, issue.line, issue.column, KindOf(issue.loss),
                       described ? DescribeIssue(issue, encoding) : std::string(), std::move(group),
                       described ? DescribeIssueGroup(issue, encoding) : std::string(),
-                      issue.loss == Loss::kTransliterated ? issue.ch : 0});
+                      CountsDistinct(issue) ? issue.ch : 0});
   }
 }
 

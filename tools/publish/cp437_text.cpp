@@ -95,15 +95,23 @@ class LineConverter {
       for (const char32_t ch : word) Append(ch, column);
       return;
     }
+    const std::u32string latin = Romanized(word);
+    if (latin == word) {  // ICU romanises nothing of this script
+      for (const char32_t ch : word) {
+        issues_.push_back({Loss::kUnshowable, line_, column, ch});
+        Push('?', column);
+      }
+      return;
+    }
     for (const char32_t ch : word) issues_.push_back({Loss::kTransliterated, line_, column, ch});
     const bool spaced = WrittenWithoutSpaces(word.front());
     if (spaced && !cells_.empty() && IsAlphanumeric(cells_.back())) Push(' ', column);
     const std::size_t start = cells_.size();
-    for (const char32_t ch : Romanized(word)) {
+    for (const char32_t ch : Composed(latin)) {
       if (InOtherScript(ch)) {
         issues_.push_back({Loss::kUnshowable, line_, column, ch});
         Push('?', column);
-      } else {
+      } else if (IsStarter(ch)) {  // accents the page cannot show are the romanisation's
         Append(ch, column);
       }
     }
@@ -143,11 +151,6 @@ class LineConverter {
   bool spaceOwed_ = false;  // after a romanised word of a script written without spaces
 };
 
-// The page's bytes as UTF-8, for messages.
-std::string Shown(const Cells& cells) {
-  return Cp437ToUtf8(CellBytes(cells));
-}
-
 }  // namespace
 
 Cells ConvertLine(std::string_view utf8, std::uint32_t line, std::uint32_t firstColumn,
@@ -176,11 +179,11 @@ std::string DescribeIssue(const CharIssue& issue, std::string_view encoding) {
     case Loss::kMarkDropped:
       return "combining mark " + DescribeCodePoint(issue.ch) + " has no letter to join; dropped";
     case Loss::kTransliterated: {
-      std::vector<CharIssue> ignored;
-      std::string one;
-      AppendUtf8(one, issue.ch);
-      return DescribeCodePoint(issue.ch) + " transliterated as \"" +
-             Shown(ConvertLine(one, 0, 1, ignored)) + "\"";
+      std::string shown;
+      for (const char32_t ch : Composed(Romanized(std::u32string(1, issue.ch)))) {
+        if (IsStarter(ch)) shown += RenderInCp437(ch).bytes;
+      }
+      return DescribeCodePoint(issue.ch) + " transliterated as \"" + Cp437ToUtf8(shown) + "\"";
     }
     case Loss::kUnshowable:
       break;
@@ -195,8 +198,11 @@ std::string IssueGroup(const CharIssue& issue) {
       return "script " + ScriptName(issue.ch);
     case Loss::kInvalidByte:
       return "invalid";
-    case Loss::kMarkDropped:
     case Loss::kUnshowable:
+      // The letters of a script that ICU cannot romanise are one change.
+      if (InOtherScript(issue.ch)) return "no romanisation " + ScriptName(issue.ch);
+      break;
+    case Loss::kMarkDropped:
       break;
   }
   std::string key = "char ";
@@ -218,8 +224,13 @@ std::string DescribeIssueGroup(const CharIssue& first, std::string_view encoding
         text += "; if the file is in another encoding, name it with --encoding";
       return text;
     }
-    case Loss::kMarkDropped:
     case Loss::kUnshowable:
+      if (InOtherScript(first.ch)) {
+        return ScriptName(first.ch) + " letters have no romanisation; shown as \"?\", the first " +
+               DescribeCodePoint(first.ch);
+      }
+      break;
+    case Loss::kMarkDropped:
       break;
   }
   return DescribeIssue(first, encoding);

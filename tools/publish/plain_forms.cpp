@@ -51,6 +51,8 @@ constexpr PlainMark kPlainMarks[] = {
     {0x02BC, "'"},
     {0x02BB, "'"},
     {0x02C8, "'"},
+    {0x02BE, "'"},  // the signs for hamza and ayn
+    {0x02BF, "'"},
     // The punctuation of scripts written without spaces, with the space that Latin
     // letters want after it.
     {0x3002, ". "},
