@@ -121,7 +121,8 @@ TEST_F(ProjectTest, DamagedBookIsExtractedAsFarAsItReads) {
   EXPECT_NE(err.find("neither a trailer nor a chapter directory"), std::string::npos) << err;
   // Into a file: one line that says so.
   EXPECT_EQ(Publish({"--extract", "sample.EXE", "garbage"}, &err), 1);
-  EXPECT_EQ(err, "lumeno-publish: garbage is a file, not a folder to extract into\n");
+  EXPECT_TRUE(err.ends_with("warnings (2 others)\nlumeno-publish: garbage is not a folder\n"))
+      << err;
 }
 
 TEST_F(ProjectTest, AFolderWithoutManifestPublishesItsTextsInNameOrder) {

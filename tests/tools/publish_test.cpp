@@ -336,6 +336,7 @@ TEST_F(PublishTest, RefusalsAndTheirExitStatus) {
       {{"--split=7", "one.txt"}, 2, "--split wants a heading level from 1 to 6"},
       {{"-", "-"}, 2, "standard input (\"-\") can be read only once"},
       {{"--extract", "book"}, 2, "--extract wants BOOK DIR"},
+      {{"--force", "one.txt"}, 2, "--force goes with --extract only"},
       {{"--viewer", "one.txt", "one.txt"}, 1, "one.txt is not a Lumeno viewer: not an ELF"},
       {{"--viewer", "/bin/sh", "one.txt"},
        1,

@@ -17,6 +17,9 @@
 namespace lumeno::publish {
 namespace {
 
+constexpr std::size_t kMarksPerLetter = 30;
+constexpr std::size_t kLongestWord = 256;
+
 bool IsStarter(char32_t ch) {
   if (ch < 0x300 || ch >= kInvalidByte) return true;
   return utf8proc_get_property(static_cast<utf8proc_int32_t>(ch))->combining_class == 0;
@@ -59,7 +62,8 @@ class LineConverter {
       const auto column = static_cast<std::uint32_t>(firstColumn + i);
       if (InOtherScript(text[i])) {
         std::size_t end = i + 1;
-        while (end < text.size() && text[end] < kInvalidByte &&
+        // A word of another script is romanised whole; a long one goes in pieces.
+        while (end < text.size() && text[end] < kInvalidByte && end - i < kLongestWord &&
                (InOtherScript(text[end]) || JoinsRun(text[end]) || !IsStarter(text[end]))) {
           ++end;
         }
@@ -67,9 +71,10 @@ class LineConverter {
         i = end;
         continue;
       }
-      // A run: one character and the combining marks that follow it, composed together.
+      // A run: one character and the combining marks that follow it, composed together; a
+      // letter takes so many marks, and those after them have no letter to join.
       std::size_t end = i + 1;
-      while (end < text.size() && !IsStarter(text[end])) ++end;
+      while (end < text.size() && !IsStarter(text[end]) && end - i <= kMarksPerLetter) ++end;
       if (end == i + 1 && text[i] < 0x80) {
         Append(text[i], column);
       } else {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "publish/escaped_text.h"
+
 namespace lumeno::publish {
 namespace {
 
@@ -30,15 +32,16 @@ std::string Summary(const std::string& file, const std::array<std::size_t, kWarn
     if (!parts.empty()) parts += ", ";
     parts += Counted(n, kKindNames[kind].singular, kKindNames[kind].plural);
   }
-  return file + ": " +
+  return EscapeControls(file) + ": " +
          Counted(total, asErrors ? "error" : "warning", asErrors ? "errors" : "warnings") + " (" +
          parts + ")";
 }
 
+// Names and texts from the input reach the terminal with their control characters escaped.
 void PrintLine(std::ostream& err, const Warning& w, const std::string& text, bool asErrors) {
-  err << w.file;
+  err << EscapeControls(w.file);
   if (w.line > 0) err << ":" << w.line << ":" << w.column;
-  err << ": " << (asErrors ? "error: " : "warning: ") << text << "\n";
+  err << ": " << (asErrors ? "error: " : "warning: ") << EscapeControls(text) << "\n";
 }
 
 }  // namespace
@@ -63,7 +66,7 @@ void Diagnostics::Warn(Warning warning) {
   Group& group = groups_[entry->second];
   ++group.count;
   if (warning.character != 0) group.characters.insert(warning.character);
-  if (verbose_) places_.push_back(std::move(warning));
+  if (verbose_ && places_.size() < kListed) places_.push_back(std::move(warning));
 }
 
 void Diagnostics::Print(std::ostream& err, bool asErrors) const {
@@ -82,6 +85,10 @@ void Diagnostics::Print(std::ostream& err, bool asErrors) const {
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](const Warning* a, const Warning* b) { return before(*a, *b); });
     for (const Warning* w : sorted) PrintLine(err, *w, w->text, asErrors);
+    if (count_ > places_.size()) {
+      err << "lumeno-publish: " << count_ - places_.size()
+          << " more warnings not listed; the counts below hold them all\n";
+    }
   } else {
     std::vector<const Group*> sorted;
     for (const Group& g : groups_) sorted.push_back(&g);

@@ -44,8 +44,12 @@ inline Warning SingleWarning(std::string file, std::uint32_t line, std::uint32_t
   return {std::move(file), line, column, kind, std::move(text), {}, {}, 0};
 }
 
+// Every warning is counted; changes are kept once each, and with --verbose the first places
+// are kept to be listed, so that any input, however bad, costs a bounded amount of memory.
 class Diagnostics {
  public:
+  static constexpr std::size_t kListed = 100'000;
+
   explicit Diagnostics(bool verbose = false) : verbose_(verbose) {}
 
   void Warn(Warning warning);

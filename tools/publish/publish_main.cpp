@@ -7,9 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -24,14 +23,17 @@
 #include "publish/contents_chapter.h"
 #include "publish/cp437_text.h"
 #include "publish/diagnostics.h"
+#include "publish/escaped_text.h"
 #include "publish/extract.h"
 #include "publish/failure.h"
 #include "publish/inspect.h"
 #include "publish/options.h"
 #include "publish/output_file.h"
+#include "publish/safe_files.h"
 #include "publish/text_encoding.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
+#include "publish/viewer_features.h"
 
 #ifndef LUMENO_VERSION
 #define LUMENO_VERSION "0"
@@ -56,17 +58,11 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-// `path` is opened in `base` and named as given.
-std::string ReadFile(const std::filesystem::path& base, const std::string& path,
-                     std::string_view what) {
-  std::ifstream in(InBase(base, path), std::ios::binary);
-  if (!in) {
-    throw Failure("cannot read " + std::string(what) + " " + path + ": " + std::strerror(errno));
-  }
-  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Failure("cannot read " + std::string(what) + " " + path);
-  return contents;
-}
+// What one file may hold: beyond these, an input is refused rather than read.
+constexpr SizeLimit kChapterLimit{64 << 20, "a chapter holds at most 64 MB"};
+constexpr SizeLimit kManifestLimit{1 << 20, "a manifest holds at most 1 MB"};
+// Only the start of a book that stands in for its viewer is read: the viewer part.
+constexpr SizeLimit kViewerLimit{64 << 20, "a viewer holds at most 64 MB"};
 
 // The directory of this program, with its final slash.
 std::string OwnDirectory() {
@@ -99,10 +95,11 @@ class Publisher {
     }
     book_writer::Book book;
     namespace directory = book::directory_layout;
-    book.bookTitle = OptionText(options_.title, "--title", directory::kBookTitle.width);
-    book.copyrightLine =
-        OptionText(options_.copyright, "--copyright", directory::kCopyrightLine.width);
-    book.bookId = OptionText(options_.id, "--id", directory::kBookId.width);
+    book.bookTitle = TrailerText(options_.title, "--title", "the title",
+                                 directory::kBookTitle.width, titlePlace_);
+    book.copyrightLine = TrailerText(options_.copyright, "--copyright", "the copyright line",
+                                     directory::kCopyrightLine.width, copyrightPlace_);
+    book.bookId = TrailerText(options_.id, "--id", "the id", directory::kBookId.width, idPlace_);
     AddSpecialCodes(book);
     for (const auto& special : options_.specials) {
       book.chapters.push_back(special.contents
@@ -121,9 +118,7 @@ class Publisher {
         options_.viewer
             ? *options_.viewer
             : ViewerBeside(OwnDirectory(), options_.arch ? options_.arch : HostProcessor());
-    book.viewer = ReadFile(base_, viewerPath, "the viewer");
-    const ViewerImage image = CheckViewer(book.viewer, viewerPath);
-    book.viewer.resize(image.length);  // a book's viewer part, when a book stands in
+    book.viewer = ReadViewer(viewerPath);
 
     diagnostics_.Print(err_, options_.strict);
     if (options_.strict && !diagnostics_.empty()) {
@@ -132,7 +127,8 @@ class Publisher {
     }
     const book_writer::Layout layout = book_writer::ComputeLayout(book);
     WriteBookFile(options_.output, base_, book, layout);
-    out_ << options_.output << ": " << Counted(book.chapters.size(), "chapter", "chapters") << ", "
+    out_ << EscapeControls(options_.output) << ": "
+         << Counted(book.chapters.size(), "chapter", "chapters") << ", "
          << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", "
          << layout.fileLength << " bytes\n";
     CheckOutputName();
@@ -140,22 +136,31 @@ class Publisher {
   }
 
  private:
-  // The manifest gives what the command line leaves out.
+  // The manifest gives what the command line leaves out. Its files are read from the
+  // project's folder, held open, and only from there.
   void TakeProject(const std::string& dir) {
-    const std::filesystem::path root(dir);
-    const std::string manifest = (root / kManifestName).string();
-    const Project project = ParseManifest(ReadFile(base_, manifest, "the manifest"), manifest);
-    if (options_.title.empty()) options_.title = project.title;
-    if (options_.copyright.empty()) options_.copyright = project.copyright;
-    if (options_.id.empty()) options_.id = project.id;
+    project_.emplace(Folder::Open(InBase(base_, dir), dir));
+    manifestName_ = project_->Shown(std::string(kManifestName));
+    const Project project = ParseManifest(
+        ReadFileIn(*project_, std::string(kManifestName), "the manifest", kManifestLimit),
+        manifestName_);
+    const auto take = [](std::string& option, ManifestPlace& place, const std::string& value,
+                         const ManifestPlace& from) {
+      if (!option.empty()) return;
+      option = value;
+      place = from;
+    };
+    take(options_.title, titlePlace_, project.title, project.titlePlace);
+    take(options_.copyright, copyrightPlace_, project.copyright, project.copyrightPlace);
+    take(options_.id, idPlace_, project.id, project.idPlace);
+    if (!options_.enable) options_.enable = project.features;
     for (const auto& special : project.specials) {
-      options_.specials.push_back({special.code, (root / special.file).string()});
+      options_.specials.push_back({special.code, special.file});
+      specialPlaces_.push_back(special.place);
     }
-    options_.chapters.clear();
-    for (const auto& chapter : project.chapters)
-      options_.chapters.push_back((root / chapter).string());
+    options_.chapters = project.chapters;
     if (options_.chapters.empty() && options_.specials.empty()) {
-      throw Failure(manifest + ": names no chapters");
+      throw Failure(manifestName_ + ": names no chapters");
     }
   }
 
@@ -164,11 +169,13 @@ class Publisher {
   void TakeFolder(const std::string& dir) {
     std::vector<std::string> names;
     std::error_code error;
+    // Only names of ordinary files are taken; they are read from the folder held open, as a
+    // project's are.
     for (const auto& entry : std::filesystem::directory_iterator(InBase(base_, dir), error)) {
       const std::filesystem::path name = entry.path().filename();
       const std::string extension = name.extension().string();
       if ((extension == ".txt" || IsMarkdownName(name)) && !name.string().starts_with(".") &&
-          entry.is_regular_file(error)) {
+          entry.is_regular_file(error) && !entry.is_symlink(error)) {
         names.push_back(name.string());
       }
     }
@@ -178,10 +185,8 @@ class Publisher {
       throw Failure(dir + ": holds no " + std::string(kManifestName) +
                     " and no .txt or .md files to publish");
     }
-    options_.chapters.clear();
-    for (const auto& name : names) {
-      options_.chapters.push_back((std::filesystem::path(dir) / name).string());
-    }
+    project_.emplace(Folder::Open(InBase(base_, dir), dir));
+    options_.chapters = names;
     if (options_.title.empty()) {
       options_.title = std::filesystem::path(dir).lexically_normal().filename().string();
       if (options_.title.empty() || options_.title == ".") {
@@ -205,8 +210,10 @@ class Publisher {
          << options_.output << " before it is read\n";
   }
 
-  // A special chapter's code must not be one that the list gives a numbered chapter.
+  // A special chapter's code given on the command line must not be one that the list gives a
+  // numbered chapter; a project's manifest, as --extract writes it from any book, may.
   void CheckSpecialCodes(const book_writer::Book& book) const {
+    if (project_ && !folder_) return;
     const std::size_t numbered = book.chapters.size() - book.specialCodes.size();
     for (std::size_t i = 0; i < book.specialCodes.size(); ++i) {
       const std::string& code = book.specialCodes[i];
@@ -224,15 +231,40 @@ class Publisher {
     }
   }
 
-  std::string OptionText(const std::string& value, const char* option, std::size_t width) {
+  // A text of the trailer from its option or, where the option was left out, from the
+  // manifest's line, which its warnings and refusal name then.
+  std::string TrailerText(const std::string& value, const char* option, const char* what,
+                          std::size_t width, const ManifestPlace& place) {
     std::vector<CharIssue> issues;
     std::string text = ConvertText(value, issues);
-    WarnIssues(diagnostics_, option, "UTF-8", issues);
+    const bool fromManifest = place.line > 0;
+    if (fromManifest) {
+      for (CharIssue& issue : issues) {
+        issue.line = place.line;
+        issue.column = place.column + issue.column - 1;
+      }
+      WarnIssues(diagnostics_, manifestName_, "UTF-8", issues);
+    } else {
+      WarnIssues(diagnostics_, option, "UTF-8", issues);
+    }
     if (text.size() > width) {
-      throw UsageError(std::string(option) + " has " + std::to_string(text.size()) +
-                       " characters; at most " + std::to_string(width) + " fit");
+      const std::string why = " has " + std::to_string(text.size()) + " characters; at most " +
+                              std::to_string(width) + " fit";
+      if (fromManifest) {
+        throw InputError(manifestName_ + ":" + std::to_string(place.line) + ": " + what + why);
+      }
+      throw UsageError(option + why);
     }
     return text;
+  }
+
+  // A refusal of special chapter `i`: bad usage on the command line, a fault of the
+  // manifest's line when it comes from there.
+  [[noreturn]] void RefuseSpecial(std::size_t i, const std::string& why) const {
+    if (i < specialPlaces_.size()) {
+      throw InputError(manifestName_ + ":" + std::to_string(specialPlaces_[i].line) + ": " + why);
+    }
+    throw UsageError(why);
   }
 
   void AddSpecialCodes(book_writer::Book& book) {
@@ -241,17 +273,18 @@ class Publisher {
                        std::to_string(options_.specials.size()));
     }
     std::set<std::string> seen;
-    for (const auto& special : options_.specials) {
+    for (std::size_t i = 0; i < options_.specials.size(); ++i) {
+      const SpecialChapter& special = options_.specials[i];
       std::vector<CharIssue> issues;
       std::string code = ConvertText(special.code, issues);
       if (!issues.empty() || code.empty() ||
           code.size() > book::directory_layout::kChapterCode.width ||
           code.find(' ') != std::string::npos) {
-        throw UsageError("special code \"" + special.code +
-                         "\" must be one or two characters without spaces");
+        RefuseSpecial(i, "special code \"" + special.code +
+                             "\" must be one or two characters without spaces");
       }
       if (!seen.insert(code).second) {
-        throw UsageError("special code \"" + special.code + "\" is given twice");
+        RefuseSpecial(i, "special code \"" + special.code + "\" is given twice");
       }
       book.specialCodes.push_back(std::move(code));
     }
@@ -259,15 +292,19 @@ class Publisher {
 
   // One chapter, or with `split` as many as the file's form feeds or headings make.
   std::vector<book_writer::Chapter> ReadChapters(const std::string& path, bool split) {
-    const bool fromInput = path == kStandardInput;
+    const bool fromInput = path == kStandardInput && !project_;
     ChapterSource source;
     source.name = fromInput ? kStandardInputName : path;
     std::string contents;
     if (fromInput) {
-      contents.assign(std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>());
+      contents = ReadStream(in_, kStandardInputName, kChapterLimit);
       source.untitledName = options_.title.empty() ? kStandardInputTitle : options_.title;
+    } else if (project_) {
+      source.name = project_->Shown(path);
+      contents = ReadFileIn(*project_, path, "chapter", kChapterLimit);
+      source.untitledName = std::filesystem::path(path).stem().string();
     } else {
-      contents = ReadFile(base_, path, "chapter");
+      contents = ReadFileAt(InBase(base_, path), path, "chapter", kChapterLimit);
       source.untitledName = std::filesystem::path(path).stem().string();
     }
     const bool markdown =
@@ -283,6 +320,25 @@ class Publisher {
           {.code = {}, .title = std::move(text.title), .pages = std::move(text.pages)});
     }
     return chapters;
+  }
+
+  // The viewer's executable: of a book standing in for it, only its viewer part.
+  std::string ReadViewer(const std::string& path) const {
+    FileStart start = ReadFileStartAt(InBase(base_, path), path, "the viewer", kViewerLimit);
+    const bool whole = start.bytes.size() == start.size;
+    std::optional<std::size_t> featuresOffset;
+    try {
+      const ViewerImage image = CheckViewer(start.bytes, path);
+      start.bytes.resize(image.length);
+      featuresOffset = image.featuresOffset;
+    } catch (const Failure& e) {
+      if (whole) throw;
+      throw Failure(std::string(e.what()) + " (it is " + std::to_string(start.size) +
+                    " bytes, and " + std::string(kViewerLimit.rule) + ")");
+    }
+    // Written every time: a book standing in for its viewer gives its viewer, not its choice.
+    WriteFeatures(start.bytes, featuresOffset, options_.enable.value_or(build::Features{}), path);
+    return std::move(start.bytes);
   }
 
   void AddContents(book_writer::Book& book) const {
@@ -307,7 +363,13 @@ class Publisher {
   std::ostream& out_;
   std::ostream& err_;
   Diagnostics diagnostics_{options_.verbose};
-  bool folder_ = false;  // a folder without a manifest is published
+  std::optional<Folder> project_;  // the project's folder, when a project is published
+  bool folder_ = false;            // a folder without a manifest is published
+  std::string manifestName_;
+  ManifestPlace titlePlace_;
+  ManifestPlace copyrightPlace_;
+  ManifestPlace idPlace_;
+  std::vector<ManifestPlace> specialPlaces_;  // of the manifest's special chapters
 };
 
 }  // namespace
@@ -325,14 +387,16 @@ int PublishMain(const std::vector<std::string>& args, std::istream& in, std::ost
       return 0;
     }
     if (options.inspect) return Inspect(*options.inspect, out, err, base);
-    if (options.extract) return Extract(*options.extract, options.chapters.front(), out, err, base);
+    if (options.extract) {
+      return Extract(*options.extract, options.chapters.front(), options.force, out, err, base);
+    }
     return Publisher(std::move(options), base, in, out, err).Run();
   } catch (const UsageError& e) {
-    err << kPrefix << e.what() << "\n" << kPrefix << "try --help\n";
+    err << kPrefix << EscapeControls(e.what()) << "\n" << kPrefix << "try --help\n";
     return 2;
   } catch (const std::exception& e) {
     // Input, format and file problems alike; their messages name the place.
-    err << kPrefix << e.what() << "\n";
+    err << kPrefix << EscapeControls(e.what()) << "\n";
     return 1;
   }
 }
