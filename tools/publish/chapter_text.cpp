@@ -49,6 +49,11 @@ Cells ExpandTabs(const Cells& cells) {
   return out;
 }
 
+ChapterText Chapter(std::string title, PageFlow& flow) {
+  ChapterPages::Result pages = flow.Finish();
+  return {std::move(title), std::move(pages.pages), pages.count};
+}
+
 class ChapterParser {
  public:
   ChapterParser(const ChapterSource& source, Diagnostics& diagnostics)
@@ -77,6 +82,7 @@ class ChapterParser {
       }
       if (line_ == 2 && titled && raw == kFixedLayoutLine) {
         fixed_ = true;
+        fixedFlow_.LayOut();
         continue;
       }
       if (fixed_) {
@@ -91,14 +97,14 @@ class ChapterParser {
     if (!titled) title = UntitledTitle();
     std::vector<ChapterText> chapters;
     if (fixed_) {
-      chapters.push_back({std::move(title), fixedFlow_.Pages(true)});
+      chapters.push_back(Chapter(std::move(title), fixedFlow_));
     } else if (source_.splitLevel > 0) {
       Split(std::move(title), chapters);
     } else {
       const PlainText text(lines_);
       PageFlow flow(source_.name, diagnostics_);
       text.Flow(0, lines_.size(), flow);
-      chapters.push_back({std::move(title), flow.Pages(false)});
+      chapters.push_back(Chapter(std::move(title), flow));
     }
     return chapters;
   }
@@ -203,11 +209,11 @@ class ChapterParser {
                           : (title + " (" + std::to_string(chapters.size() + 1) + ")")
                                 .substr(0, kTitleWidth);
         }
-        chapters.push_back({std::move(partTitle), flow.Pages(false)});
+        chapters.push_back(Chapter(std::move(partTitle), flow));
       }
       first = last + 1;
     }
-    if (chapters.empty()) chapters.push_back({std::move(title), {}});
+    if (chapters.empty()) chapters.push_back({std::move(title), {}, 0});
   }
 
   const ChapterSource& source_;
@@ -222,14 +228,15 @@ class ChapterParser {
 void CheckPages(const ChapterSource& source, std::vector<ChapterText>& chapters,
                 Diagnostics& diagnostics) {
   for (ChapterText& chapter : chapters) {
+    if (chapter.pageCount > static_cast<std::size_t>(book_writer::kMaxPagesPerChapter)) {
+      throw InputError(source.name + ": has " + std::to_string(chapter.pageCount) +
+                       " pages; a chapter holds at most 32767");
+    }
     if (chapter.pages.empty()) {
       diagnostics.Warn(SingleWarning(source.name, 0, 0, WarningKind::kOther,
                                      "has no text; the chapter is one blank page"));
       chapter.pages.emplace_back();
-    }
-    if (chapter.pages.size() > static_cast<std::size_t>(book_writer::kMaxPagesPerChapter)) {
-      throw InputError(source.name + ": has " + std::to_string(chapter.pages.size()) +
-                       " pages; a chapter holds at most 32767");
+      chapter.pageCount = 1;
     }
   }
 }

@@ -11,8 +11,9 @@
 namespace lumeno::publish {
 
 struct ChapterText {
-  std::string title;  // code page 437, up to 54 characters
-  std::vector<book_writer::Page> pages;
+  std::string title;                     // code page 437, up to 54 characters
+  std::vector<book_writer::Page> pages;  // the first 32767
+  std::size_t pageCount = 0;             // pages in the chapter, kept or not
 };
 
 enum class TextFormat { kPlain, kMarkdown };

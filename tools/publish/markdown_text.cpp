@@ -242,7 +242,8 @@ class MarkdownReader {
         Warn(0, 0, "no heading; the chapter is titled \"" + source_.untitledName + "\"");
       }
     }
-    chapters_.push_back({title_, flow_->Pages(false)});
+    ChapterPages::Result pages = flow_->Finish();
+    chapters_.push_back({title_, std::move(pages.pages), pages.count});
   }
 
   void Warn(std::uint32_t line, std::uint32_t column, std::string text) {

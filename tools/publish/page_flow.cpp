@@ -151,36 +151,8 @@ void PageFlow::Blank() {
 }
 
 void PageFlow::PageBreak() {
-  items_.push_back({true, {}});
-}
-
-std::vector<book_writer::Page> PageFlow::Pages(bool keepEmptyPages) {
-  if (!keepEmptyPages) {
-    while (!items_.empty() && (items_.back().pageBreak || items_.back().line.empty())) {
-      items_.pop_back();
-    }
-  }
-  std::vector<book_writer::Page> pages;
-  book_writer::Page page;
-  // Between two page breaks of laid-out text there is always a page, if an empty one.
-  bool owed = keepEmptyPages;
-  const auto close = [&] {
-    if (owed || !page.lines.empty()) pages.push_back(std::exchange(page, {}));
-    owed = false;
-  };
-  for (auto& item : items_) {
-    if (item.pageBreak) {
-      close();
-      owed = keepEmptyPages;
-      continue;
-    }
-    page.lines.push_back(std::move(item.line));
-    owed = false;
-    if (page.lines.size() == static_cast<std::size_t>(book::page_layout::kLineCount)) close();
-  }
-  close();
-  items_.clear();
-  return pages;
+  pages_.PageBreak();
+  atLineStart_ = true;
 }
 
 }  // namespace lumeno::publish

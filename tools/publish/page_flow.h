@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book_writer/book.h"
+#include "publish/chapter_pages.h"
 #include "publish/cp437_text.h"
 #include "publish/diagnostics.h"
 
@@ -32,24 +33,25 @@ class PageFlow {
   void LaidOut(const Cells& line, const std::string& lead = {});
   void Blank();
   void PageBreak();
-  bool AtLineStart() const { return items_.empty() || items_.back().pageBreak; }
+  // Nothing on the page yet, at the start or after a page break.
+  bool AtLineStart() const { return atLineStart_; }
+  // Before any line: the text is laid out already, every page break closes a page, an
+  // empty one too (see ChapterPages).
+  void LayOut() { pages_.LayOut(); }
 
-  // `keepEmptyPages`: laid-out text, where every page break closes a page, empty or not;
-  // otherwise blank lines and page breaks at the end go.
-  std::vector<book_writer::Page> Pages(bool keepEmptyPages);
+  ChapterPages::Result Finish() { return pages_.Finish(); }
 
  private:
-  struct Item {
-    bool pageBreak = false;
-    std::string line;
-  };
-
-  void Line(std::string text) { items_.push_back({false, std::move(text)}); }
+  void Line(std::string text) {
+    pages_.Line(std::move(text));
+    atLineStart_ = false;
+  }
   void Warn(const Cell& at, WarningKind kind, std::string text, std::string group);
 
   std::string file_;
   Diagnostics& diagnostics_;
-  std::vector<Item> items_;
+  ChapterPages pages_;
+  bool atLineStart_ = true;
 };
 
 }  // namespace lumeno::publish
