@@ -1,6 +1,9 @@
 #include "publish/chapter_text.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "book/record_layout.h"
@@ -54,6 +57,102 @@ ChapterText Chapter(std::string title, PageFlow& flow) {
   return {std::move(title), std::move(pages.pages), pages.count};
 }
 
+// A piece of a line between form feeds, or a form feed.
+struct Piece {
+  std::string_view text;
+  std::uint32_t line = 0;
+  std::uint32_t firstColumn = 1;  // in characters
+  bool pageBreak = false;
+  bool endsLine = false;  // the line's last piece
+};
+
+// Every piece of `body` in order, its first line numbered `firstLine`; empty pieces are no
+// lines.
+template <typename Visit>
+void ForEachPiece(std::string_view body, std::uint32_t firstLine, Visit&& visit) {
+  std::uint32_t line = firstLine;
+  for (std::size_t start = 0; start <= body.size() && !body.empty(); ++line) {
+    const std::size_t newline = std::min(body.find('\n', start), body.size());
+    std::string_view raw = body.substr(start, newline - start);
+    start = newline + 1;
+    if (raw.ends_with('\r')) raw.remove_suffix(1);
+    std::size_t from = 0;
+    std::uint32_t column = 1;
+    for (;;) {
+      const std::size_t feed = raw.find('\f', from);
+      const bool hasFeed = feed != std::string_view::npos;
+      const std::string_view piece = raw.substr(from, hasFeed ? feed - from : raw.npos);
+      if (!piece.empty() || (!hasFeed && from == 0))
+        visit(Piece{piece, line, column, false, !hasFeed});
+      if (!hasFeed) break;
+      visit(Piece{{}, line, 0, true, false});
+      column += static_cast<std::uint32_t>(DecodeUtf8Leniently(piece).size()) + 1;
+      from = feed + 1;
+    }
+  }
+}
+
+LineShape ShapeOf(const Piece& piece) {
+  return piece.pageBreak ? LineShape{} : MeasureLine(DecodeUtf8Leniently(piece.text));
+}
+
+// The text's chapters: one page flow, or with --split one for each part between form feeds
+// that holds text, the first titled as the file, the others by their first line where it
+// fits.
+class Parts : public LayoutTarget {
+ public:
+  Parts(const ChapterSource& source, Diagnostics& diagnostics, std::string title,
+        std::vector<ChapterText>& chapters)
+      : source_(source),
+        diagnostics_(diagnostics),
+        title_(std::move(title)),
+        chapters_(chapters),
+        flow_(std::make_unique<PageFlow>(source.name, diagnostics)) {}
+
+  PageFlow& Flow() override { return *flow_; }
+  void PageBreak() override {
+    if (source_.splitLevel == 0) {
+      flow_->PageBreak();
+      return;
+    }
+    Finish();
+    ++part_;
+    flow_ = std::make_unique<PageFlow>(source_.name, diagnostics_);
+  }
+
+  // The first lines of the parts to come, seen before their lines are laid out.
+  std::map<std::size_t, std::string>& titles() { return titles_; }
+
+  void Finish() {
+    ChapterText chapter = Chapter(std::string(), *flow_);
+    const bool first = part_ == 0 || source_.splitLevel == 0;
+    if (chapter.pageCount == 0 && !(first && chapters_.empty())) return;
+    if (chapters_.empty()) {
+      chapter.title = title_;
+    } else {
+      const auto named = titles_.find(part_);
+      chapter.title =
+          named != titles_.end() && named->second.size() <= kTitleWidth
+              ? named->second
+              : (title_ + " (" + std::to_string(chapters_.size() + 1) + ")").substr(0, kTitleWidth);
+    }
+    titles_.erase(part_);
+    if (chapters_.size() >= static_cast<std::size_t>(book_writer::kMaxNumberedChapters)) {
+      throw InputError(source_.name + ": makes more than 32767 chapters");
+    }
+    chapters_.push_back(std::move(chapter));
+  }
+
+ private:
+  const ChapterSource& source_;
+  Diagnostics& diagnostics_;
+  std::string title_;
+  std::vector<ChapterText>& chapters_;
+  std::unique_ptr<PageFlow> flow_;
+  std::size_t part_ = 0;
+  std::map<std::size_t, std::string> titles_;  // the first lines of parts to come
+};
+
 class ChapterParser {
  public:
   ChapterParser(const ChapterSource& source, Diagnostics& diagnostics)
@@ -63,49 +162,91 @@ class ChapterParser {
     if (contents.starts_with("\xEF\xBB\xBF")) contents.remove_prefix(3);
     if (contents.ends_with('\n')) contents.remove_suffix(1);
 
+    // The title line, the layout line and the blank lines after them; the body follows.
     bool titled = false;
-    bool afterTitle = false;
     std::string title;
     std::size_t start = 0;
     while (start <= contents.size() && !contents.empty()) {
       const std::size_t newline = std::min(contents.find('\n', start), contents.size());
       std::string_view raw = contents.substr(start, newline - start);
-      start = newline + 1;
-      ++line_;
       if (raw.ends_with('\r')) raw.remove_suffix(1);
-
-      if (line_ == 1 && raw.starts_with(kTitlePrefix)) {
-        title = Title(raw.substr(kTitlePrefix.size()));
+      const bool titleLine = line_ == 0 && raw.starts_with(kTitlePrefix);
+      const bool layoutLine = line_ == 1 && titled && raw == kFixedLayoutLine;
+      if (!titleLine && !layoutLine && (!titled || fixed_ || !IsBlankText(raw))) break;
+      ++line_;
+      if (titleLine) {
+        title_ = Title(raw.substr(kTitlePrefix.size()));
         titled = true;
-        afterTitle = true;
-        continue;
       }
-      if (line_ == 2 && titled && raw == kFixedLayoutLine) {
+      if (layoutLine) {
         fixed_ = true;
         fixedFlow_.LayOut();
-        continue;
       }
-      if (fixed_) {
-        FixedLine(raw);
-        continue;
-      }
-      if (afterTitle && IsBlankText(raw)) continue;
-      afterTitle = false;
-      AddLine(raw);
+      start = newline + 1;
     }
+    title = titled ? title_ : UntitledTitle();
+    const std::string_view body = start <= contents.size() ? contents.substr(start) : "";
+    const auto firstLine = static_cast<std::uint32_t>(line_ + 1);
 
-    if (!titled) title = UntitledTitle();
     std::vector<ChapterText> chapters;
     if (fixed_) {
+      for (std::size_t at = 0; at <= body.size() && !body.empty();) {
+        const std::size_t newline = std::min(body.find('\n', at), body.size());
+        std::string_view raw = body.substr(at, newline - at);
+        if (raw.ends_with('\r')) raw.remove_suffix(1);
+        ++line_;
+        FixedLine(raw);
+        at = newline + 1;
+      }
       chapters.push_back(Chapter(std::move(title), fixedFlow_));
-    } else if (source_.splitLevel > 0) {
-      Split(std::move(title), chapters);
-    } else {
-      const PlainText text(lines_);
-      PageFlow flow(source_.name, diagnostics_);
-      text.Flow(0, lines_.size(), flow);
-      chapters.push_back(Chapter(std::move(title), flow));
+      return chapters;
     }
+
+    // Two passes that count, then the one that lays the text out.
+    MarginCount margin;
+    ForEachPiece(body, firstLine, [&](const Piece& piece) { margin.Add(ShapeOf(piece)); });
+    TextFacts facts = margin.Facts();
+    if (facts.hardWrapped) {
+      IndentCount indents;
+      std::optional<LineShape> previous;
+      ForEachPiece(body, firstLine, [&](const Piece& piece) {
+        LineShape shape = ShapeOf(piece);
+        if (previous) {
+          Settle(*previous, &shape, facts);
+          indents.Add(*previous);
+        }
+        previous = shape;
+      });
+      if (previous) {
+        Settle(*previous, nullptr, facts);
+        indents.Add(*previous);
+      }
+      facts.commonIndent = indents.CommonIndent();
+    }
+
+    Parts parts(source_, diagnostics_, std::move(title), chapters);
+    PlainTextLayout layout(facts, parts);
+    std::size_t part = 0;
+    bool titleOwed = false;  // with --split, the part's first line titles it
+    ForEachPiece(body, firstLine, [&](const Piece& piece) {
+      if (piece.pageBreak) {
+        layout.PageBreak();
+        ++part;
+        titleOwed = true;
+        return;
+      }
+      TextLine line = Read(piece);
+      if (titleOwed && source_.splitLevel > 0) {
+        const Cells text = Trimmed(line.cells);
+        if (!text.empty()) {
+          parts.titles()[part] = CellBytes(text);
+          titleOwed = false;
+        }
+      }
+      layout.Add(std::move(line));
+    });
+    layout.Finish();
+    parts.Finish();
     return chapters;
   }
 
@@ -146,36 +287,22 @@ class ChapterParser {
     return CellBytes(cells);
   }
 
-  // A line that holds form feeds: the pieces between them are lines of their own, and
-  // empty pieces are no blank lines.
-  void AddLine(std::string_view raw) {
-    std::size_t start = 0;
-    std::uint32_t firstColumn = 1;  // of the piece, in characters
-    for (;;) {
-      const std::size_t feed = raw.find('\f', start);
-      std::string_view piece = raw.substr(start, feed - start);
-      const bool hasFeed = feed != std::string_view::npos;
-      if (!piece.empty() || (!hasFeed && start == 0)) {
-        TextLine line;
-        const std::u32string text = DecodeUtf8Leniently(piece);
-        line.shape = MeasureLine(text);
-        if (!hasFeed) {
-          const std::size_t end = piece.find_last_not_of(" \t");
-          if (end != std::string_view::npos) piece = piece.substr(0, end + 1);
-          line.hyphenated = piece.ends_with(kLineEndHyphen) && piece.size() > kLineEndHyphen.size();
-          if (line.hyphenated) piece.remove_suffix(kLineEndHyphen.size());
-        }
-        line.cells = Aligned(Convert(piece, firstColumn), VisualColumns(text), firstColumn);
-        lines_.push_back(std::move(line));
-        firstColumn += static_cast<std::uint32_t>(text.size());
-      }
-      if (!hasFeed) break;
-      ++firstColumn;
-      TextLine pageBreak;
-      pageBreak.pageBreak = true;
-      lines_.push_back(std::move(pageBreak));
-      start = feed + 1;
+  // A piece converted, measured as written, its line-end hyphen left off.
+  TextLine Read(const Piece& piece) {
+    line_ = piece.line;
+    std::string_view text = piece.text;
+    const std::u32string written = DecodeUtf8Leniently(text);
+    TextLine line;
+    line.shape = MeasureLine(written);
+    if (piece.endsLine) {
+      const std::size_t end = text.find_last_not_of(" \t");
+      if (end != std::string_view::npos) text = text.substr(0, end + 1);
+      line.hyphenated = text.ends_with(kLineEndHyphen) && text.size() > kLineEndHyphen.size();
+      if (line.hyphenated) text.remove_suffix(kLineEndHyphen.size());
     }
+    line.cells =
+        Aligned(Convert(text, piece.firstColumn), VisualColumns(written), piece.firstColumn);
+    return line;
   }
 
   void FixedLine(std::string_view raw) {
@@ -186,39 +313,9 @@ class ChapterParser {
     fixedFlow_.LaidOut(ExpandTabs(Convert(raw, 1)));
   }
 
-  // A chapter for each part between form feeds that holds any text; the first is titled as
-  // the file, the others by their first line where it fits.
-  void Split(std::string title, std::vector<ChapterText>& chapters) {
-    const PlainText text(lines_);
-    std::size_t first = 0;
-    while (first < lines_.size()) {
-      std::size_t last = first;
-      while (last < lines_.size() && !lines_[last].pageBreak) ++last;
-      const auto filled =
-          std::find_if(lines_.begin() + static_cast<std::ptrdiff_t>(first),
-                       lines_.begin() + static_cast<std::ptrdiff_t>(last),
-                       [](const TextLine& line) { return !Trimmed(line.cells).empty(); });
-      if (filled != lines_.begin() + static_cast<std::ptrdiff_t>(last)) {
-        PageFlow flow(source_.name, diagnostics_);
-        text.Flow(first, last, flow);
-        std::string partTitle = title;
-        if (!chapters.empty()) {
-          const std::string firstLine = CellBytes(Trimmed(filled->cells));
-          partTitle = firstLine.size() <= kTitleWidth
-                          ? firstLine
-                          : (title + " (" + std::to_string(chapters.size() + 1) + ")")
-                                .substr(0, kTitleWidth);
-        }
-        chapters.push_back(Chapter(std::move(partTitle), flow));
-      }
-      first = last + 1;
-    }
-    if (chapters.empty()) chapters.push_back({std::move(title), {}, 0});
-  }
-
   const ChapterSource& source_;
   Diagnostics& diagnostics_;
-  std::vector<TextLine> lines_;
+  std::string title_;
   PageFlow fixedFlow_{source_.name, diagnostics_};
   std::size_t line_ = 0;
   bool fixed_ = false;

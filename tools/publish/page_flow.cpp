@@ -43,62 +43,75 @@ void PageFlow::Warn(const Cell& at, WarningKind kind, std::string text, std::str
 
 void PageFlow::Paragraph(const std::vector<Word>& words, const std::string& firstLead,
                          const std::string& lead) {
-  std::string current;
-  bool empty = true;  // nothing but the lead in `current`
-  bool first = true;
-  const auto start = [&] {
-    current = (first ? firstLead : lead).substr(0, kMaxIndent);
-    first = false;
-    empty = true;
-  };
-  const auto flush = [&] {
-    if (!empty) Line(std::exchange(current, {}));
-    start();
-  };
-  // Cells [from, to) of `word` as a word of their own, or `glued` to the one before.
-  const auto place = [&](const Cells& word, std::size_t from, std::size_t to, bool glued) {
-    const std::size_t length = to - from;
-    const std::size_t gap = glued ? 0 : 1;
-    if (!empty && current.size() + gap + length <= kWidth) {
-      if (!glued) current += ' ';
-      current += Bytes(word, from, to);
-      return;
-    }
-    if (!empty) flush();
-    if (length > kWidth - current.size()) {
-      Warn(word[from + kWidth - current.size()], WarningKind::kWordBroken,
-           "a word of " + std::to_string(length) + " characters is broken across lines",
-           "word broken");
-      while (to - from > kWidth - current.size()) {
-        const std::size_t cut = BreakPoint(word, from, kWidth - current.size());
-        current += Bytes(word, from, cut);
-        empty = false;
-        flush();
-        from = cut;
-      }
-    }
-    current += Bytes(word, from, to);
-    empty = false;
-  };
-  start();
-  for (const Word& word : words) {
-    if (word.lineBreakBefore && !empty) flush();
-    const Cells& cells = word.cells;
-    if (cells.empty()) continue;
-    // Words joined by no-break spaces go apart after one when together they fit no line.
-    const std::size_t room = kWidth - std::min(kWidth, std::max(firstLead.size(), lead.size()));
-    if (cells.size() > room) {
-      std::size_t from = 0;
-      for (std::size_t k = 0; k < cells.size(); ++k) {
-        if (cells[k].byte != kNoBreakSpace && k + 1 < cells.size()) continue;
-        place(cells, from, k + 1, from > 0);
-        from = k + 1;
-      }
-      continue;
-    }
-    place(cells, 0, cells.size(), false);
+  BeginParagraph(firstLead, lead);
+  for (const Word& word : words) AddWord(word.cells, word.lineBreakBefore);
+  EndParagraph();
+}
+
+void PageFlow::BeginParagraph(std::string firstLead, std::string lead) {
+  firstLead_ = std::move(firstLead);
+  lead_ = std::move(lead);
+  firstLine_ = true;
+  StartLine();
+}
+
+void PageFlow::StartLine() {
+  current_ = (firstLine_ ? firstLead_ : lead_).substr(0, kMaxIndent);
+  firstLine_ = false;
+  empty_ = true;
+}
+
+void PageFlow::FlushLine() {
+  if (!empty_) Line(std::exchange(current_, {}));
+  StartLine();
+}
+
+// Cells [from, to) of `word` as a word of their own, or `glued` to the one before.
+void PageFlow::Place(const Cells& word, std::size_t from, std::size_t to, bool glued) {
+  const std::size_t length = to - from;
+  const std::size_t gap = glued ? 0 : 1;
+  if (!empty_ && current_.size() + gap + length <= kWidth) {
+    if (!glued) current_ += ' ';
+    current_ += Bytes(word, from, to);
+    return;
   }
-  if (!empty) Line(std::move(current));
+  if (!empty_) FlushLine();
+  if (length > kWidth - current_.size()) {
+    Warn(word[from + kWidth - current_.size()], WarningKind::kWordBroken,
+         "a word of " + std::to_string(length) + " characters is broken across lines",
+         "word broken");
+    while (to - from > kWidth - current_.size()) {
+      const std::size_t cut = BreakPoint(word, from, kWidth - current_.size());
+      current_ += Bytes(word, from, cut);
+      empty_ = false;
+      FlushLine();
+      from = cut;
+    }
+  }
+  current_ += Bytes(word, from, to);
+  empty_ = false;
+}
+
+void PageFlow::AddWord(const Cells& cells, bool lineBreakBefore) {
+  if (lineBreakBefore && !empty_) FlushLine();
+  if (cells.empty()) return;
+  // Words joined by no-break spaces go apart after one when together they fit no line.
+  const std::size_t room = kWidth - std::min(kWidth, std::max(firstLead_.size(), lead_.size()));
+  if (cells.size() > room) {
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      if (cells[k].byte != kNoBreakSpace && k + 1 < cells.size()) continue;
+      Place(cells, from, k + 1, from > 0);
+      from = k + 1;
+    }
+    return;
+  }
+  Place(cells, 0, cells.size(), false);
+}
+
+void PageFlow::EndParagraph() {
+  if (!empty_) Line(std::exchange(current_, {}));
+  empty_ = true;
 }
 
 void PageFlow::LaidOut(const Cells& cells, const std::string& lead) {

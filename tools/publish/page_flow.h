@@ -28,6 +28,10 @@ class PageFlow {
   // bullet), the others after `lead`. A word wider than its line is broken, with a warning.
   void Paragraph(const std::vector<Word>& words, const std::string& firstLead,
                  const std::string& lead);
+  // The same, word by word: a paragraph of any length costs its line being filled.
+  void BeginParagraph(std::string firstLead, std::string lead);
+  void AddWord(const Cells& word, bool lineBreakBefore = false);
+  void EndParagraph();
   // A line as it is, after `lead`; wider than the page, it goes on in lines indented like
   // it, with a warning.
   void LaidOut(const Cells& line, const std::string& lead = {});
@@ -47,11 +51,20 @@ class PageFlow {
     atLineStart_ = false;
   }
   void Warn(const Cell& at, WarningKind kind, std::string text, std::string group);
+  void StartLine();
+  void FlushLine();
+  void Place(const Cells& word, std::size_t from, std::size_t to, bool glued);
 
   std::string file_;
   Diagnostics& diagnostics_;
   ChapterPages pages_;
   bool atLineStart_ = true;
+  // The paragraph being filled.
+  std::string firstLead_;
+  std::string lead_;
+  std::string current_;
+  bool empty_ = true;  // nothing but the lead in `current_`
+  bool firstLine_ = true;
 };
 
 }  // namespace lumeno::publish

@@ -1,13 +1,11 @@
 #include "publish/plain_text.h"
 
-#include <algorithm>
-#include <map>
-#include <string_view>
-
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <string_view>
 
 #include "book/record_layout.h"
 
@@ -215,160 +213,199 @@ Cells Aligned(const Cells& cells, const std::vector<std::uint32_t>& visual,
   return out;
 }
 
-PlainText::PlainText(const std::vector<TextLine>& lines) : lines_(lines) {
-  shapes_.reserve(lines.size());
-  std::vector<std::size_t> ends;
-  for (const TextLine& line : lines) {
-    Shape shape = line.pageBreak ? Shape{} : line.shape;
-    if (shape.words >= 2 && !shape.laidOut) ends.push_back(shape.end);
-    shapes_.push_back(shape);
-  }
+void MarginCount::Add(const LineShape& shape) {
+  if (shape.words < 2 || shape.laidOut) return;
+  ++ends_[std::min(shape.end, kLongest)];
+  ++lines_;
+}
 
-  // The margin: the end that nine lines of prose in ten do not pass.
-  if (ends.size() >= 3) {
-    const std::size_t at = ends.size() * 9 / 10;
-    std::nth_element(ends.begin(), ends.begin() + static_cast<std::ptrdiff_t>(at), ends.end());
-    margin_ = ends[at];
+// The margin: the end that nine lines of prose in ten do not pass.
+TextFacts MarginCount::Facts() const {
+  TextFacts facts;
+  if (lines_ < 3) return facts;
+  const std::size_t rank = lines_ * 9 / 10;
+  std::size_t below = 0;
+  for (std::size_t end = 0; end <= kLongest; ++end) {
+    below += ends_[end];
+    if (below > rank) {
+      facts.margin = end;
+      break;
+    }
   }
-  hardWrapped_ = margin_ > kWidth && margin_ <= kWidestWrap;
+  facts.hardWrapped = facts.margin > kWidth && facts.margin <= kWidestWrap;
+  return facts;
+}
 
-  for (std::size_t k = 0; k < shapes_.size(); ++k) {
-    Shape& shape = shapes_[k];
-    // A word set apart at the start, with the next line indented to the text after it, is
-    // a tagged paragraph: the word is its marker.
-    const Shape* next = k + 1 < shapes_.size() ? &shapes_[k + 1] : nullptr;
-    if (!shape.listItem && shape.firstGapWide && !shape.laterGapWide && next != nullptr &&
-        !next->blank && next->indent == shape.secondStart && next->indent > shape.indent) {
-      shape.listItem = true;
-      shape.textStart = shape.secondStart;
-      shape.wideGap = false;
-    }
-    // Gaps inside a line that ends at the margin and has gaps of one width are justification.
-    const bool justified = hardWrapped_ && shape.end >= margin_ && !shape.unequalGaps;
-    if (shape.wideGap && !justified) shape.laidOut = true;
+void Settle(LineShape& shape, const LineShape* next, const TextFacts& facts) {
+  if (shape.blank) return;
+  // A word set apart at the start, with the next line indented to the text after it, is
+  // a tagged paragraph: the word is its marker.
+  if (!shape.listItem && shape.firstGapWide && !shape.laterGapWide && next != nullptr &&
+      !next->blank && next->indent == shape.secondStart && next->indent > shape.indent) {
+    shape.listItem = true;
+    shape.textStart = shape.secondStart;
+    shape.wideGap = false;
   }
+  // Gaps inside a line that ends at the margin and has gaps of one width are justification.
+  const bool justified = facts.hardWrapped && shape.end >= facts.margin && !shape.unequalGaps;
+  if (shape.wideGap && !justified) shape.laidOut = true;
+}
 
-  if (hardWrapped_) {
-    std::map<std::size_t, std::size_t> indents;
-    for (const Shape& shape : shapes_) {
-      if (!shape.blank && !shape.laidOut) ++indents[shape.indent];
-    }
-    // The body's indent: the least that a fifth of the lines of prose have (man's option
-    // descriptions, further in, may be more).
-    std::size_t prose = 0;
-    for (const auto& entry : indents) prose += entry.second;
-    for (const auto& [indent, count] : indents) {
-      if (count * 5 >= prose) {
-        commonIndent_ = indent;
-        break;
-      }
-    }
+void IndentCount::Add(const LineShape& shape) {
+  if (shape.blank || shape.laidOut) return;
+  ++indents_[std::min(shape.indent, kDeepest)];
+  ++lines_;
+}
+
+// The body's indent: the least that a fifth of the lines of prose have (man's option
+// descriptions, further in, may be more).
+std::size_t IndentCount::CommonIndent() const {
+  for (std::size_t indent = 0; indent <= kDeepest; ++indent) {
+    if (indents_[indent] > 0 && indents_[indent] * 5 >= lines_) return indent;
+  }
+  return 0;
+}
+
+void PlainTextLayout::Add(TextLine line) {
+  held_.push_back({std::move(line), false});
+  if (held_.size() >= 2)
+    Settle(held_[held_.size() - 2].line.shape, &held_.back().line.shape, facts_);
+  if (held_.size() == 3) {
+    Held front = std::move(held_.front());
+    held_.erase(held_.begin());
+    Settled(std::move(front), &held_.front().line.shape);
   }
 }
 
-std::size_t PlainText::Shifted(std::size_t indent) const {
-  return indent - std::min(indent, commonIndent_);
+void PlainTextLayout::PageBreak() {
+  Add({});
+  held_.back().pageBreak = true;
 }
 
-bool PlainText::Joins(const Shape& first, const Shape& previous, const Shape& next,
-                      std::size_t continuation) const {
+void PlainTextLayout::Finish() {
+  if (!held_.empty()) Settle(held_.back().line.shape, nullptr, facts_);
+  while (!held_.empty()) {
+    Held front = std::move(held_.front());
+    held_.erase(held_.begin());
+    Settled(std::move(front), held_.empty() ? nullptr : &held_.front().line.shape);
+  }
+  Close();
+}
+
+std::size_t PlainTextLayout::Shifted(std::size_t indent) const {
+  return facts_.hardWrapped ? indent - std::min(indent, facts_.commonIndent) : indent;
+}
+
+bool PlainTextLayout::Joins(const LineShape& previous, const LineShape& next) const {
   if (next.blank || next.laidOut) return false;
-  if (!hardWrapped_) return !next.listItem && previous.indent == 0 && next.indent == 0;
-  if (next.indent != continuation) return false;
+  if (!facts_.hardWrapped) return !next.listItem && previous.indent == 0 && next.indent == 0;
+  if (next.indent != continuation_) return false;
   // The line before ends near the margin: the next word would not have fitted, or it is as
   // full as hand-wrapped lines get.
-  const std::size_t slack = margin_ / 4;
-  if (previous.end > margin_ + margin_ / 10) return false;
-  const bool full = previous.end + slack >= margin_ || previous.end + 1 + next.firstWord > margin_;
+  const std::size_t margin = facts_.margin;
+  if (previous.end > margin + margin / 10) return false;
+  const bool full =
+      previous.end + margin / 4 >= margin || previous.end + 1 + next.firstWord > margin;
   // A list marker after a full line is a wrapped "(1)" of the sentence, unless the
   // paragraph is an item of a list whose markers, alike, stand at this indent.
-  if (next.listItem && (!full || (first.listItem && first.indent == next.indent &&
-                                  first.markerStyle == next.markerStyle))) {
+  if (next.listItem && (!full || (first_.listItem && first_.indent == next.indent &&
+                                  first_.markerStyle == next.markerStyle))) {
     return false;
   }
   return full;
 }
 
-void PlainText::Flow(std::size_t first, std::size_t last, PageFlow& flow) const {
-  std::size_t i = first;
-  while (i < last) {
-    const Shape& shape = shapes_[i];
-    if (lines_[i].pageBreak) {
-      flow.PageBreak();
-      ++i;
-    } else if (shape.blank) {
-      flow.Blank();
-      ++i;
-    } else if (shape.laidOut) {
-      const Cells& line = lines_[i].cells;
-      const std::size_t leading = static_cast<std::size_t>(
-          std::find_if_not(line.begin(), line.end(), IsBlank) - line.begin());
-      const std::size_t drop = std::min(leading, shape.indent - Shifted(shape.indent));
-      Cells cells(line.begin() + static_cast<std::ptrdiff_t>(drop), line.end());
-      if (lines_[i].hyphenated) {
-        Cell hyphen = cells.back();
-        hyphen.byte = '-';
-        cells.push_back(hyphen);
-      }
-      flow.LaidOut(cells);
-      ++i;
-    } else {
-      // The second line fixes the continuation's indent; a list item's lines hang under
-      // its text or stand under its marker.
-      std::size_t j = i + 1;
-      if (j < last) {
-        std::size_t continuation = hardWrapped_ ? shapes_[j].indent : 0;
-        if (shape.listItem && continuation != shape.indent) continuation = shape.textStart;
-        while (j < last && Joins(shape, shapes_[j - 1], shapes_[j], continuation)) ++j;
-      }
-      Paragraph(i, j, flow);
-      i = j;
+void PlainTextLayout::Settled(Held item, const LineShape* next) {
+  const LineShape& shape = item.line.shape;
+  if (item.pageBreak) {
+    Close();
+    target_.PageBreak();
+  } else if (shape.blank) {
+    Close();
+    target_.Flow().Blank();
+  } else if (shape.laidOut) {
+    Close();
+    Cells& line = item.line.cells;
+    const std::size_t leading = static_cast<std::size_t>(
+        std::find_if_not(line.begin(), line.end(), IsBlank) - line.begin());
+    line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                leading, shape.indent - Shifted(shape.indent))));
+    if (item.line.hyphenated && !line.empty()) {
+      Cell hyphen = line.back();
+      hyphen.byte = '-';
+      line.push_back(hyphen);
     }
+    target_.Flow().LaidOut(line);
+  } else if (open_ && Joins(previous_, shape)) {
+    Words(item.line, 0);
+    previous_ = shape;
+  } else {
+    Close();
+    Open(item.line, next);
   }
 }
 
-void PlainText::Paragraph(std::size_t first, std::size_t last, PageFlow& flow) const {
-  const Shape& shape = shapes_[first];
+void PlainTextLayout::Open(const TextLine& line, const LineShape* next) {
+  const LineShape& shape = line.shape;
+  open_ = true;
+  first_ = shape;
+  previous_ = shape;
+  // The second line fixes the continuation's indent; a list item's lines hang under its
+  // text or stand under its marker.
+  continuation_ = facts_.hardWrapped && next != nullptr ? next->indent : 0;
+  if (shape.listItem && continuation_ != shape.indent) continuation_ = shape.textStart;
+  const bool second = next != nullptr && Joins(shape, *next);
+  const std::size_t indent =
+      shape.listItem ? shape.textStart : (second ? next->indent : shape.indent);
+
   std::string firstLead(Shifted(shape.indent), ' ');
   std::size_t markerEnd = 0;  // a list item's marker and its blanks lead its first line
   if (shape.listItem) {
-    const Cells& cells = lines_[first].cells;
+    const Cells& cells = line.cells;
     const std::size_t from = static_cast<std::size_t>(
         std::find_if_not(cells.begin(), cells.end(), IsBlank) - cells.begin());
     markerEnd = std::min(cells.size(), from + shape.textStart - shape.indent);
     for (std::size_t k = from; k < markerEnd; ++k) firstLead += static_cast<char>(cells[k].byte);
   }
-  std::vector<Word> words;
-  bool joinNext = false;  // the last word ended in a line-end hyphen
-  for (std::size_t k = first; k < last; ++k) {
-    const Cells& cells = lines_[k].cells;
-    std::size_t start = k == first ? markerEnd : 0;
-    while (start < cells.size()) {
-      while (start < cells.size() && IsBlank(cells[start])) ++start;
-      std::size_t end = start;
-      while (end < cells.size() && !IsBlank(cells[end])) ++end;
-      if (end > start) {
-        const auto from = cells.begin() + static_cast<std::ptrdiff_t>(start);
-        const auto to = cells.begin() + static_cast<std::ptrdiff_t>(end);
-        if (joinNext && !words.empty()) {
-          words.back().cells.insert(words.back().cells.end(), from, to);
-        } else {
-          words.push_back({Cells(from, to), false});
-        }
-        joinNext = false;
-      }
-      start = end;
+  target_.Flow().BeginParagraph(std::move(firstLead), std::string(Shifted(indent), ' '));
+  Words(line, markerEnd);
+}
+
+void PlainTextLayout::Words(const TextLine& line, std::size_t from) {
+  const Cells& cells = line.cells;
+  std::size_t start = from;
+  while (start < cells.size()) {
+    while (start < cells.size() && IsBlank(cells[start])) ++start;
+    std::size_t end = start;
+    while (end < cells.size() && !IsBlank(cells[end])) ++end;
+    if (end == start) break;
+    Cells word = std::move(joined_);
+    joined_.clear();
+    word.insert(word.end(), cells.begin() + static_cast<std::ptrdiff_t>(start),
+                cells.begin() + static_cast<std::ptrdiff_t>(end));
+    // The word before a line-end hyphen waits for the rest of it on the next line.
+    const bool last = std::find_if_not(cells.begin() + static_cast<std::ptrdiff_t>(end),
+                                       cells.end(), IsBlank) == cells.end();
+    if (last && line.hyphenated) {
+      joined_ = std::move(word);
+    } else {
+      target_.Flow().AddWord(word);
     }
-    joinNext = lines_[k].hyphenated;
+    start = end;
   }
-  if (joinNext && !words.empty()) {
-    Cell hyphen = words.back().cells.back();
+}
+
+void PlainTextLayout::Close() {
+  if (!open_) return;
+  if (!joined_.empty()) {
+    Cell hyphen = joined_.back();
     hyphen.byte = '-';
-    words.back().cells.push_back(hyphen);
+    joined_.push_back(hyphen);
+    target_.Flow().AddWord(joined_);
+    joined_.clear();
   }
-  std::size_t indent = shape.listItem ? shape.textStart : shape.indent;
-  if (last - first > 1 && !shape.listItem) indent = shapes_[first + 1].indent;
-  flow.Paragraph(words, firstLead, std::string(Shifted(indent), ' '));
+  target_.Flow().EndParagraph();
+  open_ = false;
 }
 
 }  // namespace lumeno::publish

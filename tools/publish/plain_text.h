@@ -46,16 +46,62 @@ Cells Aligned(const Cells& cells, const std::vector<std::uint32_t>& visual,
 struct TextLine {
   Cells cells;              // converted, tabs expanded, trailing blanks dropped
   LineShape shape;          // of the line as written
-  bool pageBreak = false;   // a form feed, with no cells
   bool hyphenated = false;  // ended in a hyphen (U+2010) that was left off, to join the word
 };
 
-// A text is hard-wrapped when most of its lines end near one right margin wider than the
+// What the whole text's shape says, found in passes over its lines before any of them is
+// laid out, each pass keeping counts only.
+struct TextFacts {
+  std::size_t margin = 0;  // 0 when too few lines say
+  bool hardWrapped = false;
+  std::size_t commonIndent = 0;
+};
+
+// First pass: every line's shape.
+class MarginCount {
+ public:
+  void Add(const LineShape& shape);
+  TextFacts Facts() const;
+
+ private:
+  static constexpr std::size_t kLongest = 1024;  // ends past it count as this
+  std::vector<std::size_t> ends_ = std::vector<std::size_t>(kLongest + 1, 0);
+  std::size_t lines_ = 0;
+};
+
+// A line's shape made final once the next line's shape (none at the end; a blank one
+// before a page break) and the margin are known: a tagged paragraph's first line,
+// justification.
+void Settle(LineShape& shape, const LineShape* next, const TextFacts& facts);
+
+// Second pass, of a hard-wrapped text: every line's settled shape.
+class IndentCount {
+ public:
+  void Add(const LineShape& shape);
+  std::size_t CommonIndent() const;
+
+ private:
+  static constexpr std::size_t kDeepest = 1024;
+  std::vector<std::size_t> indents_ = std::vector<std::size_t>(kDeepest + 1, 0);
+  std::size_t lines_ = 0;
+};
+
+// Where the laid-out text goes: the page flow of the part being made, and what a page
+// break does (starts a page, or with --split a chapter).
+class LayoutTarget {
+ public:
+  virtual PageFlow& Flow() = 0;
+  virtual void PageBreak() = 0;
+
+ protected:
+  ~LayoutTarget() = default;
+};
+
+// A text hard-wrapped when most of its lines end near one right margin wider than the
 // page (65-80 columns, say). Then:
 //  - a paragraph is lines of one indent, each ending near the margin but the last (the
 //    first line may have an indent of its own, a list item its marker); it reflows;
-//  - the indent that most lines of prose share is taken off every line, the indent beyond
-//    it kept;
+//  - the indent that the prose shares is taken off every line, the indent beyond it kept;
 //  - a hyphen that `man` put at a line end joins its word again.
 // Otherwise the lines that start at the first column make paragraphs, and every other line
 // stays a line of its own.
@@ -63,29 +109,37 @@ struct TextLine {
 // signs, or has a gap of blanks inside that is not a sentence's end nor justification; a
 // list item ("- ", "* ", "1. ", "a) ") starts a paragraph, unless in a wrapped text it
 // follows a full line at the paragraph's indent, as a wrapped "(1)" of a sentence does.
-class PlainText {
+// Lines come one by one and go out two lines later, once the lines after them say how they
+// join: a text of any length costs a few of its lines.
+class PlainTextLayout {
  public:
-  explicit PlainText(const std::vector<TextLine>& lines);
+  PlainTextLayout(const TextFacts& facts, LayoutTarget& target) : facts_(facts), target_(target) {}
 
-  // Lines [first, last) into `flow`.
-  void Flow(std::size_t first, std::size_t last, PageFlow& flow) const;
-
-  std::size_t margin() const { return margin_; }
-  bool hardWrapped() const { return hardWrapped_; }
+  void Add(TextLine line);
+  void PageBreak();
+  void Finish();  // the lines still held go out
 
  private:
-  using Shape = LineShape;
+  struct Held {
+    TextLine line;
+    bool pageBreak = false;
+  };
 
-  bool Joins(const Shape& first, const Shape& previous, const Shape& next,
-             std::size_t continuation) const;
+  void Settled(Held item, const LineShape* next);
+  bool Joins(const LineShape& previous, const LineShape& next) const;
   std::size_t Shifted(std::size_t indent) const;
-  void Paragraph(std::size_t first, std::size_t last, PageFlow& flow) const;
+  void Open(const TextLine& line, const LineShape* next);
+  void Words(const TextLine& line, std::size_t from);
+  void Close();
 
-  const std::vector<TextLine>& lines_;
-  std::vector<Shape> shapes_;
-  std::size_t margin_ = 0;
-  bool hardWrapped_ = false;
-  std::size_t commonIndent_ = 0;
+  TextFacts facts_;
+  LayoutTarget& target_;
+  std::vector<Held> held_;  // at most two, the last not settled yet
+  bool open_ = false;       // a paragraph is being filled
+  LineShape first_;         // of the open paragraph
+  LineShape previous_;      // its last line
+  std::size_t continuation_ = 0;
+  Cells joined_;  // the word before a line-end hyphen, waiting for the rest of it
 };
 
 }  // namespace lumeno::publish
