@@ -16,6 +16,7 @@
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
 #include "core/build_constants.h"
+#include "core/version.h"
 #include "publish/base_dir.h"
 #include "publish/book_project.h"
 #include "publish/chapter_text.h"
@@ -34,10 +35,6 @@
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
 #include "publish/viewer_features.h"
-
-#ifndef LUMENO_VERSION
-#define LUMENO_VERSION "0"
-#endif
 
 namespace lumeno::publish {
 namespace {
@@ -383,7 +380,7 @@ int PublishMain(const std::vector<std::string>& args, std::istream& in, std::ost
       return 0;
     }
     if (options.version) {
-      out << "lumeno-publish " << LUMENO_VERSION << "\n";
+      out << "lumeno-publish " << build::kVersion << "\n";
       return 0;
     }
     if (options.inspect) return Inspect(*options.inspect, out, err, base);
