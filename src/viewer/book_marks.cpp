@@ -43,9 +43,8 @@ void GoToBookMark(const FeatureView& feature) {
   ShowMark(feature, *state.mark, "At the book mark: ");
 }
 
-void OpenAtBookMark(const FeatureView& feature) {
-  const ReaderState state = LoadReaderState(feature);
-  if (state.mark) ShowMark(feature, *state.mark, "Opened at the book mark: ");
+void OpenAtBookMark(const FeatureView& feature, const ReaderState& kept) {
+  if (kept.mark) ShowMark(feature, *kept.mark, "Opened at the book mark: ");
 }
 
 }  // namespace lumeno::viewer
