@@ -2,12 +2,12 @@
 // message catalogue and the wide-character printf, which bring their code into every book
 // (about 30 KB); this one writes the same line itself and ends the same way. Linked into the
 // static viewer only.
+
 // The C library declares its handler only where assertions are on.
 #undef NDEBUG
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include <unistd.h>
@@ -17,8 +17,9 @@ namespace {
 void Say(std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written <= 0 && errno != EINTR) return;
-    if (written > 0) text.remove_prefix(static_cast<std::size_t>(written));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
   }
 }
 
