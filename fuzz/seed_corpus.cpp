@@ -168,7 +168,9 @@ std::vector<std::string> TerminalInputs() {
   }
   for (const char* answers :
        {"\033[5;1R\033[5;2R", "\033[5;1R\033[5;3R", "x\033[1;1R\033[[A\033[1;1R",
-        "\033[12;80R\033[13;1R", "\033[1;79R\033[1;80R\033[2;1R", "\033[;1R\033[1;2R"}) {
+        "\033[12;80R\033[13;1R", "\033[1;79R\033[1;80R\033[2;1R", "\033[;1R\033[1;2R",
+        "\033]4;255;rgb:eeee/eeee/eeee\033\\\033P>|XTerm(379)\033\\\033[?64;1;2c",
+        "\033P1+r636F6C6F7273=323536;524742=382F382F38\033\\\033P0+r\033\\\033[?1;2c"}) {
     inputs.push_back(std::string(1, kAnswers) + answers);
   }
   std::string text;
@@ -217,15 +219,37 @@ std::vector<std::string> PublishInputs(const std::vector<Bytes>& books, const fs
                    texts[0] + rs + rs + texts[4]);
   const std::string manifest =
       "Lumeno book project\ntitle: Sample Book\ncopyright: (c) 2026 A. Writer\nid: SMPL\n"
-      "special: \"-C\" -C.txt\nchapter: 01.txt\nchapter: 02.txt\nchapter: notes/a.txt\n";
-  inputs.push_back(std::string(1, kProject) + manifest + rs + texts[0] + rs + texts[1] + rs + rs +
-                   "Title: Contents\n\n 1. Arrival\n" + rs + texts[2]);
+      "special: \"-C\" -C.txt\nchapter: 01.txt\nchapter: 02.txt\nchapter: a.txt\n";
+  const std::string files =
+      rs + texts[0] + rs + texts[1] + rs + rs + "Title: Contents\n\n 1. Arrival\n" + rs + texts[2];
+  inputs.push_back(std::string(1, kProject) + manifest + files);
+  // The manifest a link out of the project, a FIFO; the empty parts links to a secret.
+  for (const unsigned flags : {1u << 3, 2u << 3, 1u << 5}) {
+    inputs.push_back(std::string(1, static_cast<char>(kProject | flags << 2)) + manifest + files);
+  }
+  // Manifests that name what the fuzzer plants beside the project's files, and ways out.
+  for (const char* name : {"link.txt", "zero.txt", "fifo.txt", "dir.txt", "up.txt", "../secret.txt",
+                           "notes/a.txt", "/etc/hostname", ".."}) {
+    inputs.push_back(std::string(1, kProject) + "Lumeno book project\nchapter: 01.txt\nchapter: " +
+                     name + "\n" + rs + texts[0]);
+  }
+  inputs.push_back(std::string(1, kProject) + "Lumeno book project\ntitle: \x1b]0;t\x07\x1b[2J" +
+                   std::string(60, 'x') + "\n\x1b[2J: v\nchapter: 01.txt\n" + rs + texts[0]);
   inputs.push_back(std::string(1, kProject) +
                    "Lumeno book project\ntitle: \xc3\xa9\nspecial: \"\\\"\" b\nchapter: 03.txt\n"
                    "chapter: 03.txt\n" +
                    rs + rs + rs + texts[3] + rs + rs + rs + texts[1]);
   for (const Bytes& book : books) {
     inputs.push_back(std::string(1, kExtract) + std::string(book.begin(), book.end()));
+  }
+  // Into a folder holding links or FIFOs under the names to write, or that is a link itself;
+  // with --force and without.
+  for (const unsigned planted : {1u, 2u, 3u}) {
+    for (const unsigned force : {0u, 1u}) {
+      const unsigned flags = planted << 4 | force << 3;
+      inputs.push_back(std::string(1, static_cast<char>(kExtract | flags << 2)) +
+                       std::string(books.front().begin(), books.front().end()));
+    }
   }
   return inputs;
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that Lumeno needs, in two groups:
+# Installs the Debian packages that Lumeno needs, in three groups:
 #   scripts/install-deps.sh --run    building the viewer and the publisher, and running them
 #   scripts/install-deps.sh --test   the above and what the tests, fuzzers and benchmarks need
 #                                    (the default)
+#   scripts/install-deps.sh --ci     what .ci/run needs on its own machine: the fresh Debian
+#                                    root's tools, and the above but the cross build for the
+#                                    sanitizer build and the fuzzers it runs there
 # Idempotent: installs only what is missing.
 set -euo pipefail
 
@@ -21,20 +24,26 @@ test_packages=(
   # Real texts that the publisher's tests and the benchmarks publish.
   jargon-text man-db bash
 )
+ci_packages=(
+  mmdebstrap debian-archive-keyring
+  git mount e2fsprogs
+)
 
 group="${1:---test}"
 case "$group" in
   --run) packages=("${run_packages[@]}") ;;
   --test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  --ci) packages=("${run_packages[@]}" "${test_packages[@]}" "${ci_packages[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh [--run | --test]" >&2
+    echo "usage: scripts/install-deps.sh [--run | --test | --ci]" >&2
     exit 2
     ;;
 esac
 
 # On x86-64 the full build also makes the viewer for ARM64 readers and tests it under
 # emulation: the cross compiler, the emulator, and the arm64 Unicode library (the publisher's)
-# through multiarch. Running the sample needs none of it.
+# through multiarch. Running the sample needs none of it, nor do the builds that CI runs on
+# its own machine (the full build runs in the fresh root, through --test).
 cross_arch=""
 if [ "$group" = --test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
   cross_arch=arm64

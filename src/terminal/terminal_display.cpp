@@ -17,6 +17,13 @@ std::string TooSmallMessage(int cols, int rows) {
          std::to_string(rows);
 }
 
+bool LeavesTooSmallNotice(const KeyInput& key) {
+  const bool plain = key.mods == Modifiers{};
+  if (key.key == Key::Esc) return plain;
+  if (key.key != Key::Char) return false;
+  return (plain && key.ch == 'q') || (key.mods == Modifiers{.ctrl = true} && key.ch == 'c');
+}
+
 TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device, const TerminalProfile& profile,
                                  Charset charset)
     : device_(device),
@@ -30,7 +37,7 @@ TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device, const Termina
   // restore of its Meta setting without the save before it would turn that setting off.
   device_.ArmRestore(leave_, enter);
   TakeSize();
-  if (tooSmall_) device_.Write(writer_.Notice(rows_, cols_, TooSmallMessage(cols_, rows_)));
+  if (tooSmall_) device_.Write(writer_.Notice(rows_, cols_, Notice()));
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -44,6 +51,10 @@ void TerminalDisplay::Leave() {
   device_.UseSavedModes();
 }
 
+std::string TerminalDisplay::Notice() const {
+  return TooSmallMessage(cols_, rows_);
+}
+
 void TerminalDisplay::Show(const CellScreen& cells) {
   cells_ = cells;
   if (active_ && !tooSmall_) Draw();
@@ -53,7 +64,7 @@ void TerminalDisplay::Resize() {
   if (!active_) return;
   TakeSize();
   if (tooSmall_) {
-    device_.Write(writer_.Notice(rows_, cols_, TooSmallMessage(cols_, rows_)));
+    device_.Write(writer_.Notice(rows_, cols_, Notice()));
   } else {
     Draw();
   }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "toolkit/choice_box.h"
+#include "toolkit/input_box.h"
 #include "toolkit/message_box.h"
 #include "toolkit/open_menu.h"
 #include "toolkit/toolkit.h"
@@ -11,26 +13,36 @@
 namespace lumeno::tk {
 namespace {
 
-// Runs `done` when it goes out of scope, also when an exception passes.
-template <typename F>
-class OnLeaving {
+// A modal run open for as long as it lives, also when an exception passes; the run of a
+// box (or the menu), which draws over the form, counts among the boxes open as well.
+// Input that ended counts until the outermost run is left, so that every run around it
+// ends too.
+class OpenRun {
  public:
-  explicit OnLeaving(F done) : done_(std::move(done)) {}
-  OnLeaving(const OnLeaving&) = delete;
-  OnLeaving& operator=(const OnLeaving&) = delete;
-  ~OnLeaving() { done_(); }
+  OpenRun(int& runsOpen, bool& inputEnded, int& boxesOpen, bool box)
+      : runsOpen_(runsOpen), inputEnded_(inputEnded), boxesOpen_(boxesOpen), box_(box ? 1 : 0) {
+    ++runsOpen_;
+    boxesOpen_ += box_;
+  }
+  OpenRun(const OpenRun&) = delete;
+  OpenRun& operator=(const OpenRun&) = delete;
+  ~OpenRun() {
+    boxesOpen_ -= box_;
+    if (--runsOpen_ == 0) inputEnded_ = false;
+  }
 
  private:
-  F done_;
+  int& runsOpen_;
+  bool& inputEnded_;
+  int& boxesOpen_;
+  const int box_;
 };
 
 }  // namespace
 
 bool Toolkit::RunModal(const Overlay& overlay, const EventTaker& take) {
-  ++runsOpen_;
-  const OnLeaving left([this] {
-    if (--runsOpen_ == 0) inputEnded_ = false;
-  });
+  // The form's own run draws nothing over it.
+  const OpenRun run(runsOpen_, inputEnded_, boxesOpen_, static_cast<bool>(overlay));
   while (!inputEnded_) {
     Render(overlay);
     const std::optional<InputEvent> event = backend_.NextEvent();
@@ -49,10 +61,7 @@ void Toolkit::Show(Form& form) {
   pressed_ = nullptr;
   // The form's run is open from its load on, so that input ending in a box the load opens
   // ends the form too.
-  ++runsOpen_;
-  const OnLeaving left([this] {
-    if (--runsOpen_ == 0) inputEnded_ = false;
-  });
+  const OpenRun run(runsOpen_, inputEnded_, boxesOpen_, false);
   try {
     if (form.load) form.load();
     if (inputEnded_) return;
@@ -60,6 +69,7 @@ void Toolkit::Show(Form& form) {
       if (Control* first = form.NextTabStop(false)) form.SetFocus(*first);
     }
     formShown_ = true;
+    if (form.shown) form.shown();
     RunModal({}, [this](const InputEvent& event) {
       Dispatch(event);
       return false;
@@ -72,7 +82,12 @@ void Toolkit::Show(Form& form) {
 bool Toolkit::RunShortcut(const KeyInput& key) {
   MenuItem* const item = form_->menu().ShortcutItem(key);
   if (item == nullptr) return false;
-  if (item->enabled && item->click) item->click();
+  if (!item->enabled) return true;
+  if (item->shortcutClick) {
+    item->shortcutClick();
+  } else if (item->click) {
+    item->click();
+  }
   return true;
 }
 
@@ -99,6 +114,33 @@ std::optional<int> Toolkit::MessageBox(std::string_view text, int buttons, std::
              answer = input.Take(event);
              return answer.has_value();
            });
+  return answer;
+}
+
+std::optional<std::string> Toolkit::InputBox(std::string_view prompt, std::string text,
+                                             int maxLength, std::string_view title) {
+  pressed_ = nullptr;
+  tk::InputBox box(prompt, title, std::move(text), maxLength);
+  std::optional<bool> answer;
+  RunModal([&](CellScreen& screen) { box.Draw(screen, colors_); },
+           [&](const InputEvent& event) {
+             answer = box.Take(event);
+             return answer.has_value();
+           });
+  if (!answer || !*answer) return std::nullopt;
+  return box.text();
+}
+
+std::optional<int> Toolkit::ChoiceBox(std::vector<std::string> items, std::string_view title) {
+  pressed_ = nullptr;
+  tk::ChoiceBox box(std::move(items), title);
+  std::optional<int> answer;
+  RunModal([&](CellScreen& screen) { box.Draw(screen, colors_); },
+           [&](const InputEvent& event) {
+             answer = box.Take(event);
+             return answer.has_value();
+           });
+  if (!answer || *answer < 0) return std::nullopt;
   return answer;
 }
 

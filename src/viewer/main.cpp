@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/program_end.h"
+#include "core/version.h"
 #include "platform/program_path.h"
+#include "platform/reader_files.h"
 #include "terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/book_directories.h"
@@ -25,8 +27,9 @@ constexpr const char* kHelp =
     "  --help      show this help\n"
     "  --version   show the version\n"
     "\n"
-    "Exit status: 0 after the report, 1 when the terminal cannot be used or input\n"
-    "ended, 2 on bad usage, 255 after a fault that nothing caught.\n";
+    "Exit status: 0 after the report, 1 when the terminal cannot be used, stays too\n"
+    "small (Ctrl+C, Esc or q at its notice) or input ended, 2 on bad usage, 255 after\n"
+    "a fault that nothing caught.\n";
 
 const char* ProgramName(const char* argv0) {
   if (argv0 == nullptr || *argv0 == '\0') return "lumeno";
@@ -44,11 +47,14 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("lumeno %s\n", LUMENO_VERSION);
+      std::printf("lumeno %.*s\n", static_cast<int>(lumeno::build::kVersion.size()),
+                  lumeno::build::kVersion.data());
       return 0;
     }
-    std::fprintf(stderr, "%s: takes no arguments but --help or --version\n%s: try --help\n", name,
-                 name);
+    std::fprintf(stderr,
+                 "%s: the only arguments are --help and --version, one at a time\n"
+                 "%s: try --help\n",
+                 name, name);
     return 2;
   }
   std::string error;
@@ -65,7 +71,9 @@ int main(int argc, char** argv) {
         toolkit,
         lumeno::viewer::BookDirectories(
             lumeno::platform::ProgramDirectory(argc > 0 ? argv[0] : nullptr)),
-        ".");
+        ".",
+        lumeno::viewer::ReaderSetup{.features = lumeno::viewer::OwnFeatures(),
+                                    .stateFolder = lumeno::platform::ReaderStateFolder()});
     toolkit.Show(viewer.form);
   } catch (const lumeno::ProgramEnd& end) {
     exitCode = end.exitCode;

@@ -6,13 +6,15 @@
 #include "core/viewer_note.h"
 #include "dialogs/exit_confirmation.h"
 #include "dialogs/info_boxes.h"
+#include "viewer/feature_menu.h"
 #include "viewer/navigation.h"
 #include "viewer/startup.h"
 
 namespace lumeno::viewer {
 namespace {
 
-// Marks the executable as a viewer for the publisher, which refuses other files as one. A
+// Marks the executable as a viewer for the publisher, which refuses other files as one,
+// and holds the book's features, which the publisher writes into the copy of a book. A
 // note section is kept by the linker and by strip, on every processor.
 struct ViewerNote {
   std::uint32_t ownerSize = build::kViewerNoteOwner.size() + 1;
@@ -20,6 +22,11 @@ struct ViewerNote {
   std::uint32_t type = build::kViewerNoteType;
   char owner[8] = "Lumeno";
   char text[8] = "viewer";
+  std::uint32_t featuresOwnerSize = build::kViewerNoteOwner.size() + 1;
+  std::uint32_t featuresSize = build::kFeaturesNoteSize;
+  std::uint32_t featuresType = build::kFeaturesNoteType;
+  char featuresOwner[8] = "Lumeno";
+  std::uint8_t features[build::kFeaturesNoteSize] = {};
 };
 [[gnu::used, gnu::section(".note.lumeno"), gnu::aligned(4)]] const ViewerNote kViewerNote{};
 
@@ -78,19 +85,33 @@ void AttachHandlers(Viewer& v, const ViewerMenu& menu) {
 
 }  // namespace
 
-Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::string logDir)
+build::Features OwnFeatures() {
+  // Read as the file has them: the compiler knows only the zeros it put there.
+  const volatile std::uint8_t* const bytes = kViewerNote.features;
+  std::uint32_t bits = 0;
+  for (std::size_t i = build::kFeaturesNoteSize; i-- > 0;) bits = bits << 8 | bytes[i];
+  return build::Features::FromBits(bits);
+}
+
+Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::string logDir,
+               ReaderSetup readerSetup)
     : toolkit(tk),
       bookDirectories(std::move(directories)),
       logDirectory(std::move(logDir)),
       controls(CreateViewerControls(form)),
+      menu(CreateViewerMenu(form)),
+      setup(std::move(readerSetup)),
       view{.toolkit = toolkit,
            .form = form,
            .controls = controls,
            .session = session,
            .scheme = scheme,
            .faults = faults,
-           .report = [this] { Report(); }} {
-  AttachHandlers(*this, CreateViewerMenu(form));
+           .shown = shown,
+           .report = [this] { Report(); }},
+      features{.book = view, .setup = setup, .find = find, .screenFolder = logDirectory} {
+  AttachHandlers(*this, menu);
+  AttachFeatures(features, menu);
   toolkit.closeAllFiles = [this] { session.CloseFiles(); };
 }
 

@@ -18,6 +18,8 @@
 #include "publish/base_dir.h"
 #include "publish/directory_scan.h"
 #include "publish/elf_file.h"
+#include "publish/escaped_text.h"
+#include "publish/viewer_features.h"
 
 namespace lumeno::publish {
 namespace {
@@ -55,9 +57,12 @@ class Inspector {
   Inspector(const std::string& path, const std::string& name, std::ostream& out)
       : file_(path), out_(out) {
     length_ = file_.Length();
-    out_ << "file: " << name << "\n";
+    out_ << "file: " << EscapeControls(name) << "\n";
     out_ << "length: " << length_ << " bytes\n";
     out_ << "viewer: " << MachineText(FileElfMachine(path)) << "\n";
+    const std::optional<build::Features> features = FileFeatures(path);
+    out_ << "features: "
+         << (features ? build::FeatureListText(*features) : "none (no features note)") << "\n";
     CheckCutShort();
     if (length_ % kDirectoryLength != 0) {
       Problem("the length is not a multiple of " + std::to_string(kDirectoryLength) +
@@ -222,7 +227,7 @@ int Inspect(const std::string& path, std::ostream& out, std::ostream& err,
   // Opening a FIFO would wait for a writer, and a directory has no records.
   struct stat st {};
   if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    err << "lumeno-publish: " << path << " is not an ordinary file\n";
+    err << "lumeno-publish: " << EscapeControls(path) << " is not an ordinary file\n";
     return 1;
   }
   try {
@@ -230,7 +235,8 @@ int Inspect(const std::string& path, std::ostream& out, std::ostream& err,
     inspector.Run();
     return inspector.HasProblems() ? 1 : 0;
   } catch (const Fault& fault) {
-    err << "lumeno-publish: cannot read " << path << ": " << FaultMessage(fault.code()) << "\n";
+    err << "lumeno-publish: cannot read " << EscapeControls(path) << ": "
+        << FaultMessage(fault.code()) << "\n";
     return 1;
   }
 }
