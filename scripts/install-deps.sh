@@ -11,7 +11,8 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake pkg-config
-  libutf8proc-dev
+  # The publisher's text handling: Unicode data, transliteration and encodings, Markdown.
+  libutf8proc-dev libicu-dev libmd4c-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest
@@ -47,7 +48,8 @@ esac
 cross_arch=""
 if [ "$group" = --test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
   cross_arch=arm64
-  packages+=(g++-aarch64-linux-gnu qemu-user-static libutf8proc-dev:arm64)
+  packages+=(g++-aarch64-linux-gnu qemu-user-static libutf8proc-dev:arm64
+    libicu-dev:arm64 libmd4c-dev:arm64)
 fi
 
 missing=()
