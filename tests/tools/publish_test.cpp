@@ -201,7 +201,7 @@ TEST_F(PublishTest, RefusalsAndTheirExitStatus) {
       {{"--special=-C=one.txt", "--contents", "-C", "two.txt"}, 2, "\"-C\" is given twice"},
       {{"-", "-"}, 2, "standard input (\"-\") can be read only once"},
       {{"--extract", "book"}, 2, "--extract wants BOOK DIR"},
-      {{"--viewer", "one.txt", "one.txt"}, 1, "one.txt is not a Lumeno viewer: not an ELF"},
+      {{"--viewer", "one.txt", "one.txt"}, 1, "one.txt is not a Lumeno viewer: not an ELF or PE executable"},
       {{"--viewer", "/bin/sh", "one.txt"},
        1,
        "/bin/sh is not a Lumeno viewer: it carries no viewer note"},

@@ -16,8 +16,8 @@
 #include "core/single.h"
 #include "publish/base_dir.h"
 #include "publish/directory_scan.h"
-#include "publish/elf_file.h"
 #include "publish/record_sizes.h"
+#include "publish/viewer_check.h"
 
 namespace lumeno::publish {
 namespace {
@@ -55,7 +55,7 @@ class Inspector {
     length_ = file_.Length();
     out_ << "file: " << name << "\n";
     out_ << "length: " << length_ << " bytes\n";
-    out_ << "viewer: " << MachineText(FileElfMachine(path)) << "\n";
+    out_ << "viewer: " << ExecutableText(Head()) << "\n";
     CheckCutShort();
     if (length_ % kDirectoryLength != 0) {
       Problem("the length is not a multiple of 138; the viewer rounds to the nearest record");
@@ -95,6 +95,15 @@ class Inspector {
             (lacking == 1 ? " byte" : " bytes") + " of the " + std::to_string(found->BookLength()) +
             " that its chapter directory (records " + std::to_string(found->directoryBase + 1) +
             " to " + std::to_string(found->directoryBase + found->chapters) + ") describes");
+  }
+
+  // The start of the file, where an executable says what it is for.
+  std::string Head() const {
+    std::vector<std::uint8_t> head(kExecutableHeadLength);
+    file_.ReadRecord(1, head);
+    const auto length = std::min(static_cast<std::size_t>(std::max<std::int64_t>(length_, 0)),
+                                 head.size());
+    return std::string(reinterpret_cast<const char*>(head.data()), length);
   }
 
   bool BeyondEnd(std::int64_t record, std::int64_t recordLength) const {

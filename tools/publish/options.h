@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "publish/elf_file.h"
+#include "publish/arch.h"
 
 namespace lumeno::publish {
 
@@ -32,7 +32,7 @@ struct Options {
   std::vector<SpecialChapter> specials;  // in the order given, --contents among them
   std::vector<std::string> chapters;     // or the one project directory, or --extract's DIR
   std::optional<std::string> viewer;
-  std::optional<Processor> arch;  // the viewer beside the publisher for this processor
+  std::optional<Arch> arch;  // the viewer beside the publisher for this arch
   bool strict = false;
   std::string output = "pagoruna.EXE";
   bool outputGiven = false;

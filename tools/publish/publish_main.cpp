@@ -86,7 +86,7 @@ class Publisher {
     const std::string viewerPath =
         options_.viewer
             ? *options_.viewer
-            : ViewerBeside(OwnDirectory(), options_.arch ? options_.arch : HostProcessor());
+            : ViewerBeside(OwnDirectory(), options_.arch ? options_.arch : HostArch());
     book.viewer = ReadFile(base_, viewerPath, "the viewer");
     const ViewerImage image = CheckViewer(book.viewer, viewerPath);
     book.viewer.resize(image.length);  // a book's viewer part, when a book stands in
