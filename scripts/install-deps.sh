@@ -33,11 +33,14 @@ esac
 
 # On x86-64 the full build also makes the viewer for ARM64 readers and tests it under
 # emulation: the cross compiler, the emulator, and the arm64 terminal and Unicode libraries
-# through multiarch. Running the sample needs none of it.
+# through multiarch. It makes the viewer for Windows readers too, tested under Wine (the
+# 64-bit loader is enough: the viewer is a 64-bit program). Running the sample needs none
+# of it.
 cross_arch=""
 if [ "$group" = --test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
   cross_arch=arm64
   packages+=(g++-aarch64-linux-gnu qemu-user-static libncurses-dev:arm64 libutf8proc-dev:arm64)
+  packages+=(g++-mingw-w64-x86-64 wine wine64)
 fi
 
 missing=()
