@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "book/book_session.h"
+#include "book/record_layout.h"
 #include "book_writer/book_image.h"
 #include "book_writer/book_layout.h"
 #include "core/cp437.h"
@@ -16,8 +17,8 @@ namespace {
 
 namespace bw = book_writer;
 
-constexpr std::int64_t kPageLength = 1242;
-constexpr std::int64_t kDirectoryLength = 138;
+using book::kDirectoryLength;
+using book::kPageLength;
 
 bw::Chapter BlankChapter(std::int64_t pageCount, int number) {
   bw::Chapter chapter;
@@ -59,7 +60,7 @@ std::vector<bw::Page> ReadAllPages() {
       const book::PageRecord& record =
           book->session.ReadPage(static_cast<float>(chapter.pageBase + n));
       bw::Page page;
-      for (int line = 1; line <= book::PageRecord::kLineCount; ++line) {
+      for (int line = 1; line <= book::page_layout::kLineCount; ++line) {
         page.lines.emplace_back(record.line(line));
       }
       pages.push_back(std::move(page));

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "book_writer/book_image.h"
-#include "toolkit/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/display.h"
 #include "viewer/viewer.h"
@@ -63,8 +63,8 @@ void WithListCase(ListCase listCase, int n, const std::filesystem::path& dir,
     // As the chapter list opens a chapter: open it, show its first page, draw.
     measure([] {},
             [&session] {
-              viewer::OpenChapter(session.viewer, 1);
-              viewer::ShowPage(session.viewer, session.viewer.PageRecord(1));
+              viewer::OpenChapter(session.viewer.view, 1);
+              viewer::ShowPage(session.viewer.view, 1);
               session.toolkit.Refresh();
             });
     return;

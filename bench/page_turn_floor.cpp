@@ -1,7 +1,7 @@
 #include "page_turn_floor.h"
 
+#include "headless/headless_backend.h"
 #include "repaint_floor.h"
-#include "toolkit/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"
 

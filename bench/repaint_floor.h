@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
-#include "toolkit/cell_screen.h"
-#include "toolkit/terminal/terminal_colors.h"
+#include "core/cell_screen.h"
+#include "terminal/terminal_colors.h"
 
 namespace lumeno::bench {
 

@@ -16,9 +16,10 @@ import subprocess
 import sys
 from pathlib import Path
 
-from pty_session import Session
-
 HERE = Path(__file__).resolve().parent
+# The one pseudo-terminal runner, shared with the end-to-end tests.
+sys.path.insert(0, str(HERE.parent / "tests" / "common"))
+from pty_program import PtyProgram  # noqa: E402
 LESS_TEXT = "jargon-60col.txt"
 STATUS_LINE = b"[ Esc = Exit ]"
 BOTTOM_RIGHT = "\u2518".encode()  # the last cell of the form's outer frame
@@ -65,7 +66,7 @@ class Programs:
                 "env": self.env, "turn": SPACE,
                 # The first screen's prompt, the file's name, follows its 24 lines.
                 "first_screen": lambda out: out.find(name) >= 0,
-                "quit": lambda s, pace: s.send(b"q")}
+                "quit": lambda s, pace: s.write(b"q")}
 
     def echo(self):
         return {"argv": ["/bin/echo", "ready"], "cwd": self.work, "env": self.env, "turn": b"",
@@ -73,8 +74,8 @@ class Programs:
 
     @staticmethod
     def _quit_lumeno(session, pace):
-        session.key(ESC, **pace)  # the exit box
-        session.send(ENTER)  # confirmed: the report, then the end
+        session.answer(ESC, **pace)  # the exit box
+        session.write(ENTER)  # confirmed: the report, then the end
 
 
 def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_memory=None):
@@ -86,14 +87,14 @@ def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_me
     if peak_memory:
         wrapper = [str(peak_memory), str(rss_file)] + list(wrapper)
     argv = list(wrapper) + program["argv"]
-    session = Session(argv, program["cwd"], program["env"])
-    first = session.wait_for(program["first_screen"], pace["timeout"])
-    session.settle(pace["quiet"], pace["timeout"])
-    for key in keys_before:
-        session.key(key, **pace)
-    turned = [len(session.key(program["turn"], **pace)) for _ in range(turns)]
-    program["quit"](session, pace)
-    code, _ = session.finish(pace["timeout"])
+    with PtyProgram(argv, program["cwd"], env=program["env"]) as session:
+        first = session.wait_for(program["first_screen"], pace["timeout"])
+        session.settle(pace["quiet"], pace["timeout"])
+        for key in keys_before:
+            session.answer(key, **pace)
+        turned = [len(session.answer(program["turn"], **pace)) for _ in range(turns)]
+        program["quit"](session, pace)
+        code = session.wait_exit(pace["timeout"])
     if code != 0:
         raise RuntimeError(f"{' '.join(argv)} ended with {code}")
     rss = int(rss_file.read_text()) if peak_memory else None

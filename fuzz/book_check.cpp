@@ -5,13 +5,13 @@
 #include <variant>
 
 #include "book/book_session.h"
-#include "book_model.h"
+#include "common/book_model.h"
+#include "common/program_end_check.h"
+#include "common/random_events.h"
+#include "common/viewer_run.h"
 #include "core/fault.h"
 #include "fuzz_dir.h"
-#include "program_end_check.h"
 #include "publish/inspect.h"
-#include "random_events.h"
-#include "viewer_run.h"
 
 namespace lumeno::fuzz {
 namespace {

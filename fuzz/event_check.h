@@ -1,7 +1,7 @@
 // What every decoded event must be: a value the toolkit can take. A finding otherwise.
 #pragma once
 
-#include "toolkit/input_event.h"
+#include "core/input_event.h"
 
 namespace lumeno::fuzz {
 

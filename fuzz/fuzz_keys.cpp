@@ -11,7 +11,7 @@
 
 #include "event_check.h"
 #include "fuzz_dir.h"
-#include "toolkit/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

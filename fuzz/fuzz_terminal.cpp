@@ -18,14 +18,14 @@
 
 #include "event_check.h"
 #include "fuzz_dir.h"
-#include "toolkit/terminal/key_decoder.h"
-#include "toolkit/terminal/screen_writer.h"
-#include "toolkit/terminal/terminal_charset.h"
-#include "toolkit/terminal/terminal_codes.h"
-#include "toolkit/terminal/terminal_display.h"
-#include "toolkit/terminal/terminal_profile.h"
-#include "toolkit/terminal/terminal_startup.h"
-#include "toolkit/terminal/utf8_probe.h"
+#include "terminal/key_decoder.h"
+#include "terminal/screen_writer.h"
+#include "terminal/terminal_charset.h"
+#include "terminal/terminal_codes.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_profile.h"
+#include "terminal/terminal_startup.h"
+#include "terminal/utf8_probe.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <variant>
 
-#include "book_model.h"
+#include "common/book_model.h"
+#include "common/program_end_check.h"
+#include "common/viewer_run.h"
 #include "fuzz_dir.h"
-#include "program_end_check.h"
-#include "viewer_run.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "book/record_layout.h"
 #include "book_writer/book.h"
 #include "book_writer/book_image.h"
 #include "book_writer/book_layout.h"
@@ -23,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 namespace bw = lumeno::book_writer;
+namespace directory = lumeno::book::directory_layout;
 using Bytes = std::vector<std::uint8_t>;
 
 using lumeno::testing::ChapterPlace;
@@ -49,6 +51,11 @@ void Write(const fs::path& path, const Bytes& bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
+// The byte offset of `field` in the record that starts at `record`.
+std::int64_t At(std::int64_t record, lumeno::book::Field field) {
+  return record + static_cast<std::int64_t>(field.offset);
+}
+
 Bytes Patched(const bw::Book& book, std::int64_t offset, std::int32_t value) {
   Bytes bytes = bw::BuildImage(book);
   bw::PutInt32(bytes, static_cast<std::size_t>(offset), value);
@@ -65,10 +72,14 @@ std::vector<Bytes> Books() {
   const std::int64_t chapter1 = layout.ChapterRecordOffset(1);
   const std::int64_t trailer = layout.trailerOffset;
 
-  std::vector<Bytes> books{Bytes{},         Bytes(69, 0),          Bytes(70, 0),
-                           Bytes(138, ' '), bw::BuildImage(plain), bw::BuildImage(special)};
+  std::vector<Bytes> books{Bytes{},
+                           Bytes(69, 0),
+                           Bytes(70, 0),
+                           Bytes(directory::kLength, ' '),
+                           bw::BuildImage(plain),
+                           bw::BuildImage(special)};
   for (const std::int32_t count : {0, -1, 100, 32767, 65536 + 2}) {
-    books.push_back(Patched(plain, chapter1 + 8, count));
+    books.push_back(Patched(plain, At(chapter1, directory::kPageCount), count));
   }
   for (const std::int32_t base : {-1, -2, kMax - 1, kMax}) {
     books.push_back(Patched(plain, chapter1, base));
@@ -77,10 +88,11 @@ std::vector<Bytes> Books() {
     books.push_back(Patched(plain, trailer, base));
   }
   for (const std::int32_t count : {0, -5, 32767, 40000, kMax}) {
-    books.push_back(Patched(plain, trailer + 68, count));
+    books.push_back(Patched(plain, At(trailer, directory::kChapterRecordCount), count));
   }
   Bytes codes = bw::BuildImage(plain);
-  bw::PutText(codes, static_cast<std::size_t>(trailer) + 80, 12, " A B  C");
+  bw::PutText(codes, static_cast<std::size_t>(trailer) + directory::kSpecialCodes.offset,
+              directory::kSpecialCodes.width, " A B  C");
   books.push_back(codes);
   Bytes cut = bw::BuildImage(plain);
   cut.resize(cut.size() - 200);

@@ -29,7 +29,7 @@ struct BookOpener {
       // in double; a single-precision length past 2^24 bytes would pick a neighbour of
       // the trailer in the largest books.
       const auto quotient = static_cast<float>(static_cast<double>(file.Length()) /
-                                               static_cast<double>(DirectoryRecord::kLength));
+                                               static_cast<double>(directory_layout::kLength));
       file.ReadRecord(RoundToInt32(quotient), session.currentChapter_.bytes());
       const DirectoryRecord& trailer = session.currentChapter_;
       session.copyrightLine_ = TrimSpaces(trailer.copyrightLine());
@@ -39,9 +39,10 @@ struct BookOpener {
     }  // no file of the book stays open
 
     // Codes are cut every two characters of the trimmed field, spaces inside included.
+    constexpr std::size_t kCodeWidth = directory_layout::kChapterCode.width;
     const std::string_view codes = TrimSpaces(session.currentChapter_.specialCodes());
-    for (std::size_t p = 0; p < codes.size(); p += 2) {
-      opened.chapterListItems.emplace_back(codes.substr(p, 2));
+    for (std::size_t p = 0; p < codes.size(); p += kCodeWidth) {
+      opened.chapterListItems.emplace_back(codes.substr(p, kCodeWidth));
       runningCount -= 1;
     }
     session.numberedChapterCount_ = runningCount;

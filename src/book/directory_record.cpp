@@ -4,40 +4,42 @@
 
 namespace lumeno::book {
 
+using namespace directory_layout;
+
 std::int32_t DirectoryRecord::pageBase() const {
-  return ReadInt32(bytes_, 0);
+  return ReadInt32(bytes_, kPageBase.offset);
 }
 
 std::int32_t DirectoryRecord::nextPageBase() const {
-  return ReadInt32(bytes_, 4);
+  return ReadInt32(bytes_, kNextPageBase.offset);
 }
 
 std::int32_t DirectoryRecord::pageCount() const {
-  return ReadInt32(bytes_, 8);
+  return ReadInt32(bytes_, kPageCount.offset);
 }
 
 std::string_view DirectoryRecord::chapterCode() const {
-  return ReadText(bytes_, 12, 2);
+  return ReadText(bytes_, kChapterCode);
 }
 
 std::string_view DirectoryRecord::chapterTitle() const {
-  return ReadText(bytes_, 14, 54);
+  return ReadText(bytes_, kChapterTitle);
 }
 
 std::int32_t DirectoryRecord::chapterRecordCount() const {
-  return ReadInt32(bytes_, 68);
+  return ReadInt32(bytes_, kChapterRecordCount.offset);
 }
 
 std::string_view DirectoryRecord::bookId() const {
-  return ReadText(bytes_, 76, 4);
+  return ReadText(bytes_, kBookId);
 }
 
 std::string_view DirectoryRecord::specialCodes() const {
-  return ReadText(bytes_, 80, 12);
+  return ReadText(bytes_, kSpecialCodes);
 }
 
 std::string_view DirectoryRecord::bookTitle() const {
-  return ReadText(bytes_, 92, 46);
+  return ReadText(bytes_, kBookTitle);
 }
 
 }  // namespace lumeno::book

@@ -1,4 +1,4 @@
-// The 138-byte directory record, read as a chapter record or as the book trailer.
+// The directory record, read as a chapter record or as the book trailer.
 #pragma once
 
 #include <array>
@@ -7,37 +7,37 @@
 #include <span>
 #include <string_view>
 
+#include "book/record_layout.h"
+
 namespace lumeno::book {
 
 class DirectoryRecord {
  public:
-  static constexpr std::size_t kLength = 138;
-
   DirectoryRecord() { bytes_.fill(0); }
 
-  std::span<std::uint8_t, kLength> bytes() { return bytes_; }
-  std::span<const std::uint8_t, kLength> bytes() const { return bytes_; }
+  std::span<std::uint8_t, directory_layout::kLength> bytes() { return bytes_; }
+  std::span<const std::uint8_t, directory_layout::kLength> bytes() const { return bytes_; }
 
-  // As a chapter record.
-  std::int32_t pageBase() const;          // offset 0
-  std::int32_t nextPageBase() const;      // offset 4
-  std::int32_t pageCount() const;         // offset 8
-  std::string_view chapterCode() const;   // offset 12, 2 characters
-  std::string_view chapterTitle() const;  // offset 14, 54 characters, untrimmed
+  // Character fields come as stored, untrimmed. As a chapter record:
+  std::int32_t pageBase() const;
+  std::int32_t nextPageBase() const;
+  std::int32_t pageCount() const;
+  std::string_view chapterCode() const;
+  std::string_view chapterTitle() const;
 
-  // As the book trailer.
+  // As the book trailer:
   std::int32_t directoryBase() const { return pageBase(); }
   std::int32_t totalPages() const { return nextPageBase(); }
   std::int32_t firstPageBase() const { return pageCount(); }
   std::string_view lastChapterCode() const { return chapterCode(); }
   std::string_view copyrightLine() const { return chapterTitle(); }
-  std::int32_t chapterRecordCount() const;  // offset 68
-  std::string_view bookId() const;          // offset 76, 4 characters
-  std::string_view specialCodes() const;    // offset 80, 12 characters
-  std::string_view bookTitle() const;       // offset 92, 46 characters
+  std::int32_t chapterRecordCount() const;
+  std::string_view bookId() const;
+  std::string_view specialCodes() const;
+  std::string_view bookTitle() const;
 
  private:
-  std::array<std::uint8_t, kLength> bytes_;
+  std::array<std::uint8_t, directory_layout::kLength> bytes_;
 };
 
 }  // namespace lumeno::book

@@ -1,16 +1,11 @@
 #include "book/directory_search.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <memory>
 #include <vector>
 
 #include "core/build_constants.h"
 #include "core/fault.h"
-#include "core/os_error.h"
+#include "platform/directory.h"
 
 namespace lumeno::book {
 namespace {
@@ -50,35 +45,20 @@ bool Matches(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 // Names in `directory` that match, dot files left out, in byte order.
 std::vector<std::string> MatchingNames(std::string_view pattern, const std::string& directory) {
-  const std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
-  if (!dir) throw FaultFromErrno(errno, FileOp::Search, directory);
   std::vector<std::string> names;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir.get());
-    if (entry == nullptr) {
-      if (errno != 0) throw FaultFromErrno(errno, FileOp::Search, directory);
-      break;
-    }
-    const std::string_view name(entry->d_name);
-    if (name.empty() || name.front() == '.') continue;  // hidden, and "." and ".."
+  platform::VisitDirectory(directory, [&](std::string_view name) {
+    if (name.empty() || name.front() == '.') return;  // hidden, and "." and ".."
     if (Matches(pattern, name)) names.emplace_back(name);
-  }
+  });
   std::sort(names.begin(), names.end());
   return names;
 }
 
 // An ordinary file, or a link that leads to one.
 bool IsOrdinaryFile(const std::string& directory, const std::string& name) {
-  struct stat st {};
-  const std::string path = directory == "." ? name : directory + "/" + name;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return platform::IsOrdinaryFile(directory == "." ? name : directory + "/" + name);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "book/record_layout.h"
+
 namespace lumeno::book {
 
 inline std::uint32_t ReadUint32(std::span<const std::uint8_t> bytes, std::size_t offset) {
@@ -32,6 +34,10 @@ inline float ReadSingle(std::span<const std::uint8_t> bytes, std::size_t offset)
 inline std::string_view ReadText(std::span<const std::uint8_t> bytes, std::size_t offset,
                                  std::size_t width) {
   return {reinterpret_cast<const char*>(bytes.data()) + offset, width};
+}
+
+inline std::string_view ReadText(std::span<const std::uint8_t> bytes, Field field) {
+  return ReadText(bytes, field.offset, field.width);
 }
 
 }  // namespace lumeno::book

@@ -1,4 +1,4 @@
-// The 1242-byte page record: three format codes and 18 lines of 60 characters.
+// The page record: three format codes and the lines of one page.
 #pragma once
 
 #include <array>
@@ -7,28 +7,27 @@
 #include <span>
 #include <string_view>
 
+#include "book/record_layout.h"
+
 namespace lumeno::book {
 
 class PageRecord {
  public:
-  static constexpr std::size_t kLength = 1242;
-  static constexpr int kLineCount = 18;
-  static constexpr int kLineWidth = 60;
-
   PageRecord() { bytes_.fill(0); }
 
-  std::span<std::uint8_t, kLength> bytes() { return bytes_; }
-  std::span<const std::uint8_t, kLength> bytes() const { return bytes_; }
+  std::span<std::uint8_t, page_layout::kLength> bytes() { return bytes_; }
+  std::span<const std::uint8_t, page_layout::kLength> bytes() const { return bytes_; }
 
-  float codeV() const;                       // offset 0
-  float codeB() const;                       // offset 4
-  float codeS() const;                       // offset 8
-  std::string_view pageChapterCode() const;  // offset 86, 12 characters
-  // Line 1..18 as stored: all 60 characters, zero bytes included.
+  float codeV() const;
+  float codeB() const;
+  float codeS() const;
+  std::string_view pageChapterCode() const;
+  // A line from 1 to page_layout::kLineCount as stored: every character, zero bytes
+  // included.
   std::string_view line(int number) const;
 
  private:
-  std::array<std::uint8_t, kLength> bytes_;
+  std::array<std::uint8_t, page_layout::kLength> bytes_;
 };
 
 }  // namespace lumeno::book

@@ -5,29 +5,26 @@
 #include <span>
 #include <string>
 
+#include "platform/read_only_file.h"
+
 namespace lumeno::book {
 
 class RecordFile {
  public:
-  // Opens `path` for reading; a failure raises the fault that its errno maps to.
-  explicit RecordFile(const std::string& path);
-  RecordFile(RecordFile&& other) noexcept;
-  RecordFile& operator=(RecordFile&& other) noexcept;
-  RecordFile(const RecordFile&) = delete;
-  RecordFile& operator=(const RecordFile&) = delete;
-  ~RecordFile();
+  // Opens `path` for reading; a failure raises the fault that the system's error maps to,
+  // 75 for anything but an ordinary file.
+  explicit RecordFile(const std::string& path) : file_(path) {}
 
   std::int64_t Length() const;
   // Reads record `number` (from 1) of out.size() bytes: fault 63 for 0 or less,
   // zero bytes for whatever lies beyond the end of the file. One read call for a record
   // inside the file.
   void ReadRecord(std::int64_t number, std::span<std::uint8_t> out) const;
-  void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  void Close() { file_.Close(); }
+  bool IsOpen() const { return file_.IsOpen(); }
 
  private:
-  int fd_ = -1;
-  std::string path_;
+  platform::ReadOnlyFile file_;
 };
 
 }  // namespace lumeno::book

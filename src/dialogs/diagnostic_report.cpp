@@ -37,7 +37,7 @@ std::string FigureLine(std::int32_t figure, std::string_view label) {
 
 std::vector<std::string> ReportHeader(const ReportLabels& labels,
                                       const std::array<float, 3>& bookCodes,
-                                      const MemoryFigures& memory) {
+                                      const platform::MemoryFigures& memory) {
   return {
       Labelled("Version ", " " + labels.versionLabel),
       Labelled("Serial# ", " " + labels.serialLabel),
@@ -53,7 +53,8 @@ std::vector<std::string> ReportHeader(const ReportLabels& labels,
   };
 }
 
-std::vector<std::string> FaultBlock(const faults::FaultState& faults, const MemoryFigures& memory) {
+std::vector<std::string> FaultBlock(const faults::FaultState& faults,
+                                    const platform::MemoryFigures& memory) {
   return {
       "Error ->" + PrintedText(std::int64_t{faults.code}),
       "Error$ -> " + std::string(FaultMessage(faults.code)),
@@ -72,14 +73,18 @@ void DiagnosticReport(const ReportInputs& inputs) {
   tk::Toolkit& toolkit = inputs.toolkit;
   toolkit.HideForms();
   toolkit.ClearScreen();
-  for (const auto& line : ReportHeader(inputs.labels, inputs.bookCodes, MeasureMemory())) {
+  // The figures are measured anew for each block, the log's included: each shows the
+  // memory at the moment it is written.
+  for (const auto& line :
+       ReportHeader(inputs.labels, inputs.bookCodes, platform::MeasureMemory())) {
     toolkit.WriteLine(line);
   }
   if (inputs.faults.code > 0) {
     toolkit.WriteLine("");
-    for (const auto& line : FaultBlock(inputs.faults, MeasureMemory())) toolkit.WriteLine(line);
+    for (const auto& line : FaultBlock(inputs.faults, platform::MeasureMemory()))
+      toolkit.WriteLine(line);
     if (inputs.closeAllFiles) inputs.closeAllFiles();
-    faults::AppendToErrorLog(inputs.logPath, FaultBlock(inputs.faults, MeasureMemory()));
+    faults::AppendToErrorLog(inputs.logPath, FaultBlock(inputs.faults, platform::MeasureMemory()));
   }
   throw ProgramEnd{0};
 }

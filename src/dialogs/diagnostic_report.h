@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/memory_figures.h"
 #include "faults/fault_state.h"
+#include "platform/memory_figures.h"
 
 namespace lumeno::tk {
 class Toolkit;
@@ -35,10 +35,11 @@ struct ReportInputs {
 // The eleven header lines (CP437 text).
 std::vector<std::string> ReportHeader(const ReportLabels& labels,
                                       const std::array<float, 3>& bookCodes,
-                                      const MemoryFigures& memory);
+                                      const platform::MemoryFigures& memory);
 // Lines 2 to 10 of the fault block: what the screen shows after its empty line, and what
 // the log receives.
-std::vector<std::string> FaultBlock(const faults::FaultState& faults, const MemoryFigures& memory);
+std::vector<std::string> FaultBlock(const faults::FaultState& faults,
+                                    const platform::MemoryFigures& memory);
 
 // Takes the form off the screen, prints the report, appends the fault block to the log
 // when a fault is pending, and ends the program with exit code 0 (ProgramEnd). A fault

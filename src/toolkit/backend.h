@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "toolkit/cell_screen.h"
-#include "toolkit/input_event.h"
+#include "core/cell_screen.h"
+#include "core/input_event.h"
 
 namespace lumeno::tk {
 

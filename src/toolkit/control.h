@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "toolkit/cell_screen.h"
-#include "toolkit/input_event.h"
+#include "core/cell_screen.h"
+#include "core/input_event.h"
 #include "toolkit/interface_colors.h"
 
 namespace lumeno::tk {

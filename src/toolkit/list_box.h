@@ -3,8 +3,8 @@
 #include <deque>
 #include <string>
 
+#include "core/input_event.h"
 #include "toolkit/control.h"
-#include "toolkit/input_event.h"
 
 namespace lumeno::tk {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/input_event.h"
+#include "core/input_event.h"
 
 namespace lumeno::tk {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "toolkit/cell_screen.h"
+#include "core/cell_screen.h"
 
 namespace lumeno::tk {
 

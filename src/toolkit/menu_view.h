@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "toolkit/cell_screen.h"
+#include "core/cell_screen.h"
 #include "toolkit/interface_colors.h"
 #include "toolkit/menu_bar.h"
 

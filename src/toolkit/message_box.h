@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/cell_screen.h"
-#include "toolkit/input_event.h"
+#include "core/cell_screen.h"
+#include "core/input_event.h"
 #include "toolkit/interface_colors.h"
 
 namespace lumeno::tk {

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "toolkit/cell_screen.h"
-#include "toolkit/input_event.h"
+#include "core/cell_screen.h"
+#include "core/input_event.h"
 #include "toolkit/interface_colors.h"
 #include "toolkit/menu_bar.h"
 

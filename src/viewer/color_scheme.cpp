@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "toolkit/key_codes.h"
-#include "viewer/viewer.h"
+#include "core/key_codes.h"
+#include "viewer/book_view.h"
 
 namespace lumeno::viewer {
 namespace {
@@ -28,9 +28,9 @@ int Wrapped(int& color) {
   return color;
 }
 
-void SetInterfaceColors(Viewer& viewer) {
-  const bool color = viewer.scheme.colorMode;
-  tk::Toolkit& toolkit = viewer.toolkit;
+void SetInterfaceColors(const BookView& view) {
+  const bool color = view.scheme.colorMode;
+  tk::Toolkit& toolkit = view.toolkit;
   using enum tk::InterfaceColor;
   toolkit.SetInterfaceColor(MenuSelectedBack, color ? 4 : 0);
   toolkit.SetInterfaceColor(MenuSelectedFore, color ? 14 : 7);
@@ -42,28 +42,28 @@ void SetInterfaceColors(Viewer& viewer) {
 
 }  // namespace
 
-void ApplyFrameColors(Viewer& viewer) {
-  SetInterfaceColors(viewer);
-  const int back = Wrapped(viewer.scheme.frameBack);
-  for (tk::Control* control : FrameSet(viewer.controls)) control->SetBackColor(back);
-  const int fore = Wrapped(viewer.scheme.frameFore);
-  for (tk::Control* control : FrameSet(viewer.controls)) control->SetForeColor(fore);
+void ApplyFrameColors(const BookView& view) {
+  SetInterfaceColors(view);
+  const int back = Wrapped(view.scheme.frameBack);
+  for (tk::Control* control : FrameSet(view.controls)) control->SetBackColor(back);
+  const int fore = Wrapped(view.scheme.frameFore);
+  for (tk::Control* control : FrameSet(view.controls)) control->SetForeColor(fore);
 }
 
-void ApplyTextBack(Viewer& viewer) {
-  const int back = Wrapped(viewer.scheme.textBack);
-  for (tk::Control* control : TextSet(viewer.controls)) control->SetBackColor(back);
+void ApplyTextBack(const BookView& view) {
+  const int back = Wrapped(view.scheme.textBack);
+  for (tk::Control* control : TextSet(view.controls)) control->SetBackColor(back);
 }
 
-void ApplyTextFore(Viewer& viewer) {
-  const int fore = Wrapped(viewer.scheme.textFore);
-  for (tk::Control* control : TextSet(viewer.controls)) control->SetForeColor(fore);
+void ApplyTextFore(const BookView& view) {
+  const int fore = Wrapped(view.scheme.textFore);
+  for (tk::Control* control : TextSet(view.controls)) control->SetForeColor(fore);
 }
 
-void ApplyTextColors(Viewer& viewer) {
-  for (tk::Label* line : viewer.controls.pageLines) {
-    line->SetBackColor(viewer.scheme.textBack);
-    line->SetForeColor(viewer.scheme.textFore);
+void ApplyTextColors(const BookView& view) {
+  for (tk::Label* line : view.controls.pageLines) {
+    line->SetBackColor(view.scheme.textBack);
+    line->SetForeColor(view.scheme.textFore);
   }
 }
 
@@ -71,37 +71,37 @@ namespace {
 
 // A menu scheme overwrites every colour and the flag, in the order that the frame colours
 // come first and the text colours after them.
-void SetFixedScheme(Viewer& viewer, const ColorScheme& fixed) {
-  ColorScheme& s = viewer.scheme;
+void SetFixedScheme(const BookView& view, const ColorScheme& fixed) {
+  ColorScheme& s = view.scheme;
   s.colorMode = fixed.colorMode;
   s.frameBack = fixed.frameBack;
   s.frameFore = fixed.frameFore;
-  ApplyFrameColors(viewer);
+  ApplyFrameColors(view);
   s.textFore = fixed.textFore;
   s.textBack = fixed.textBack;
-  ApplyTextFore(viewer);
-  ApplyTextBack(viewer);
+  ApplyTextFore(view);
+  ApplyTextBack(view);
 }
 
 }  // namespace
 
-void SetOriginalScheme(Viewer& viewer) {
-  SetFixedScheme(viewer,
+void SetOriginalScheme(const BookView& view) {
+  SetFixedScheme(view,
                  {.frameBack = 3, .frameFore = 0, .textBack = 7, .textFore = 0, .colorMode = true});
 }
 
-void SetMonoScheme(Viewer& viewer) {
+void SetMonoScheme(const BookView& view) {
   SetFixedScheme(
-      viewer, {.frameBack = 7, .frameFore = 0, .textBack = 0, .textFore = 7, .colorMode = false});
+      view, {.frameBack = 7, .frameFore = 0, .textBack = 0, .textFore = 7, .colorMode = false});
 }
 
-void StepTextColor(Viewer& viewer, int keyCode) {
+void StepTextColor(const BookView& view, int keyCode) {
   if (keyCode == tk::key_code::kMinus) {
-    viewer.scheme.textBack += 1;
-    ApplyTextBack(viewer);
+    view.scheme.textBack += 1;
+    ApplyTextBack(view);
   } else if (keyCode == tk::key_code::kEquals) {
-    viewer.scheme.textFore += 1;
-    ApplyTextFore(viewer);
+    view.scheme.textFore += 1;
+    ApplyTextFore(view);
   }
 }
 

@@ -3,7 +3,7 @@
 
 namespace lumeno::viewer {
 
-class Viewer;
+struct BookView;
 
 struct ColorScheme {
   int frameBack = 0;
@@ -13,14 +13,14 @@ struct ColorScheme {
   bool colorMode = false;  // chooses the interface colours and the 3-D look
 };
 
-void ApplyFrameColors(Viewer& viewer);
-void ApplyTextBack(Viewer& viewer);
-void ApplyTextFore(Viewer& viewer);
-void ApplyTextColors(Viewer& viewer);
-void SetOriginalScheme(Viewer& viewer);
-void SetMonoScheme(Viewer& viewer);
+void ApplyFrameColors(const BookView& view);
+void ApplyTextBack(const BookView& view);
+void ApplyTextFore(const BookView& view);
+void ApplyTextColors(const BookView& view);
+void SetOriginalScheme(const BookView& view);
+void SetMonoScheme(const BookView& view);
 // "-" (and Insert, which has its code) steps the text background, "=" the text foreground;
 // other codes do nothing.
-void StepTextColor(Viewer& viewer, int keyCode);
+void StepTextColor(const BookView& view, int keyCode);
 
 }  // namespace lumeno::viewer

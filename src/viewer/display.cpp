@@ -3,18 +3,28 @@
 #include <string>
 
 #include "core/number_text.h"
+#include "core/single.h"
 #include "faults/fault_trap.h"
+#include "viewer/book_view.h"
 #include "viewer/color_scheme.h"
 #include "viewer/counter_text.h"
-#include "viewer/viewer.h"
 
 namespace lumeno::viewer {
+namespace {
 
-void OpenChapter(Viewer& viewer, int ordinal) {
-  viewer.Trapped(faults::trap_line::kLoadChapter, [&] {
-    ViewerControls& c = viewer.controls;
-    ApplyTextColors(viewer);
-    book::ChapterLoad chapter = viewer.session.LoadChapter(ordinal);
+// The page's record: the open chapter's pageBase plus the position, in 32-bit arithmetic,
+// carried as a single.
+float PageRecordAt(const book::BookSession& session, int position) {
+  return static_cast<float>(AddInt32(session.currentChapter().pageBase(), position));
+}
+
+}  // namespace
+
+void OpenChapter(const BookView& view, int ordinal) {
+  view.Trapped(faults::trap_line::kLoadChapter, [&] {
+    ViewerControls& c = view.controls;
+    ApplyTextColors(view);
+    book::ChapterLoad chapter = view.session.LoadChapter(ordinal);
 
     c.pageList.SetVisible(false);
     while (c.pageList.listCount() > 0) c.pageList.RemoveItem(0);
@@ -29,22 +39,22 @@ void OpenChapter(Viewer& viewer, int ordinal) {
 
     c.chapterIndicator.SetMax(c.chapterList.listCount());
     c.chapterIndicator.SetValue(c.chapterList.listIndex() + 1);
-    if (c.pageList.visible()) viewer.form.SetFocus(c.pageList);
+    if (c.pageList.visible()) view.form.SetFocus(c.pageList);
   });
 }
 
-void ShowPage(Viewer& viewer, float record) {
-  ViewerControls& c = viewer.controls;
-  const book::PageRecord& page = viewer.session.ReadPage(record);
-  for (int line = 1; line <= book::PageRecord::kLineCount; ++line) {
+void ShowPage(const BookView& view, int position) {
+  ViewerControls& c = view.controls;
+  const book::PageRecord& page = view.session.ReadPage(PageRecordAt(view.session, position));
+  for (int line = 1; line <= book::page_layout::kLineCount; ++line) {
     c.PageLine(line).SetCaption(std::string(page.line(line)));
   }
   SetCounter(c.pageCounter, SignedText(std::int64_t{c.pageList.listCount()}));
   c.pageIndicator.SetMax(c.pageList.listCount());
   c.pageIndicator.SetValue(c.pageList.listIndex() + 1);
   c.titleLine.SetCaption(
-      viewer.session.bookTitle() + " - " +
-      std::string(book::TrimSpaces(viewer.session.currentChapter().chapterTitle())));
+      view.session.bookTitle() + " - " +
+      std::string(book::TrimSpaces(view.session.currentChapter().chapterTitle())));
   c.statusNote.SetVisible(false);
 }
 

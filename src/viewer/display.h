@@ -3,12 +3,13 @@
 
 namespace lumeno::viewer {
 
-class Viewer;
+struct BookView;
 
 // Opens the chapter at 1-based list position `ordinal` and refills the page list, under
 // the chapter-opening trap. Shows no page.
-void OpenChapter(Viewer& viewer, int ordinal);
-// Reads page record `record` and shows it with the title line, counter and indicator.
-void ShowPage(Viewer& viewer, float record);
+void OpenChapter(const BookView& view, int ordinal);
+// Reads the page at 1-based position `position` of the open chapter and shows it with the
+// title line, counter and indicator.
+void ShowPage(const BookView& view, int position);
 
 }  // namespace lumeno::viewer

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "core/program_end.h"
-#include "toolkit/terminal/terminal_backend.h"
+#include "platform/program_path.h"
+#include "terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
-#include "viewer/program_directory.h"
+#include "viewer/book_directories.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -60,10 +61,11 @@ int main(int argc, char** argv) {
   try {
     lumeno::tk::Toolkit toolkit(*backend);
     // The log goes to the current directory, wherever the book was found.
-    lumeno::viewer::Viewer viewer(toolkit,
-                                  lumeno::viewer::BookDirectories(lumeno::viewer::ProgramDirectory(
-                                      argc > 0 ? argv[0] : nullptr)),
-                                  ".");
+    lumeno::viewer::Viewer viewer(
+        toolkit,
+        lumeno::viewer::BookDirectories(
+            lumeno::platform::ProgramDirectory(argc > 0 ? argv[0] : nullptr)),
+        ".");
     toolkit.Show(viewer.form);
   } catch (const lumeno::ProgramEnd& end) {
     exitCode = end.exitCode;

@@ -1,23 +1,23 @@
 #include "viewer/navigation.h"
 
+#include "core/key_codes.h"
 #include "faults/fault_trap.h"
-#include "toolkit/key_codes.h"
+#include "viewer/book_view.h"
 #include "viewer/color_scheme.h"
 #include "viewer/display.h"
-#include "viewer/viewer.h"
 
 namespace lumeno::viewer {
 namespace {
 
 using namespace tk::key_code;
 
-void ClearNotice(Viewer& viewer) {
-  viewer.controls.noticeLine.SetVisible(false);
-  viewer.controls.noticeLine.SetCaption("");
+void ClearNotice(const BookView& view) {
+  view.controls.noticeLine.SetVisible(false);
+  view.controls.noticeLine.SetCaption("");
 }
 
-void ShowSelectedPage(Viewer& viewer) {
-  ShowPage(viewer, viewer.PageRecord(viewer.controls.pageList.listIndex() + 1));
+void ShowSelectedPage(const BookView& view) {
+  ShowPage(view, view.controls.pageList.listIndex() + 1);
 }
 
 // The chapter list is never left without a selection. The apostrophe has
@@ -26,15 +26,15 @@ void ShowSelectedPage(Viewer& viewer) {
 // that left no entry selected, and the next opening asked for ordinal 0 (fault 381).
 // Its key comes up on the page list, which the opening focused: the chapter list gets
 // its first entry, the chapter just opened, back. Nothing else leaves it without one.
-void KeepAChapterSelected(Viewer& viewer) {
-  tk::ListBox& chapterList = viewer.controls.chapterList;
+void KeepAChapterSelected(const BookView& view) {
+  tk::ListBox& chapterList = view.controls.chapterList;
   if (chapterList.listIndex() < 0 && chapterList.listCount() > 0) chapterList.SetListIndex(0);
 }
 
 }  // namespace
 
-void SelectNextChapter(Viewer& viewer) {
-  tk::ListBox& chapterList = viewer.controls.chapterList;
+void SelectNextChapter(const BookView& view) {
+  tk::ListBox& chapterList = view.controls.chapterList;
   if (chapterList.listIndex() < chapterList.listCount() - 1) {
     chapterList.SetListIndex(chapterList.listIndex() + 1);
   } else {
@@ -42,42 +42,42 @@ void SelectNextChapter(Viewer& viewer) {
   }
 }
 
-void ShowNextPage(Viewer& viewer) {
-  tk::ListBox& pageList = viewer.controls.pageList;
+void ShowNextPage(const BookView& view) {
+  tk::ListBox& pageList = view.controls.pageList;
   if (pageList.listIndex() < pageList.listCount() - 1)
     pageList.SetListIndex(pageList.listIndex() + 1);
-  ShowSelectedPage(viewer);
+  ShowSelectedPage(view);
 }
 
-void OpenSelectedChapter(Viewer& viewer) {
-  OpenChapter(viewer, viewer.controls.chapterList.listIndex() + 1);
-  ShowPage(viewer, viewer.PageRecord(1));
-  viewer.form.SetFocus(viewer.controls.pageList);
+void OpenSelectedChapter(const BookView& view) {
+  OpenChapter(view, view.controls.chapterList.listIndex() + 1);
+  ShowPage(view, 1);
+  view.form.SetFocus(view.controls.pageList);
 }
 
-void PageListKeyDown(Viewer& viewer, int keyCode, int /*shift*/) {
-  viewer.Trapped(faults::trap_line::kPageListKeyDown, [&] {
-    ViewerControls& c = viewer.controls;
-    ClearNotice(viewer);
+void PageListKeyDown(const BookView& view, int keyCode, int /*shift*/) {
+  view.Trapped(faults::trap_line::kPageListKeyDown, [&] {
+    ViewerControls& c = view.controls;
+    ClearNotice(view);
     // Tab arrives here only with Ctrl or Alt held, and then means Left.
     const int code = keyCode == kTab ? kLeft : keyCode;
     c.outerFrame.SetVisible(true);
     if (code == kLeft) {
       c.pageList.SetListIndex(0);
-      SelectNextChapter(viewer);
-      viewer.form.SetFocus(c.chapterList);
+      SelectNextChapter(view);
+      view.form.SetFocus(c.chapterList);
       return;
     }
-    if (code == kMinus || code == kEquals) StepTextColor(viewer, code);
+    if (code == kMinus || code == kEquals) StepTextColor(view, code);
     if (code == kEnter && c.chapterList.listCount() >= 1) {
-      SelectNextChapter(viewer);
-      viewer.form.SetFocus(c.chapterList);
+      SelectNextChapter(view);
+      view.form.SetFocus(c.chapterList);
     }
   });
 }
 
-void PageListKeyUp(Viewer& viewer, int keyCode, int /*shift*/) {
-  KeepAChapterSelected(viewer);
+void PageListKeyUp(const BookView& view, int keyCode, int /*shift*/) {
+  KeepAChapterSelected(view);
   switch (keyCode) {
     case kDown:
     case kUp:
@@ -87,27 +87,27 @@ void PageListKeyUp(Viewer& viewer, int keyCode, int /*shift*/) {
     case kHome:
     case kPgDn:
     case kPgUp:
-      ShowSelectedPage(viewer);
+      ShowSelectedPage(view);
       break;
     default:
       break;
   }
 }
 
-void PageListMouseDown(Viewer& viewer, int button) {
-  ClearNotice(viewer);
-  viewer.controls.pageCover.SetVisible(false);
-  ApplyTextColors(viewer);
-  if (button == kRightButton) ShowNextPage(viewer);
+void PageListMouseDown(const BookView& view, int button) {
+  ClearNotice(view);
+  view.controls.pageCover.SetVisible(false);
+  ApplyTextColors(view);
+  if (button == kRightButton) ShowNextPage(view);
 }
 
-void PageListMouseUp(Viewer& viewer, int /*button*/) {
-  ShowSelectedPage(viewer);
+void PageListMouseUp(const BookView& view, int /*button*/) {
+  ShowSelectedPage(view);
 }
 
-void ChapterListKeyDown(Viewer& viewer, int keyCode, int /*shift*/) {
-  tk::ListBox& chapterList = viewer.controls.chapterList;
-  if (keyCode == kEnter || keyCode == kRight) OpenSelectedChapter(viewer);
+void ChapterListKeyDown(const BookView& view, int keyCode, int /*shift*/) {
+  tk::ListBox& chapterList = view.controls.chapterList;
+  if (keyCode == kEnter || keyCode == kRight) OpenSelectedChapter(view);
   // The list's own handling of Right moves the selection down again, so it stays on the
   // chapter just opened. An apostrophe, code 39 too, does not move it: the selection ends
   // one entry higher, or on the first entry stays there (PageListKeyUp).
@@ -115,24 +115,24 @@ void ChapterListKeyDown(Viewer& viewer, int keyCode, int /*shift*/) {
     chapterList.SetListIndex(chapterList.listIndex() - 1);
 }
 
-void ChapterListMouseUp(Viewer& viewer, int button) {
-  ClearNotice(viewer);
+void ChapterListMouseUp(const BookView& view, int button) {
+  ClearNotice(view);
   if (button == kLeftButton) {
-    OpenChapter(viewer, viewer.controls.chapterList.listIndex() + 1);
-    ShowPage(viewer, viewer.PageRecord(1));
+    OpenChapter(view, view.controls.chapterList.listIndex() + 1);
+    ShowPage(view, 1);
   } else {
-    SelectNextChapter(viewer);
-    ChapterListKeyDown(viewer, kEnter, 0);
+    SelectNextChapter(view);
+    OpenSelectedChapter(view);
   }
 }
 
-void ChapterCaptionClick(Viewer& viewer) {
-  SelectNextChapter(viewer);
-  ChapterListKeyDown(viewer, kEnter, 0);
+void ChapterCaptionClick(const BookView& view) {
+  SelectNextChapter(view);
+  OpenSelectedChapter(view);
 }
 
-void PageCaptionClick(Viewer& viewer) {
-  ShowNextPage(viewer);
+void PageCaptionClick(const BookView& view) {
+  ShowNextPage(view);
 }
 
 }  // namespace lumeno::viewer

@@ -3,20 +3,20 @@
 
 namespace lumeno::viewer {
 
-class Viewer;
+struct BookView;
 
-void SelectNextChapter(Viewer& viewer);
-void ShowNextPage(Viewer& viewer);
+void SelectNextChapter(const BookView& view);
+void ShowNextPage(const BookView& view);
 // Opens the chapter selected in the chapter list, shows its first page, focuses the page list.
-void OpenSelectedChapter(Viewer& viewer);
+void OpenSelectedChapter(const BookView& view);
 
-void PageListKeyDown(Viewer& viewer, int keyCode, int shift);
-void PageListKeyUp(Viewer& viewer, int keyCode, int shift);
-void PageListMouseDown(Viewer& viewer, int button);
-void PageListMouseUp(Viewer& viewer, int button);
-void ChapterListKeyDown(Viewer& viewer, int keyCode, int shift);
-void ChapterListMouseUp(Viewer& viewer, int button);
-void ChapterCaptionClick(Viewer& viewer);
-void PageCaptionClick(Viewer& viewer);
+void PageListKeyDown(const BookView& view, int keyCode, int shift);
+void PageListKeyUp(const BookView& view, int keyCode, int shift);
+void PageListMouseDown(const BookView& view, int button);
+void PageListMouseUp(const BookView& view, int button);
+void ChapterListKeyDown(const BookView& view, int keyCode, int shift);
+void ChapterListMouseUp(const BookView& view, int button);
+void ChapterCaptionClick(const BookView& view);
+void PageCaptionClick(const BookView& view);
 
 }  // namespace lumeno::viewer

@@ -41,20 +41,21 @@ bool OpenTheBook(Viewer& viewer) {
 void FormLoad(Viewer& viewer) {
   viewer.publisher = build::kPublisherBlock;
   viewer.labels.serialLabel = std::string(build::kSerialLabel);
-  viewer.Trapped(faults::trap_line::kFormLoad, [&] {
+  const BookView& view = viewer.view;
+  view.Trapped(faults::trap_line::kFormLoad, [&] {
     ViewerControls& c = viewer.controls;
     viewer.labels.versionLabel = std::string(build::kVersionLabel);
     viewer.labels.viewerCodes = build::kViewerCodes;
     c.pageIndicator.SetVisible(true);
     c.chapterIndicator.SetVisible(true);
     c.titleNote.SetVisible(false);
-    SetOriginalScheme(viewer);
+    SetOriginalScheme(view);
     c.statusLine.SetCaption(kStatusLine);
     bool opened = false;
-    viewer.Trapped(faults::trap_line::kOpenBook, [&] { opened = OpenTheBook(viewer); });
+    view.Trapped(faults::trap_line::kOpenBook, [&] { opened = OpenTheBook(viewer); });
     if (!opened) return;
-    OpenChapter(viewer, 1);
-    ShowPage(viewer, viewer.PageRecord(1));
+    OpenChapter(view, 1);
+    ShowPage(view, 1);
   });
 }
 

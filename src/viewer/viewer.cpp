@@ -2,12 +2,10 @@
 
 #include <cstdint>
 
-#include "core/single.h"
+#include "core/key_codes.h"
 #include "core/viewer_note.h"
 #include "dialogs/exit_confirmation.h"
 #include "dialogs/info_boxes.h"
-#include "faults/fault_trap.h"
-#include "toolkit/key_codes.h"
 #include "viewer/navigation.h"
 #include "viewer/startup.h"
 
@@ -31,7 +29,7 @@ std::string PathIn(const std::string& directory, std::string_view name) {
   return directory + "/" + std::string(name);
 }
 
-void HelpBox(Viewer& viewer) {
+void HelpBox(const Viewer& viewer) {
   dialogs::HelpBox(viewer.toolkit, viewer.session.copyrightLine(), viewer.publisher);
 }
 
@@ -39,41 +37,43 @@ void ExitConfirmation(Viewer& viewer) {
   dialogs::ExitConfirmation(viewer.toolkit, [&viewer] { viewer.Report(); });
 }
 
-void OnMenu(Viewer& viewer, const char* name, std::function<void()> action) {
-  viewer.form.menu().FindItem(name)->click = std::move(action);
-}
-
 // What each control does with its events, and what the menu entries do.
-void AttachHandlers(Viewer& v) {
+void AttachHandlers(Viewer& v, const ViewerMenu& menu) {
   ViewerControls& c = v.controls;
+  const BookView& view = v.view;
   v.form.load = [&v] { FormLoad(v); };
 
-  c.pageList.on.keyDown = [&v](int code, int shift) { PageListKeyDown(v, code, shift); };
-  c.pageList.on.keyUp = [&v](int code, int shift) { PageListKeyUp(v, code, shift); };
+  c.pageList.on.keyDown = [&view](int code, int shift) { PageListKeyDown(view, code, shift); };
+  c.pageList.on.keyUp = [&view](int code, int shift) { PageListKeyUp(view, code, shift); };
   c.pageList.on.keyPress = [&v](int ascii) {
     if (ascii == tk::key_code::kEsc) ExitConfirmation(v);
   };
-  c.pageList.on.mouseDown = [&v](int button, int, float, float) { PageListMouseDown(v, button); };
-  c.pageList.on.mouseUp = [&v](int button, int, float, float) { PageListMouseUp(v, button); };
+  c.pageList.on.mouseDown = [&view](int button, int, float, float) {
+    PageListMouseDown(view, button);
+  };
+  c.pageList.on.mouseUp = [&view](int button, int, float, float) { PageListMouseUp(view, button); };
 
-  c.chapterList.on.keyDown = [&v](int code, int shift) { ChapterListKeyDown(v, code, shift); };
+  c.chapterList.on.keyDown = [&view](int code, int shift) {
+    ChapterListKeyDown(view, code, shift);
+  };
   c.chapterList.on.keyPress = [&v](int ascii) {
     if (ascii == tk::key_code::kEsc) ExitConfirmation(v);
   };
-  c.chapterList.on.mouseUp = [&v](int button, int, float, float) { ChapterListMouseUp(v, button); };
+  c.chapterList.on.mouseUp = [&view](int button, int, float, float) {
+    ChapterListMouseUp(view, button);
+  };
 
-  c.chapterCaption.on.click = [&v] { ChapterCaptionClick(v); };
-  c.pageCaption.on.click = [&v] { PageCaptionClick(v); };
+  c.chapterCaption.on.click = [&view] { ChapterCaptionClick(view); };
+  c.pageCaption.on.click = [&view] { PageCaptionClick(view); };
   c.statusLine.on.click = [&v] {
     if (!v.controls.pageCover.visible()) HelpBox(v);
   };
 
-  OnMenu(v, "menhelp", [&v] { HelpBox(v); });
-  OnMenu(v, "minfo",
-         [&v] { dialogs::AboutBox(v.toolkit, v.session.copyrightLine(), v.publisher); });
-  OnMenu(v, "menoriginal", [&v] { SetOriginalScheme(v); });
-  OnMenu(v, "mono", [&v] { SetMonoScheme(v); });
-  OnMenu(v, "menexit", [&v] { ExitConfirmation(v); });
+  menu.help.click = [&v] { HelpBox(v); };
+  menu.about.click = [&v] { dialogs::AboutBox(v.toolkit, v.session.copyrightLine(), v.publisher); };
+  menu.originalScheme.click = [&view] { SetOriginalScheme(view); };
+  menu.monoScheme.click = [&view] { SetMonoScheme(view); };
+  menu.exit.click = [&v] { ExitConfirmation(v); };
 }
 
 }  // namespace
@@ -82,9 +82,15 @@ Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::strin
     : toolkit(tk),
       bookDirectories(std::move(directories)),
       logDirectory(std::move(logDir)),
-      controls(CreateViewerControls(form)) {
-  CreateViewerMenu(form);
-  AttachHandlers(*this);
+      controls(CreateViewerControls(form)),
+      view{.toolkit = toolkit,
+           .form = form,
+           .controls = controls,
+           .session = session,
+           .scheme = scheme,
+           .faults = faults,
+           .report = [this] { Report(); }} {
+  AttachHandlers(*this, CreateViewerMenu(form));
   toolkit.closeAllFiles = [this] { session.CloseFiles(); };
 }
 
@@ -98,14 +104,6 @@ void Viewer::Report() {
       .closeAllFiles = [this] { session.CloseFiles(); },
       .logPath = PathIn(logDirectory, build::kErrorLogName),
   });
-}
-
-void Viewer::Trapped(int faultLine, const std::function<void()>& body) {
-  faults::RunUnderTrap(faults, faultLine, body, [this] { Report(); });
-}
-
-float Viewer::PageRecord(int position) const {
-  return static_cast<float>(AddInt32(session.currentChapter().pageBase(), position));
 }
 
 }  // namespace lumeno::viewer

@@ -10,6 +10,7 @@
 #include "faults/fault_state.h"
 #include "toolkit/form.h"
 #include "toolkit/toolkit.h"
+#include "viewer/book_view.h"
 #include "viewer/color_scheme.h"
 #include "viewer/viewer_controls.h"
 
@@ -33,13 +34,11 @@ class Viewer {
   faults::FaultState faults;
   dialogs::ReportLabels labels;
   build::PublisherBlock publisher{};
+  // What the handlers are given.
+  BookView view;
 
   // The diagnostic report with the state as it is now; ends the program.
   [[noreturn]] void Report();
-  // Runs `body` under a fault trap whose catch ends in the report.
-  void Trapped(int faultLine, const std::function<void()>& body);
-  // pageBase of the open chapter + a 1-based position, in 32-bit arithmetic.
-  float PageRecord(int position) const;
 };
 
 }  // namespace lumeno::viewer

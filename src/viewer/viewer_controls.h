@@ -7,6 +7,7 @@
 #include "toolkit/frame.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
+#include "toolkit/menu_bar.h"
 #include "toolkit/scroll_bar.h"
 
 namespace lumeno::viewer {
@@ -40,9 +41,20 @@ struct ViewerControls {
   tk::Label& PageLine(int number) const { return *pageLines[static_cast<std::size_t>(number - 1)]; }
 };
 
+// The menu entries that do something, by their role; the form's menu owns them. Each keeps
+// the name it was designed under (see viewer_menu.cpp). They stay valid while no menu title
+// or entry is added, which nothing does after the menu is made.
+struct ViewerMenu {
+  tk::MenuItem& help;            // "&Help": the help box
+  tk::MenuItem& about;           // "&About Program": the about box
+  tk::MenuItem& originalScheme;  // "&Original Color"
+  tk::MenuItem& monoScheme;      // "&Mono Color"
+  tk::MenuItem& exit;            // "&Quit / Exit": the exit box
+};
+
 // Creates the controls in their creation order, with their design values.
 ViewerControls CreateViewerControls(tk::Form& form);
 // The menu "&Menu" with its 21 entries; actions are attached separately.
-void CreateViewerMenu(tk::Form& form);
+ViewerMenu CreateViewerMenu(tk::Form& form);
 
 }  // namespace lumeno::viewer

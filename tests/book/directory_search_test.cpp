@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/work_dir.h"
 #include "core/fault.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::book {
 namespace {

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "book/book_session.h"
-#include "test_books.h"
-#include "work_dir_fixture.h"
+#include "book_writer/book_image.h"
+#include "book_writer/record_encoding.h"
+#include "common/test_book.h"
+#include "common/work_dir.h"
 
 namespace lumeno::book {
 namespace {

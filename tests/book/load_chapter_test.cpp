@@ -6,10 +6,14 @@
 #include <limits>
 
 #include "book/book_session.h"
+#include "book/record_layout.h"
+#include "book_writer/book_image.h"
+#include "book_writer/book_layout.h"
+#include "book_writer/record_encoding.h"
 #include "common/fault_code.h"
+#include "common/test_book.h"
+#include "common/work_dir.h"
 #include "core/fault.h"
-#include "test_books.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::book {
 namespace {
@@ -48,7 +52,7 @@ TEST_F(LoadChapterTest, ReadsTheChapterRecordAtItsPosition) {
   const ChapterLoad special = session.LoadChapter(1);
   EXPECT_EQ(special.pageBase, layout.firstPageBase);
   EXPECT_EQ(special.pageCount, 2);
-  EXPECT_EQ(special.chapterTitle, "Chapter at 1");
+  EXPECT_EQ(special.chapterTitle, "Chapter -C");
   EXPECT_EQ(special.pageListItems, (std::vector<std::string>{"01", "02"}));
 
   const ChapterLoad first = session.LoadChapter(2);
@@ -88,7 +92,10 @@ TEST_F(LoadChapterTest, PageListTextsFromTheLowSixteenBitsOfPageCount) {
   };
   for (const auto& c : table) {
     WritePatched(testing::SampleBook({1}), [&](auto& image, const auto& layout) {
-      PutInt32(image, static_cast<std::size_t>(layout.ChapterRecordOffset(1)) + 8, c.pageCount);
+      PutInt32(image,
+               static_cast<std::size_t>(layout.ChapterRecordOffset(1)) +
+                   directory_layout::kPageCount.offset,
+               c.pageCount);
     });
     BookSession session = OpenSession();
     const ChapterLoad load = session.LoadChapter(1);

@@ -4,10 +4,12 @@
 #include <functional>
 
 #include "book/book_session.h"
+#include "book_writer/book_image.h"
+#include "book_writer/record_encoding.h"
 #include "common/fault_code.h"
+#include "common/test_book.h"
+#include "common/work_dir.h"
 #include "core/fault.h"
-#include "test_books.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::book {
 namespace {
@@ -77,8 +79,8 @@ TEST_F(OpenBookTest, ReadsTheTrailerAndClosesTheFile) {
 
   const BookSession& session = opened.session;
   EXPECT_EQ(session.bookFileName(), In("pagoruna.EXE"));
-  EXPECT_EQ(session.bookTitle(), "Sample Book");
-  EXPECT_EQ(session.copyrightLine(), "Copyright Sample Press");
+  EXPECT_EQ(session.bookTitle(), "Fixture Book");
+  EXPECT_EQ(session.copyrightLine(), "(c) Fixture");
   EXPECT_EQ(session.directoryBase(), 27.0f);  // after 3000 bytes of viewer: byte 3726
   EXPECT_EQ(session.numberedChapterCount(), 2.0f);
   EXPECT_EQ(opened.chapterListItems, (std::vector<std::string>{"-C", "01", "02"}));

@@ -9,8 +9,8 @@
 
 #include "book_writer/book_image.h"
 #include "common/fault_code.h"
+#include "common/work_dir.h"
 #include "core/fault.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::book {
 namespace {

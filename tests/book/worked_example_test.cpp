@@ -5,8 +5,10 @@
 
 #include "book/book_session.h"
 #include "book/little_endian.h"
-#include "test_books.h"
-#include "work_dir_fixture.h"
+#include "book_writer/book_image.h"
+#include "book_writer/book_layout.h"
+#include "common/test_book.h"
+#include "common/work_dir.h"
 
 namespace lumeno::book {
 namespace {

@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "common/work_dir.h"
 #include "core/fault.h"
 #include "core/program_end.h"
 #include "faults/error_log.h"
-#include "toolkit/headless_backend.h"
+#include "headless/headless_backend.h"
 #include "toolkit/toolkit.h"
 
 namespace lumeno::dialogs {
@@ -39,16 +40,6 @@ const ReportLabels kLabels{.versionLabel = "1.0", .serialLabel = "SN-1", .viewer
 
 class DiagnosticReportTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("lumeno-report-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    log_ = (dir_ / "LUMENO.ERR").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs the report and returns the exit code it ends with.
   int Run(const faults::FaultState& faults, std::array<float, 3> bookCodes = {2, 0, 0}) {
     tk::Toolkit toolkit(backend_);
@@ -73,8 +64,8 @@ class DiagnosticReportTest : public ::testing::Test {
     return out.str();
   }
 
-  fs::path dir_;
-  std::string log_;
+  testing::WorkDir dir_{"lumeno-report"};
+  std::string log_ = dir_.In("LUMENO.ERR");
   tk::HeadlessBackend backend_;
   int closes_ = 0;
 };
@@ -199,9 +190,8 @@ TEST_F(DiagnosticReportTest, LogThatIsADirectoryFaultsAfterTheScreenReport) {
 }
 
 TEST(ErrorLog, RefusesToFollowALink) {
-  const fs::path dir = fs::temp_directory_path() / ("lumeno-link-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing::WorkDir work("lumeno-link");
+  const fs::path dir = work.path();
   const fs::path target = dir / "elsewhere.txt";
   fs::create_symlink(target, dir / "LUMENO.ERR");
   try {
@@ -211,22 +201,11 @@ TEST(ErrorLog, RefusesToFollowALink) {
     EXPECT_EQ(fault.code(), fault_code::kPathFileAccessError);
   }
   EXPECT_FALSE(fs::exists(target));
-  fs::remove_all(dir);
 }
 
 // A folder of its own for one test, removed afterwards.
 class ErrorLogFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("lumeno-log-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    log_ = (dir_ / "LUMENO.ERR").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // The fault code that appending raised, 0 for none; run in a child process, so that a
   // log that blocks the open fails the test after five seconds instead of hanging it.
   int AppendInChild() const {
@@ -254,8 +233,8 @@ class ErrorLogFile : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir_;
-  std::string log_;
+  testing::WorkDir dir_{"lumeno-log"};
+  std::string log_ = dir_.In("LUMENO.ERR");
 };
 
 TEST_F(ErrorLogFile, RefusesAFifoWithoutWaitingForAReader) {
@@ -274,8 +253,8 @@ TEST_F(ErrorLogFile, RefusesAFifoThatHasAReader) {
 }
 
 TEST_F(ErrorLogFile, RefusesAHardLinkAndLeavesTheOtherNameAlone) {
-  fs::create_directory(dir_ / "elsewhere");
-  const fs::path outside = dir_ / "elsewhere" / "outside.txt";
+  fs::create_directory(dir_.path() / "elsewhere");
+  const fs::path outside = dir_.path() / "elsewhere" / "outside.txt";
   { std::ofstream(outside, std::ios::binary) << "outside\n"; }
   fs::create_hard_link(outside, log_);
   try {

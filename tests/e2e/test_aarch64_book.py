@@ -11,17 +11,15 @@ import subprocess
 import tempfile
 import unittest
 
-from tmux_harness import RESTORED_MODES, TmuxSession
-from test_viewer import BINARY, PUBLISH, TERM, publish
 from test_viewer_anywhere import CHROOT, LARGEST_VIEWER
+from tmux_harness import RESTORED_MODES, TmuxSession
+from viewer_books import BINARY, DIRECTORY_RECORD, PAGE_RECORD, PUBLISH, TERM, publish
 
 BINARY_AARCH64 = os.environ.get("LUMENO_BINARY_AARCH64", "")
 QEMU = os.environ.get("LUMENO_QEMU_AARCH64", "")
 SAMPLE = os.environ.get("LUMENO_SAMPLE_BOOK", "")
 SAMPLE_AARCH64 = os.environ.get("LUMENO_SAMPLE_BOOK_AARCH64", "")
 
-DIRECTORY_RECORD = 138
-PAGE_RECORD = 1242
 ELF_MACHINE = {"x86_64": 62, "aarch64": 183}
 
 

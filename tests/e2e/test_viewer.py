@@ -5,18 +5,15 @@ byte by byte. LUMENO_E2E_TERM chooses the terminal type inside the pane.
 """
 
 import os
+import re
 import shutil
 import signal
-import struct
 import subprocess
 import tempfile
 import unittest
 
 from tmux_harness import RESTORED_MODES, TmuxSession, shown_colour
-
-BINARY = os.environ.get("LUMENO_BINARY", "")
-PUBLISH = os.environ.get("LUMENO_PUBLISH", "")
-TERM = os.environ.get("LUMENO_E2E_TERM", "tmux-256color")
+from viewer_books import BINARY, PAGE_BASE, PAGE_COUNT, PUBLISH, TERM, patch_chapter, publish
 
 
 def colours_of(term):
@@ -30,51 +27,9 @@ def colours_of(term):
 # The colours of the terminal type: 256 show the PC palette, 8 bright colours dark.
 COLOURS = colours_of(TERM)
 
-DIRECTORY_RECORD = 138
-
 
 def colour(pc):
     return shown_colour(pc, COLOURS)
-
-
-def write_chapter(path, title, pages, name):
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("Title: %s\n" % title)
-        for p in range(1, pages + 1):
-            if p > 1:
-                f.write("\f\n")
-            f.write("%s p%d\n\n" % (name, p))
-            f.write("Some text of page %d.\n" % p)
-
-
-def publish(directory, pages=(3, 20, 2), viewer=None):
-    """A book "E2E Book" with chapters 01.. of the given page counts, on `viewer` (by
-    default the viewer under test)."""
-    files = []
-    for n, count in enumerate(pages, start=1):
-        path = os.path.join(directory, "chapter%d.txt" % n)
-        write_chapter(path, "Chapter %d" % n, count, "c%d" % n)
-        files.append(path)
-    book = os.path.join(directory, "pagoruna.EXE")
-    subprocess.run([PUBLISH, "--viewer", viewer or BINARY, "--title", "E2E Book", "--copyright",
-                    "(c) E2E", "--id", "E2E0", "-o", book] + files, check=True,
-                   capture_output=True)
-    for path in files:
-        os.remove(path)
-    return book
-
-
-def patch_chapter(book, position, offset, value):
-    """Sets a 32-bit field of the chapter record at 1-based list position `position`."""
-    with open(book, "r+b") as f:
-        f.seek(-DIRECTORY_RECORD, os.SEEK_END)
-        directory_base = struct.unpack("<i", f.read(4))[0]
-        f.seek((directory_base + position - 1) * DIRECTORY_RECORD + offset)
-        f.write(struct.pack("<i", value))
-
-
-PAGE_BASE = 0
-PAGE_COUNT = 8
 
 
 @unittest.skipUnless(BINARY and PUBLISH, "LUMENO_BINARY and LUMENO_PUBLISH are not set")
@@ -123,8 +78,9 @@ class ViewerTest(unittest.TestCase):
         self.assertEqual(grid[4][17].bg, colour(7))   # page text black on white
         self.assertEqual(grid[4][17].fg, colour(0))
         self.assertEqual(grid[0][3].bg, colour(7))    # menu bar
-        for design in ("Label21", "Label25", "Label26", "Label28", "TALK"):
-            self.assertFalse(any(design in r for r in rows), design)
+        # No caption a label holds before load: the designed names and "TALK".
+        for row in rows:
+            self.assertIsNone(re.search(r"Label[0-9]+|TALK", row), row)
 
     def test_paging_and_chapters_by_keys(self):
         tmux = self.started()

@@ -12,9 +12,9 @@ import subprocess
 import tempfile
 import unittest
 
-from test_viewer import BINARY, PUBLISH, publish
-from test_viewer_support import PtyProgram
+from pty_program import PtyProgram
 from tmux_harness import RESTORED_MODES, TmuxSession
+from viewer_books import BINARY, PUBLISH, publish
 
 CHROOT = shutil.which("chroot") or "/usr/sbin/chroot"
 # The viewer carried in every book stays small: it is copied into each of them.

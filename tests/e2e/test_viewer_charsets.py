@@ -8,8 +8,8 @@ import shutil
 import tempfile
 import unittest
 
-from test_viewer import BINARY, PUBLISH, publish
 from tmux_harness import RESTORED_MODES, TmuxSession
+from viewer_books import BINARY, PUBLISH, publish
 
 LUIT = shutil.which("luit")
 

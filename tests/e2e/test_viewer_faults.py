@@ -16,14 +16,12 @@ import tempfile
 import threading
 import unittest
 
+from pty_program import PtyProgram
 from tmux_harness import TmuxSession
-from test_viewer_support import (BINARY, PAGE_COUNT, PRESS_ANY_KEY, PUBLISH, STATUS_LINE,
-                                 PtyProgram, log_entries, page_offset,
-                                 patch_chapter, publish)
+from viewer_books import (BINARY, DIRECTORY_RECORD, PAGE_COUNT, PAGE_RECORD, PRESS_ANY_KEY,
+                          PUBLISH, STATUS_LINE, TERM, log_entries, page_offset, patch_chapter,
+                          publish)
 
-TERM = os.environ.get("LUMENO_E2E_TERM", "tmux-256color")
-DIRECTORY_RECORD = 138
-PAGE_RECORD = 1242
 OPEN_NEXT_CHAPTER = b"\x1b[D\r"  # Left selects the next chapter, Enter opens it
 
 

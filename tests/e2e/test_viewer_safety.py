@@ -14,12 +14,10 @@ import subprocess
 import tempfile
 import unittest
 
+from pty_program import PtyProgram
 from tmux_harness import RESTORED_MODES, TmuxSession
-from test_viewer_support import (BINARY, PAGE_BASE, PAGE_COUNT, PRESS_ANY_KEY, PUBLISH,
-                                 STATUS_LINE, PtyProgram, foreign_controls, patch_chapter,
-                                 patch_page_lines, publish)
-
-TERM = os.environ.get("LUMENO_E2E_TERM", "tmux-256color")
+from viewer_books import (BINARY, PAGE_BASE, PAGE_COUNT, PRESS_ANY_KEY, PUBLISH, STATUS_LINE,
+                          TERM, foreign_controls, patch_chapter, patch_page_lines, publish)
 
 # Code page 437 glyphs of bytes 0-31 (0 shows as a blank) and 127.
 LOW_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
@@ -206,6 +204,29 @@ def written_paths(trace):
             paths.add(path)
     paths.update("%s(%s" % change for change in _CHANGING.findall(trace))
     return paths
+
+
+class ForeignControlsTest(unittest.TestCase):
+    """The scan passes what curses sends and flags what a book could smuggle through."""
+
+    def test_cases(self):
+        cases = [
+            (b"\x1b[?1049h\x1b[22;0;0t\x1b[1;24r\x1b[H\x1b[2J\x1b[38;5;15m\x1b[48;5;6m", []),
+            (b"\x1b(B\x1b[m\x1b[4l\x1b[?25l\x1b[12;40H\x1b[5X\x1b[7G\x1b>\r\n\x08\t", []),
+            ("\u263a\u2190]0;t\u2022 \u2500\u2502".encode(), []),
+            (b"\x1b]0;title\x07", ["escape sequence b'\\x1b]0;title'", "control byte 0x07"]),
+            (b"\x07", ["control byte 0x07"]),
+            (b"\x1bc", ["escape sequence b'\\x1bc'"]),
+            (b"\x1b[21t", ["escape sequence b'\\x1b[21t'"]),
+            (b"\x1bP+q\x1b\\", ["escape sequence b'\\x1bP'", "escape sequence b'\\x1b\\\\'"]),
+            ("\u009b31m".encode(), ["C1 control U+009B"]),
+            (b"\x9b", ["not UTF-8: 'utf-8' codec can't decode byte 0x9b in position 0: "
+                       "invalid start byte"]),
+            (b"\x0e", ["control byte 0x0e"]),
+        ]
+        for raw, findings in cases:
+            with self.subTest(raw=raw):
+                self.assertEqual(foreign_controls(raw), findings)
 
 
 if __name__ == "__main__":

@@ -14,8 +14,8 @@ import termios
 import time
 import unittest
 
-from test_viewer import BINARY, PUBLISH, publish
 from tmux_harness import RESTORED_MODES, TmuxSession
+from viewer_books import BINARY, PUBLISH, publish
 
 MOUSE_FLAGS = ("mouse_any_flag", "mouse_standard_flag", "mouse_button_flag", "mouse_sgr_flag")
 

@@ -7,14 +7,16 @@ must show the PC's colours whatever the terminal's own palette, and Alt+M must o
 menu although a stock xterm sends Alt as an eighth bit.
 """
 
+import os
 import shutil
 import tempfile
 import unittest
 
-from test_viewer import BINARY, PUBLISH, publish
+from viewer_books import BINARY, PUBLISH, publish
 from xterm_harness import XtermSession, distance, hex_colour, missing_programs
 
 MISSING = missing_programs()
+KEPT = os.environ.get("LUMENO_E2E_KEPT", "")
 
 # The PC's sixteen colours as the form means them.
 PC = {
@@ -67,15 +69,18 @@ class XtermTest(unittest.TestCase):
         self.xterm.start()
 
     def run(self, result=None):
-        # Screenshots stay for a failed test, where its report says, and go with a passed one.
+        # The screenshots of a failed test are kept in LUMENO_E2E_KEPT (the build tree),
+        # where its report says; the temporary ones go either way.
         if result is None:
             return super().run(result)
         faults = len(result.failures) + len(result.errors)
         super().run(result)
         shots = getattr(self, "shots", None)
-        if shots and len(result.failures) + len(result.errors) > faults:
-            print("\nscreenshots of %s: %s" % (self.id(), shots))
-        elif shots:
+        if shots and len(result.failures) + len(result.errors) > faults and KEPT:
+            kept = os.path.join(KEPT, self.id())
+            shutil.copytree(shots, kept, dirs_exist_ok=True)
+            print("\nscreenshots of %s: %s" % (self.id(), kept))
+        if shots:
             shutil.rmtree(shots, ignore_errors=True)
         return result
 

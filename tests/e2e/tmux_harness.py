@@ -1,7 +1,7 @@
 """Runs a full-screen program in tmux for end-to-end tests.
 
 Each TmuxSession starts its own tmux server on a private socket with no user
-configuration, runs one command in one pane of a fixed size (80x25 unless told
+configuration, in a scratch folder of its own that goes with it, runs one command in one pane of a fixed size (80x25 unless told
 otherwise) and kills only that server when closed. The pane stays after the
 program ends, so its exit status and the terminal modes it left behind can be
 read.
@@ -258,8 +258,9 @@ class TmuxSession:
         if self.locale is not None:
             inner.append("LC_ALL=" + self.locale)
         inner += ["%s=%s" % kv for kv in self.env.items()]
+        # The socket, and tmux's folder for it, live in the scratch folder, not in /tmp.
+        self._scratch = tempfile.mkdtemp(prefix="lumeno-e2e-")
         if self.observe_end:
-            self._scratch = tempfile.mkdtemp(prefix="lumeno-e2e-")
             script = ('stty -g > "$0/before"; "$@"; s=$?; stty -g > "$0/after"; '
                       'echo $s > "$0/status"; exec sleep 86400')
             inner += ["sh", "-c", script, self._scratch]
@@ -269,8 +270,12 @@ class TmuxSession:
         if self.cwd:
             args += ["-c", self.cwd]
         # One command list: the pane is kept even if the program ends at once.
-        self._run(*args, "--", *inner, ";", "set-option", "-g", "remain-on-exit", "on")
         self._started = True
+        try:
+            self._run(*args, "--", *inner, ";", "set-option", "-g", "remain-on-exit", "on")
+        except BaseException:
+            self.close()  # no caller closes a session that did not start
+            raise
 
     def close(self):
         """Kills this session's own tmux server, nothing else."""
@@ -282,8 +287,9 @@ class TmuxSession:
             self._scratch = None
 
     def _run(self, *args, check: bool = True) -> str:
+        env = dict(os.environ, TMUX_TMPDIR=self._scratch or tempfile.gettempdir())
         result = subprocess.run([TMUX, "-L", self.socket, *args], capture_output=True,
-                                text=True, timeout=20)
+                                text=True, timeout=20, env=env)
         if check and result.returncode != 0:
             raise RuntimeError("tmux %s failed: %s" % (" ".join(args), result.stderr.strip()))
         return result.stdout
@@ -352,8 +358,6 @@ class TmuxSession:
 
     def record_output(self):
         """From now on, keeps every byte the program writes, for output()."""
-        if not self._scratch:
-            self._scratch = tempfile.mkdtemp(prefix="lumeno-e2e-")
         path = os.path.join(self._scratch, "output")
         open(path, "wb").close()
         self._run("pipe-pane", "-o", "-t", "e2e", "cat >> '%s'" % path)

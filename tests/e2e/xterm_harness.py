@@ -112,6 +112,8 @@ class XtermSession:
         self.columns, self.rows = columns, rows
         self.font, self.font_size = font, font_size
         self.extra_env = dict(env or {})
+        # Screenshots go where the caller keeps them, or with the session.
+        self._own_shots = shots is None
         self.shots = shots or tempfile.mkdtemp(prefix="lumeno-xterm-shots-")
         self.window = None
         self.border = self.cell_width = self.cell_height = None
@@ -197,6 +199,9 @@ class XtermSession:
         if self._scratch:
             shutil.rmtree(self._scratch, ignore_errors=True)
             self._scratch = None
+        if self._own_shots and self.shots:
+            shutil.rmtree(self.shots, ignore_errors=True)
+            self.shots = None
 
     def _path(self, name: str) -> str:
         return os.path.join(self._scratch, name)

@@ -20,12 +20,13 @@
 #include <functional>
 #include <map>
 
+#include "common/program_end_check.h"
+#include "common/viewer_run.h"
+#include "common/work_dir.h"
 #include "core/fault_message.h"
 #include "dialogs/diagnostic_report.h"
 #include "faults/error_log.h"
 #include "fixture_books.h"
-#include "program_end_check.h"
-#include "viewer_run.h"
 
 namespace lumeno::stress {
 namespace {
@@ -51,7 +52,7 @@ bool PrivateMounts() {
 }
 
 TEST(ErrorLog, WritersAppendingAtTheSameMomentLeaveWholeEntries) {
-  const ScratchDir dir;
+  const testing::WorkDir dir("lumeno-stress");
   const std::string log = (dir.path() / "LUMENO.ERR").string();
   constexpr int kEntriesEach = 300;
   int gate[2];
@@ -69,7 +70,7 @@ TEST(ErrorLog, WritersAppendingAtTheSameMomentLeaveWholeEntries) {
       faults.line = 1000;
       try {
         for (int i = 0; i < kEntriesEach; ++i) {
-          faults::AppendToErrorLog(log, dialogs::FaultBlock(faults, MeasureMemory()));
+          faults::AppendToErrorLog(log, dialogs::FaultBlock(faults, platform::MeasureMemory()));
         }
       } catch (...) {
         ::_exit(1);
@@ -256,7 +257,7 @@ void ExpectFaultPathKeepingTheLog(const Obstacle& obstacle) {
   };
   for (const Moment& moment : moments) {
     SCOPED_TRACE(std::string(obstacle.name) + ", " + moment.name);
-    const ScratchDir dir;
+    const testing::WorkDir dir("lumeno-stress");
     WriteBook(dir.path(), WithPageCount(FixtureBook({2, 2, 2}), moment.position, 0));
     std::string skip;
     const std::optional<fs::path> runIn = obstacle.make(dir.path(), skip);

@@ -8,11 +8,12 @@
 
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
-#include "toolkit/input_event.h"
+#include "core/input_event.h"
 
 namespace lumeno::stress {
 
-// Chapters 01.. with `pages[i]` pages; line 1 of each page reads "c<chapter> p<page>".
+// Chapters 01.. with `pages[i]` pages, in the tests' default look: line 1 of each page
+// reads "<chapter> p<page>" ("01 p1").
 book_writer::Book FixtureBook(const std::vector<int>& pages);
 // The book's bytes with the pageCount of the chapter at list position `position` set.
 std::vector<std::uint8_t> WithPageCount(const book_writer::Book& book, int position,

@@ -12,9 +12,10 @@
 #include <functional>
 
 #include "book_writer/book_image.h"
+#include "common/program_end_check.h"
+#include "common/viewer_run.h"
+#include "common/work_dir.h"
 #include "fixture_books.h"
-#include "program_end_check.h"
-#include "viewer_run.h"
 
 namespace lumeno::stress {
 namespace {
@@ -41,14 +42,14 @@ const book_writer::Book kBook = FixtureBook({3, 2, 2});
 
 void ReplaceWithOtherBook(const fs::path& book) {
   book_writer::Book other = kBook;
-  other.chapters[1].pages[0].lines[0] = "other c2 p1";
+  other.chapters[1].pages[0].lines[0] = "other 02 p1";
   const fs::path next = book.parent_path() / "next";
   book_writer::WriteImage(next.string(), book_writer::BuildImage(other));
   fs::rename(next, book);  // as an editor or a copy tool replaces a file
 }
 
 const Change kChanges[] = {
-    {"deleted", [](const fs::path& b) { fs::remove(b); }, "c1 p2", 53, ""},
+    {"deleted", [](const fs::path& b) { fs::remove(b); }, "01 p2", 53, ""},
     {"cut to nothing", [](const fs::path& b) { fs::resize_file(b, 0); }, "", 381, ""},
     // The directory lies before the pages: chapter 2 still opens, on pages of zero bytes.
     {"cut after its first page",
@@ -57,19 +58,19 @@ const Change kChanges[] = {
        fs::resize_file(b, static_cast<std::uintmax_t>(layout.PageOffset(1, 2)));
      },
      "", 0, ""},
-    {"replaced by another book", ReplaceWithOtherBook, "c1 p2", 0, "other c2 p1"},
+    {"replaced by another book", ReplaceWithOtherBook, "01 p2", 0, "other 02 p1"},
     {"replaced by a directory",
      [](const fs::path& b) {
        fs::remove(b);
        fs::create_directory(b);
      },
-     "c1 p2", 75, ""},
+     "01 p2", 75, ""},
 };
 
 TEST(PlatformFaults, ABookChangedWhileOpenGivesKnownFaultsInTheChapterTrap) {
   for (const Change& change : kChanges) {
     SCOPED_TRACE(change.name);
-    const ScratchDir dir;
+    const testing::WorkDir dir("lumeno-stress");
     WriteBook(dir.path(), book_writer::BuildImage(kBook));
     // Start-up, then the change, then the next page, then chapter 2 opened.
     const std::vector<tk::InputEvent> keys{KeyOf(tk::Key::Down), KeyOf(tk::Key::Left),
@@ -86,7 +87,7 @@ TEST(PlatformFaults, ABookChangedWhileOpenGivesKnownFaultsInTheChapterTrap) {
         nullptr, [&](const viewer::Viewer& viewer) { pages.push_back(FirstLine(viewer)); });
 
     ASSERT_GE(pages.size(), 2u);
-    EXPECT_EQ(pages[0], "c1 p1");
+    EXPECT_EQ(pages[0], "01 p1");
     EXPECT_EQ(pages[1], change.secondPage);
     if (change.faultOnOpening == 0) {
       EXPECT_EQ(end.exitCode, std::nullopt);
@@ -106,7 +107,7 @@ TEST(PlatformFaults, ABookChangedWhileOpenGivesKnownFaultsInTheChapterTrap) {
 // A pipe in the book's place: reopening it by name must not wait for a writer that never
 // comes. Run in a child with an alarm, so that a hang fails instead of stopping the tests.
 TEST(PlatformFaults, ABookReplacedByAPipeEndsInsteadOfWaiting) {
-  const ScratchDir dir;
+  const testing::WorkDir dir("lumeno-stress");
   WriteBook(dir.path(), book_writer::BuildImage(kBook));
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);

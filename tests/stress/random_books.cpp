@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 
+#include "book/record_layout.h"
 #include "book_writer/book.h"
 #include "book_writer/book_image.h"
 #include "book_writer/book_layout.h"
@@ -66,8 +67,9 @@ book_writer::Book RandomValid(std::mt19937_64& rng, int maxChapters) {
       book_writer::Page page;
       // The first line tells the page apart; the others hold anything.
       page.lines.push_back("chapter " + std::to_string(k) + " page " + std::to_string(p));
-      const int lines = Uniform(rng, 0, book_writer::kPageLines - 1);
-      for (int l = 0; l < lines; ++l) page.lines.push_back(Text(rng, book_writer::kLineWidth));
+      const int lines = Uniform(rng, 0, book::page_layout::kLineCount - 1);
+      for (int l = 0; l < lines; ++l)
+        page.lines.push_back(Text(rng, book::page_layout::kLineWidth));
       chapter.pages.push_back(std::move(page));
     }
     book.chapters.push_back(std::move(chapter));

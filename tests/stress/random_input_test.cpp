@@ -10,12 +10,13 @@
 #include <sstream>
 #include <string>
 
-#include "book_model.h"
 #include "book_writer/book_image.h"
-#include "program_end_check.h"
+#include "common/book_model.h"
+#include "common/program_end_check.h"
+#include "common/random_events.h"
+#include "common/viewer_run.h"
+#include "common/work_dir.h"
 #include "random_books.h"
-#include "random_events.h"
-#include "viewer_run.h"
 
 namespace lumeno::stress {
 namespace {
@@ -86,7 +87,7 @@ Tally Play(bool damaged) {
     const BookModel model(book.bytes);
     RandomEvents events(rng());
 
-    const ScratchDir dir;
+    const testing::WorkDir dir("lumeno-stress");
     book_writer::WriteImage((dir.path() / "pagoruna.EXE").string(), book.bytes);
     std::uint64_t left = std::min(kEventsPerRun, budget - tally.events);
     const RunEnd end = RunViewer(
@@ -174,7 +175,7 @@ BookTally PlayPublished(const fs::path& book, std::uint64_t seedOffset) {
   const std::uint64_t budget = FromEnvironment("LUMENO_STRESS_BOOK_EVENTS", kDefaultBookEvents);
   const std::vector<std::uint8_t> bytes = ReadFileBytes(book);
   const BookModel model(bytes);
-  const ScratchDir dir;
+  const testing::WorkDir dir("lumeno-stress");
   fs::copy_file(book, dir.path() / "pagoruna.EXE");
   const std::string description = book.string() + ", " + std::to_string(bytes.size()) + " bytes";
   std::mt19937_64 runs(seed);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "toolkit/input_event.h"
+#include "core/input_event.h"
 
 namespace lumeno::tk {
 

@@ -1,4 +1,4 @@
-#include "toolkit/terminal/screen_writer.h"
+#include "terminal/screen_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/terminal/terminal_codes.h"
+#include "terminal/terminal_codes.h"
 
 namespace lumeno::tk {
 namespace {

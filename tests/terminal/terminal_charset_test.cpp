@@ -1,12 +1,12 @@
-#include "toolkit/terminal/terminal_charset.h"
+#include "terminal/terminal_charset.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "toolkit/terminal/screen_writer.h"
-#include "toolkit/terminal/utf8_probe.h"
+#include "terminal/screen_writer.h"
+#include "terminal/utf8_probe.h"
 
 namespace lumeno::tk {
 namespace {

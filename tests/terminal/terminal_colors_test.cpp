@@ -1,4 +1,4 @@
-#include "toolkit/terminal/terminal_colors.h"
+#include "terminal/terminal_colors.h"
 
 #include <gtest/gtest.h>
 

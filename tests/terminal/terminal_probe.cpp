@@ -8,7 +8,7 @@
 #include <string>
 
 #include "event_text.h"
-#include "toolkit/terminal/terminal_backend.h"
+#include "terminal/terminal_backend.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "toolkit/terminal/terminal_profile.h"
+#include "terminal/terminal_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/terminal/key_decoder.h"
-#include "toolkit/terminal/terminal_codes.h"
-#include "toolkit/terminal/terminal_display.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_codes.h"
+#include "terminal/terminal_display.h"
 
 namespace lumeno::tk {
 namespace {

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "toolkit/headless_backend.h"
-#include "toolkit/input_event.h"
+#include "core/input_event.h"
+#include "headless/headless_backend.h"
 
 namespace lumeno::tk {
 namespace {

@@ -84,9 +84,9 @@ TEST_F(Menu, MouseOpensTheTitleAndChoosesEnabledItems) {
 
 TEST_F(Menu, ChoosingClosesTheMenuBeforeTheItemRuns) {
   bool openDuringClick = true;
-  h.form.form.menu().FindItem("about")->click = [&] {
-    openDuringClick = h.backend.Row(3).find("About") != std::string::npos;
-  };
+  MenuItem* about = h.form.form.menu().FindItem("about");
+  ASSERT_NE(about, nullptr);
+  about->click = [&] { openDuringClick = h.backend.Row(3).find("About") != std::string::npos; };
   h.backend.PushKeys("M-m a");
   h.Show();
   EXPECT_FALSE(openDuringClick);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "headless/headless_backend.h"
 #include "toolkit/form.h"
 #include "toolkit/frame.h"
-#include "toolkit/headless_backend.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
 #include "toolkit/scroll_bar.h"

@@ -8,7 +8,7 @@
 #include "book_writer/book_image.h"
 #include "book_writer/book_layout.h"
 #include "book_writer/record_encoding.h"
-#include "test_books.h"
+#include "common/test_book.h"
 
 namespace lumeno::book_writer {
 namespace {

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "book/book_session.h"
+#include "common/work_dir.h"
 #include "publish/publish_main.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::publish {
 namespace {

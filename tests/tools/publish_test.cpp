@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "book/book_session.h"
-#include "test_books.h"
-#include "work_dir_fixture.h"
+#include "common/test_book.h"
+#include "common/work_dir.h"
 
 namespace lumeno::publish {
 namespace {

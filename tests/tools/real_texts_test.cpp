@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "book/book_session.h"
+#include "common/work_dir.h"
 #include "publish/chapter_text.h"
 #include "publish/cp437_text.h"
 #include "publish/publish_main.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::publish {
 namespace {

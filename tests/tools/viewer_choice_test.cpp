@@ -5,11 +5,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "common/work_dir.h"
 #include "publish/elf_file.h"
 #include "publish/failure.h"
 #include "publish/publish_main.h"
 #include "publish/viewer_check.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::publish {
 namespace {

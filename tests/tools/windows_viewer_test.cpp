@@ -7,12 +7,12 @@
 #include <sstream>
 #include <tuple>
 
+#include "common/work_dir.h"
 #include "publish/failure.h"
 #include "publish/pe_file.h"
 #include "publish/publish_main.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
-#include "work_dir_fixture.h"
 
 namespace lumeno::publish {
 namespace {

@@ -28,7 +28,7 @@ class Boxes : public ::testing::TestWithParam<BoxCase> {};
 TEST_P(Boxes, OpenFromEverywhere) {
   const BoxCase& c = GetParam();
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   PushScript(h.backend, c.script);
   ASSERT_EQ(h.Run(), std::nullopt);
   EXPECT_NE(Screen(h).find(c.shows), std::string::npos) << Screen(h);
@@ -48,24 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Boxes, EscClosesHelpWithoutTheExitBox) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   ASSERT_EQ(h.Run("Down F1 Esc"), std::nullopt);
   EXPECT_EQ(Screen(h).find("Sample Book Lumeno"), std::string::npos);
   EXPECT_EQ(Screen(h).find("Exit Program"), std::string::npos);
   EXPECT_EQ(h.PageLine(), "01 p2");
-  EXPECT_EQ(h.Focus(), "List1");
+  EXPECT_EQ(h.Focused(), Focus::PageList);
 }
 
 TEST(Boxes, HelpShowsTheBooksCopyright) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   ASSERT_EQ(h.Run("F1"), std::nullopt);
   EXPECT_NE(Screen(h).find("Copyright -\u25BA    (c) Fixture"), std::string::npos);
 }
 
-TEST(Boxes, StatusLineClickDoesNothingWhilePicture1Shows) {
+TEST(Boxes, StatusLineClickDoesNothingWhileThePageCoverShows) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   ASSERT_EQ(h.Run(), std::nullopt);
   h.controls().pageCover.SetVisible(true);
   h.backend.PushClick(23, 40);
@@ -77,7 +77,7 @@ TEST(Boxes, StatusLineClickDoesNothingWhilePicture1Shows) {
 
 TEST(Exit, CancelChangesNothingAndEscOpensTheBoxAgain) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   ASSERT_EQ(h.Run("Down Esc Esc Tab Down Esc"), std::nullopt);
   EXPECT_NE(Screen(h).find("Exit Program"), std::string::npos);
   EXPECT_EQ(h.PageLine(), "01 p2");
@@ -86,7 +86,7 @@ TEST(Exit, CancelChangesNothingAndEscOpensTheBoxAgain) {
 
 TEST(Exit, CancelButtonClick) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   ASSERT_EQ(h.Run("Down Esc"), std::nullopt);
   // The Cancel button stands right of OK on the button row of the centred box.
   int row = -1;
@@ -105,7 +105,7 @@ TEST(Exit, CancelButtonClick) {
   }
   ASSERT_GE(col, 0);
   ViewerHarness again;
-  again.WriteBook(MakeBook(kBook));
+  again.WriteBook(BuildBook(kBook));
   PushScript(again.backend, "Down Esc L@" + std::to_string(row) + "," + std::to_string(col + 1));
   ASSERT_EQ(again.Run(), std::nullopt);
   EXPECT_EQ(Screen(again).find("Exit Program"), std::string::npos);
@@ -115,7 +115,7 @@ TEST(Exit, CancelButtonClick) {
 TEST(Exit, EnterEndsWithTheReportAndNoLog) {
   for (const char* script : {"Esc Enter", "Tab Esc Enter", "M-m q Enter"}) {
     ViewerHarness h;
-    h.WriteBook(MakeBook(kBook));
+    h.WriteBook(BuildBook(kBook));
     EXPECT_EQ(h.Run(script), 0) << script;
     EXPECT_TRUE(h.backend.leftFullScreen());
     ASSERT_EQ(h.backend.lines().size(), 11u) << script;
@@ -127,10 +127,10 @@ TEST(Exit, EnterEndsWithTheReportAndNoLog) {
 
 TEST(Menu, DisabledItemsAndTheirKeysDoNothing) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   ASSERT_EQ(h.Run("Down F2 F3 F4 F5 F6 F7 F8 M-m p Esc M-m d Esc"), std::nullopt);
   EXPECT_EQ(h.PageLine(), "01 p2");
-  EXPECT_EQ(h.Focus(), "List1");
+  EXPECT_EQ(h.Focused(), Focus::PageList);
 }
 
 }  // namespace

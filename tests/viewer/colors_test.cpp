@@ -22,7 +22,7 @@ class Colors : public ::testing::TestWithParam<ColorCase> {};
 TEST_P(Colors, EndInTheseColours) {
   const ColorCase& c = GetParam();
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   PushScript(h.backend, c.script);
   ASSERT_EQ(h.Run(), std::nullopt);
   const ViewerControls& f = h.controls();
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MonoScheme, MenuHighlightIsWhiteOnBlack) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(kBook));
+  h.WriteBook(BuildBook(kBook));
   ASSERT_EQ(h.Run("M-m m"), std::nullopt);
   EXPECT_EQ(h.toolkit->interfaceColors().menuSelectedBack, 0);
   EXPECT_EQ(h.toolkit->interfaceColors().menuSelectedFore, 7);

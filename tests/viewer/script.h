@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/headless_backend.h"
+#include "headless/headless_backend.h"
 
 namespace lumeno::viewer::testing {
 

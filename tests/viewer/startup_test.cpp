@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "book/record_layout.h"
 #include "book_writer/book_image.h"
 #include "book_writer/record_encoding.h"
 #include "script.h"
@@ -11,6 +12,7 @@ namespace lumeno::viewer::testing {
 namespace {
 
 namespace fs = std::filesystem;
+namespace directory = book::directory_layout;
 using book_writer::PutInt32;
 
 // A book whose chapter list has "-C" and 22 numbered chapters.
@@ -22,7 +24,7 @@ std::vector<ChapterPlan> TwentyThreeChapters() {
 
 TEST(StartUp, OpensTheFirstChapterAtItsFirstPage) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  h.WriteBook(BuildBook(TwentyThreeChapters()));
   ASSERT_EQ(h.Run(), std::nullopt);
   const ViewerControls& c = h.controls();
   EXPECT_EQ(c.chapterList.listCount(), 23);
@@ -36,19 +38,25 @@ TEST(StartUp, OpensTheFirstChapterAtItsFirstPage) {
   EXPECT_EQ(c.titleLine.caption(), "Fixture Book - Contents");
   EXPECT_EQ(h.PageLine(1), "-C p1");
   EXPECT_EQ(h.PageLine(2), "second line");
-  EXPECT_EQ(h.Focus(), "List1");
+  EXPECT_EQ(h.Focused(), Focus::PageList);
   EXPECT_FALSE(c.titleNote.visible());
   EXPECT_EQ(c.statusLine.caption(), "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc = Exit ]");
 }
 
 TEST(StartUp, DrawsTheFormOnlyAfterLoad) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  h.WriteBook(BuildBook(TwentyThreeChapters()));
   ASSERT_EQ(h.Run(), std::nullopt);
   EXPECT_EQ(h.backend.presents(), 1);
   const std::vector<std::string> rows = h.backend.Rows();
-  for (const char* design : {"Label21", "Label25", "Label26", "Label28", "TALK"}) {
-    for (const auto& row : rows) EXPECT_EQ(row.find(design), std::string::npos) << design;
+  // No caption the layout gives these labels before load reaches the screen.
+  tk::Form fresh{"fresh"};
+  const ViewerControls design = CreateViewerControls(fresh);
+  for (const tk::Label* label : {&design.titleLine, &design.statusLine, &design.statusNote,
+                                 &design.titleNote, &design.talkIndicator}) {
+    const std::string caption = label->caption();
+    ASSERT_FALSE(caption.empty());
+    for (const auto& row : rows) EXPECT_EQ(row.find(caption), std::string::npos) << caption;
   }
   EXPECT_NE(rows[2].find("Fixture Book - Contents"), std::string::npos);
   EXPECT_NE(rows[3].find("Chap"), std::string::npos);
@@ -61,7 +69,7 @@ TEST(StartUp, DrawsTheFormOnlyAfterLoad) {
 
 TEST(StartUp, OriginalColours) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(TwentyThreeChapters()));
+  h.WriteBook(BuildBook(TwentyThreeChapters()));
   ASSERT_EQ(h.Run(), std::nullopt);
   const auto back = h.backend.BackColors();
   const auto fore = h.backend.ForeColors();
@@ -97,27 +105,27 @@ TEST(StartUp, MissingBookShowsItsBoxThenTheReport) {
 TEST(StartUp, BareViewerNameIsNotABook) {
   ViewerHarness h;
   book_writer::WriteImage((h.dir() / "LUMENO.EXE").string(),
-                          book_writer::BuildImage(MakeBook({{"", 1}})));
+                          book_writer::BuildImage(BuildBook({{"", 1}})));
   h.backend.PushKeys("Enter");
   EXPECT_EQ(h.Run(), 0);
   EXPECT_EQ(h.backend.lines().size(), 11u);
 }
 
 // Image of the standard two-chapter book with one field of a directory record changed.
-std::vector<std::uint8_t> Damaged(int position, std::size_t field, std::int32_t value) {
-  const book_writer::Book book = MakeBook({{"", 2}, {"", 3}});
+std::vector<std::uint8_t> Damaged(int position, book::Field field, std::int32_t value) {
+  const book_writer::Book book = BuildBook({{"", 2}, {"", 3}});
   std::vector<std::uint8_t> image = book_writer::BuildImage(book);
   const book_writer::Layout layout = book_writer::ComputeLayout(book);
   const std::int64_t offset =
       position == 0 ? layout.trailerOffset : layout.ChapterRecordOffset(position);
-  PutInt32(std::span(image).subspan(static_cast<std::size_t>(offset), 138), field, value);
+  PutInt32(image, static_cast<std::size_t>(offset) + field.offset, value);
   return image;
 }
 
 struct FaultCase {
   const char* name;
   int position;  // 0: the trailer
-  std::size_t field;
+  book::Field field;
   std::int32_t value;
   const char* script;
   int exitCode;
@@ -146,25 +154,25 @@ TEST_P(StartUpFaults, EndAsTheTrapsSay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpFaults,
-    ::testing::Values(FaultCase{"EmptyChapterList", 0, book_writer::field::kChapterRecordCount, 0,
-                                "", 0, "Error -> 381 ", "ErLine -> 28 "},
-                      FaultCase{"EmptyFirstChapter", 1, book_writer::field::kPageCount, 0, "", 0,
+    ::testing::Values(FaultCase{"EmptyChapterList", 0, directory::kChapterRecordCount, 0, "", 0,
+                                "Error -> 381 ", "ErLine -> 28 "},
+                      FaultCase{"EmptyFirstChapter", 1, directory::kPageCount, 0, "", 0,
                                 "Error -> 381 ", "ErLine -> 1000 "},
-                      FaultCase{"PageCountLow16BitsNegative", 1, book_writer::field::kPageCount,
-                                0x18000, "", 0, "Error -> 381 ", "ErLine -> 1000 "},
-                      FaultCase{"FirstPageBadRecord", 1, book_writer::field::kPageBase, -5, "", 0,
+                      FaultCase{"PageCountLow16BitsNegative", 1, directory::kPageCount, 0x18000, "",
+                                0, "Error -> 381 ", "ErLine -> 1000 "},
+                      FaultCase{"FirstPageBadRecord", 1, directory::kPageBase, -5, "", 0,
                                 "Error -> 63 ", "ErLine -> 200 "},
-                      FaultCase{"ChapterOpenedLaterIsEmpty", 2, book_writer::field::kPageCount, 0,
+                      FaultCase{"ChapterOpenedLaterIsEmpty", 2, directory::kPageCount, 0,
                                 "Tab Down Enter", 0, "Error -> 381 ", "ErLine -> 1000 "},
-                      FaultCase{"ShowPageOutsideATrap", 2, book_writer::field::kPageBase, -5,
+                      FaultCase{"ShowPageOutsideATrap", 2, directory::kPageBase, -5,
                                 "Tab Down Enter", 255, "", ""},
-                      FaultCase{"ShowPageFromAMouseClick", 2, book_writer::field::kPageBase, -5,
-                                "L@6,4", 255, "", ""}),
+                      FaultCase{"ShowPageFromAMouseClick", 2, directory::kPageBase, -5, "L@6,4",
+                                255, "", ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(StartUpFaultsDetail, FatalFaultSaysWhereAndWaitsForAKey) {
   ViewerHarness h;
-  h.WriteBytes(Damaged(2, book_writer::field::kPageBase, -5));
+  h.WriteBytes(Damaged(2, directory::kPageBase, -5));
   EXPECT_EQ(h.Run("Tab Down Enter"), 255);
   const auto& lines = h.backend.lines();
   ASSERT_GE(lines.size(), 2u);
@@ -176,7 +184,7 @@ TEST(StartUpFaultsDetail, FatalFaultSaysWhereAndWaitsForAKey) {
 
 TEST(StartUpFaultsDetail, LogThatCannotBeWrittenAtStartUpReachesTheLoadTrap) {
   ViewerHarness h;
-  h.WriteBytes(Damaged(1, book_writer::field::kPageCount, 0));
+  h.WriteBytes(Damaged(1, directory::kPageCount, 0));
   fs::create_directory(h.dir() / "LUMENO.ERR");
   EXPECT_EQ(h.Run(), 255);
   std::vector<std::string> erLines;
@@ -190,11 +198,12 @@ TEST(StartUpFaultsDetail, LogThatCannotBeWrittenAtStartUpReachesTheLoadTrap) {
 
 TEST(StartUpFaultsDetail, NegativeNumberedCountShowsWithMinus) {
   ViewerHarness h;
-  book_writer::Book book = MakeBook({{"-C", 1}, {"-I", 1}, {"", 1}});
+  book_writer::Book book = BuildBook({{"-C", 1}, {"-I", 1}, {"", 1}});
   std::vector<std::uint8_t> image = book_writer::BuildImage(book);
   const book_writer::Layout layout = book_writer::ComputeLayout(book);
-  PutInt32(std::span(image).subspan(static_cast<std::size_t>(layout.trailerOffset), 138),
-           book_writer::field::kChapterRecordCount, 1);
+  PutInt32(image,
+           static_cast<std::size_t>(layout.trailerOffset) + directory::kChapterRecordCount.offset,
+           1);
   h.WriteBytes(image);
   ASSERT_EQ(h.Run(), std::nullopt);
   EXPECT_EQ(h.controls().chapterCounter.caption(), "-1");

@@ -1,44 +1,15 @@
 #include "viewer_harness.h"
 
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
 #include "book_writer/book_image.h"
 #include "core/program_end.h"
 
 namespace lumeno::viewer::testing {
-namespace fs = std::filesystem;
 
-book_writer::Book MakeBook(const std::vector<lumeno::testing::ChapterPlan>& chapters) {
-  using lumeno::testing::ChapterPlace;
-  const lumeno::testing::BookLook look{
-      .viewer = std::string(3000, 'X'),
-      .title = "Fixture Book",
-      .copyright = "(c) Fixture",
-      .id = "FIXT",
-      .chapterTitle = [](const ChapterPlace& at) { return "Chapter " + at.name; },
-      .pageLines =
-          [](const ChapterPlace& at, int page) {
-            return std::vector<std::string>{at.name + " p" + std::to_string(page), "second line"};
-          },
-  };
-  return lumeno::testing::BuildBook(look, chapters);
-}
-
-ViewerHarness::ViewerHarness() {
-  std::string name = (fs::temp_directory_path() / "lumeno-viewer-XXXXXX").string();
-  if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  dir_ = name;
-}
+ViewerHarness::ViewerHarness() : dir_("lumeno-viewer") {}
 
 ViewerHarness::~ViewerHarness() {
   viewer.reset();
   toolkit.reset();
-  std::error_code ignored;
-  fs::remove_all(dir_, ignored);
 }
 
 void ViewerHarness::WriteBook(const book_writer::Book& book) {
@@ -46,14 +17,13 @@ void ViewerHarness::WriteBook(const book_writer::Book& book) {
 }
 
 void ViewerHarness::WriteBytes(const std::vector<std::uint8_t>& bytes) {
-  book_writer::WriteImage((dir_ / "pagoruna.EXE").string(), bytes);
+  book_writer::WriteImage(dir_.In("pagoruna.EXE"), bytes);
 }
 
 std::optional<int> ViewerHarness::Run() {
   viewer.reset();
   toolkit = std::make_unique<tk::Toolkit>(backend);
-  viewer =
-      std::make_unique<Viewer>(*toolkit, std::vector<std::string>{dir_.string()}, dir_.string());
+  viewer = std::make_unique<Viewer>(*toolkit, dir_.Here(), dir_.path().string());
   try {
     toolkit->Show(viewer->form);
   } catch (const ProgramEnd& end) {
@@ -68,16 +38,22 @@ std::string ViewerHarness::PageLine(int n) const {
   return line;
 }
 
-std::string ViewerHarness::Focus() const {
+void PrintTo(Focus focus, std::ostream* out) {
+  constexpr const char* kNames[] = {"nothing", "the page list", "the chapter list",
+                                    "another control"};
+  *out << kNames[static_cast<int>(focus)];
+}
+
+Focus ViewerHarness::Focused() const {
   const tk::Control* focus = viewer->form.focus();
-  return focus == nullptr ? "" : focus->name();
+  if (focus == nullptr) return Focus::Nothing;
+  if (focus == &controls().pageList) return Focus::PageList;
+  if (focus == &controls().chapterList) return Focus::ChapterList;
+  return Focus::Elsewhere;
 }
 
 std::string ViewerHarness::LogText() const {
-  std::ifstream in(dir_ / "LUMENO.ERR", std::ios::binary);
-  std::stringstream out;
-  out << in.rdbuf();
-  return out.str();
+  return lumeno::testing::ReadText(dir_.In("LUMENO.ERR"));
 }
 
 }  // namespace lumeno::viewer::testing

@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "book_writer/book.h"
 #include "common/test_book.h"
-#include "toolkit/headless_backend.h"
+#include "common/work_dir.h"
+#include "headless/headless_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/viewer.h"
 
@@ -18,9 +20,13 @@ namespace lumeno::viewer::testing {
 
 using ChapterPlan = lumeno::testing::ChapterPlan;
 
-// A fixture book. Line 1 of every page reads "<name> p<n>", so the screen tells which page
-// it shows.
-book_writer::Book MakeBook(const std::vector<ChapterPlan>& chapters);
+// Which control has the focus, by its role.
+enum class Focus { Nothing, PageList, ChapterList, Elsewhere };
+void PrintTo(Focus focus, std::ostream* out);
+
+// Fixture books come in the tests' default look: line 1 of every page reads "<name> p<n>",
+// so the screen tells which page it shows.
+using lumeno::testing::BuildBook;
 
 class ViewerHarness {
  public:
@@ -29,7 +35,7 @@ class ViewerHarness {
   ViewerHarness(const ViewerHarness&) = delete;
   ViewerHarness& operator=(const ViewerHarness&) = delete;
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& dir() const { return dir_.path(); }
   // Writes the book as the file the viewer looks for.
   void WriteBook(const book_writer::Book& book);
   void WriteBytes(const std::vector<std::uint8_t>& bytes);
@@ -44,7 +50,7 @@ class ViewerHarness {
 
   // Line `n` of the page on screen, trailing blanks removed.
   std::string PageLine(int n = 1) const;
-  std::string Focus() const;
+  Focus Focused() const;
   ViewerControls& controls() const { return viewer->controls; }
   std::string Row(int row) const { return backend.Row(row); }
   std::string LogText() const;
@@ -54,7 +60,7 @@ class ViewerHarness {
   std::unique_ptr<Viewer> viewer;
 
  private:
-  std::filesystem::path dir_;
+  lumeno::testing::WorkDir dir_;
 };
 
 }  // namespace lumeno::viewer::testing

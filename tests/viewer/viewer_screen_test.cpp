@@ -13,7 +13,7 @@ namespace {
 // A special chapter of 2 pages, then chapters of 120 and 3 pages.
 std::vector<std::string> ScreenAfter(const char* script) {
   ViewerHarness h;
-  h.WriteBook(MakeBook({{"-C", 2, "Contents"}, {"", 120}, {"", 3}}));
+  h.WriteBook(BuildBook({{"-C", 2, "Contents"}, {"", 120}, {"", 3}}));
   PushScript(h.backend, script);
   EXPECT_EQ(h.Run(), std::nullopt);
   return h.backend.Rows();

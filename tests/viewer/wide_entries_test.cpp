@@ -12,7 +12,7 @@ namespace {
 
 std::vector<std::string> ScreenAfter(const std::vector<ChapterPlan>& chapters, const char* script) {
   ViewerHarness h;
-  h.WriteBook(MakeBook(chapters));
+  h.WriteBook(BuildBook(chapters));
   PushScript(h.backend, script);
   EXPECT_EQ(h.Run(), std::nullopt);
   return h.backend.Rows();

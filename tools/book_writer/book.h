@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "book/record_layout.h"
+
 namespace lumeno::book_writer {
 
 // What the format cannot hold, said in words for the user.
@@ -14,30 +16,30 @@ class FormatError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline constexpr int kPageLines = 18;
-inline constexpr int kLineWidth = 60;
 inline constexpr int kMaxPagesPerChapter = 32767;
 inline constexpr int kMaxNumberedChapters = 32767;
-inline constexpr int kMaxSpecialCodes = 6;
+// The special codes field holds this many codes of a chapter code's width.
+inline constexpr int kMaxSpecialCodes = static_cast<int>(
+    book::directory_layout::kSpecialCodes.width / book::directory_layout::kChapterCode.width);
 // Record numbers pass through single-precision values, exact below this.
 inline constexpr std::int64_t kRecordNumberLimit = 16'777'216;
 
-// All texts are code page 437 bytes.
+// All texts are code page 437 bytes, each no wider than its field of the record layout.
 struct Page {
-  std::vector<std::string> lines;  // up to 18, each up to 60 characters; space-filled
+  std::vector<std::string> lines;  // up to a page's line count; space-filled
 };
 
 struct Chapter {
-  std::string code;   // chapterCode; empty: the special code, or the running number
-  std::string title;  // up to 54 characters
+  std::string code;  // chapterCode; empty: the special code, or the running number
+  std::string title;
   std::vector<Page> pages;
 };
 
 struct Book {
-  std::string viewer;                     // the executable, written from byte 0
-  std::string bookTitle;                  // up to 46 characters
-  std::string copyrightLine;              // up to 54 characters
-  std::string bookId;                     // up to 4 characters
+  std::string viewer;  // the executable, written from byte 0
+  std::string bookTitle;
+  std::string copyrightLine;
+  std::string bookId;
   std::vector<std::string> specialCodes;  // up to six codes of one or two characters
   std::vector<Chapter> chapters;          // the special chapters first, then the numbered
   // Directory records kept, reserve included; 0 fills whole page records.

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "book/record_layout.h"
 #include "book_writer/record_encoding.h"
 
 namespace lumeno::book_writer {
@@ -77,7 +78,7 @@ void EmitBook(const Book& book, const Layout& layout, const ByteSink& sink) {
   }
   const auto directoryEnd =
       layout.directoryOffset +
-      static_cast<std::int64_t>(book.chapters.size() * kDirectoryRecordLength);
+      static_cast<std::int64_t>(book.chapters.size()) * book::kDirectoryLength;
   EmitZeros(layout.firstPageOffset - directoryEnd, sink);
 
   for (std::size_t i = 0; i < book.chapters.size(); ++i) {

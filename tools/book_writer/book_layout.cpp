@@ -1,21 +1,22 @@
 #include "book_writer/book_layout.h"
 
-#include "book_writer/record_encoding.h"
+#include "book/record_layout.h"
 
 namespace lumeno::book_writer {
 namespace {
 
-constexpr auto kDirectoryLength = static_cast<std::int64_t>(kDirectoryRecordLength);
-constexpr auto kPageLength = static_cast<std::int64_t>(kPageRecordLength);
+namespace directory = book::directory_layout;
+using book::kDirectoryLength;
+using book::kPageLength;
 
 std::int64_t RoundUpToPage(std::int64_t offset) {
   return (offset + kPageLength - 1) / kPageLength * kPageLength;
 }
 
-void CheckWidth(const std::string& what, const std::string& text, std::size_t width) {
-  if (text.size() > width) {
+void CheckWidth(const std::string& what, const std::string& text, book::Field field) {
+  if (text.size() > field.width) {
     throw FormatError(what + " has " + std::to_string(text.size()) + " characters; at most " +
-                      std::to_string(width) + " fit");
+                      std::to_string(field.width) + " fit");
   }
 }
 
@@ -27,7 +28,8 @@ void CheckSpecialCodes(const Book& book) {
   for (const auto& code : book.specialCodes) {
     // The viewer cuts the packed codes every two characters after trimming the field,
     // so a code with a space would come out changed.
-    if (code.empty() || code.size() > 2 || code.find(' ') != std::string::npos) {
+    if (code.empty() || code.size() > directory::kChapterCode.width ||
+        code.find(' ') != std::string::npos) {
       throw FormatError("special code \"" + code + "\" must be one or two characters, no spaces");
     }
   }
@@ -40,7 +42,7 @@ std::string PackSpecialCodes(const std::vector<std::string>& codes) {
   std::string packed;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     packed += codes[i];
-    if (codes[i].size() == 1 && i + 1 < codes.size()) packed += ' ';
+    if (i + 1 < codes.size()) packed.resize((i + 1) * directory::kChapterCode.width, ' ');
   }
   return packed;
 }
@@ -62,9 +64,9 @@ std::int64_t Layout::PageOffset(int position, int page) const {
 }
 
 Layout ComputeLayout(const Book& book) {
-  CheckWidth("the book title", book.bookTitle, 46);
-  CheckWidth("the copyright line", book.copyrightLine, 54);
-  CheckWidth("the book id", book.bookId, 4);
+  CheckWidth("the book title", book.bookTitle, directory::kBookTitle);
+  CheckWidth("the copyright line", book.copyrightLine, directory::kCopyrightLine);
+  CheckWidth("the book id", book.bookId, directory::kBookId);
   CheckSpecialCodes(book);
   const std::size_t specials = book.specialCodes.size();
   if (book.chapters.size() - specials > static_cast<std::size_t>(kMaxNumberedChapters)) {
@@ -94,8 +96,8 @@ Layout ComputeLayout(const Book& book) {
                               : (i < specials ? book.specialCodes[i]
                                               : NumberedCode(static_cast<int>(i - specials) + 1));
     const std::string name = "chapter " + std::to_string(i + 1) + " (" + code + ")";
-    CheckWidth("the code of " + name, code, 2);
-    CheckWidth("the title of " + name, chapter.title, 54);
+    CheckWidth("the code of " + name, code, directory::kChapterCode);
+    CheckWidth("the title of " + name, chapter.title, directory::kChapterTitle);
     if (chapter.pages.size() > static_cast<std::size_t>(kMaxPagesPerChapter)) {
       throw FormatError(name + " has " + std::to_string(chapter.pages.size()) +
                         " pages; a chapter holds at most 32767");

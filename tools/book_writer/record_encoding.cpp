@@ -29,6 +29,10 @@ void PutText(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t widt
                  [](char c) { return static_cast<std::uint8_t>(c); });
 }
 
+void PutText(std::span<std::uint8_t> bytes, book::Field field, std::string_view text) {
+  PutText(bytes, field.offset, field.width, text);
+}
+
 void PutBytes(std::span<std::uint8_t> bytes, std::size_t offset,
               std::span<const std::uint8_t> raw) {
   std::copy(raw.begin(), raw.end(), bytes.subspan(offset, raw.size()).begin());
@@ -36,50 +40,55 @@ void PutBytes(std::span<std::uint8_t> bytes, std::size_t offset,
 
 DirectoryBytes EncodeChapterRecord(std::int32_t pageBase, std::int32_t pageCount,
                                    std::string_view chapterCode, std::string_view title) {
+  using namespace book::directory_layout;
   DirectoryBytes record{};
   std::fill(record.begin(), record.end(), std::uint8_t{' '});
-  PutInt32(record, field::kPageBase, pageBase);
-  PutInt32(record, field::kNextPageBase, pageBase + pageCount);
-  PutInt32(record, field::kPageCount, pageCount);
-  PutText(record, field::kChapterCode, 2, chapterCode);
-  PutText(record, field::kChapterTitle, 54, title);
-  PutInt32(record, field::kChapterRecordCount, 0);
-  PutInt32(record, 72, 0);  // reserved
+  PutInt32(record, kPageBase.offset, pageBase);
+  PutInt32(record, kNextPageBase.offset, pageBase + pageCount);
+  PutInt32(record, kPageCount.offset, pageCount);
+  PutText(record, kChapterCode, chapterCode);
+  PutText(record, kChapterTitle, title);
+  PutInt32(record, kChapterRecordCount.offset, 0);
+  PutInt32(record, kReserved.offset, 0);
   return record;
 }
 
 DirectoryBytes EncodeTrailer(const TrailerFields& trailer) {
+  using namespace book::directory_layout;
   DirectoryBytes record{};
-  PutInt32(record, field::kDirectoryBase, trailer.directoryBase);
-  PutInt32(record, field::kTotalPages, trailer.totalPages);
-  PutInt32(record, field::kFirstPageBase, trailer.firstPageBase);
-  PutText(record, field::kLastChapterCode, 2, trailer.lastChapterCode);
-  PutText(record, field::kCopyrightLine, 54, trailer.copyrightLine);
-  PutInt32(record, field::kChapterRecordCount, trailer.chapterRecordCount);
-  PutInt32(record, 72, 0);  // reserved
-  PutText(record, field::kBookId, 4, trailer.bookId);
-  PutText(record, field::kSpecialCodes, 12, trailer.specialCodes);
-  PutText(record, field::kBookTitle, 46, trailer.bookTitle);
+  PutInt32(record, kDirectoryBase.offset, trailer.directoryBase);
+  PutInt32(record, kTotalPages.offset, trailer.totalPages);
+  PutInt32(record, kFirstPageBase.offset, trailer.firstPageBase);
+  PutText(record, kLastChapterCode, trailer.lastChapterCode);
+  PutText(record, kCopyrightLine, trailer.copyrightLine);
+  PutInt32(record, kChapterRecordCount.offset, trailer.chapterRecordCount);
+  PutInt32(record, kReserved.offset, 0);
+  PutText(record, kBookId, trailer.bookId);
+  PutText(record, kSpecialCodes, trailer.specialCodes);
+  PutText(record, kBookTitle, trailer.bookTitle);
   return record;
 }
 
 PageBytes EncodePageRecord(const Page& page, std::string_view chapterCode) {
-  if (page.lines.size() > static_cast<std::size_t>(kPageLines)) {
-    throw FormatError("a page holds at most 18 lines");
+  using namespace book::page_layout;
+  if (page.lines.size() > static_cast<std::size_t>(kLineCount)) {
+    throw FormatError("a page holds at most " + std::to_string(kLineCount) + " lines");
   }
   PageBytes record{};
-  PutSingle(record, field::kCodeV, 2.0f);
-  PutSingle(record, field::kCodeB, 0.0f);
-  PutSingle(record, field::kCodeS, 0.0f);
-  // 12..15 stay zero; 16..85 five times twelve spaces and two zero bytes.
-  for (std::size_t block = 0; block < 5; ++block) PutText(record, 16 + 14 * block, 12, "");
-  PutText(record, field::kPageChapterCode, 12, chapterCode);
-  for (std::size_t i = 0; i < kPageLines; ++i) {
-    const std::string_view line = i < page.lines.size() ? page.lines[i] : std::string_view{};
-    PutText(record, field::kLines + kLineWidth * i, kLineWidth, line);
+  PutSingle(record, kCodeV.offset, 2.0f);
+  PutSingle(record, kCodeB.offset, 0.0f);
+  PutSingle(record, kCodeS.offset, 0.0f);
+  // The reserved field stays zero; each blank block is its spaces, then zero bytes.
+  for (std::size_t block = 0; block < kBlankBlockCount; ++block) {
+    PutText(record, kBlankBlocks.offset + kBlankBlockLength * block, kBlankBlockSpaces, "");
   }
-  // 1178..1241: sixty zero bytes, two spaces, two zero bytes.
-  PutText(record, 1238, 2, "");
+  PutText(record, kPageChapterCode, chapterCode);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(kLineCount); ++i) {
+    const std::string_view line = i < page.lines.size() ? page.lines[i] : std::string_view{};
+    PutText(record, kLines.offset + kLineWidth * i, kLineWidth, line);
+  }
+  // The tail: zero bytes around its two spaces.
+  PutText(record, kTailSpaces, "");
   return record;
 }
 

@@ -1,4 +1,5 @@
-// Field offsets and encoders of the two record kinds, little-endian throughout.
+// Encoders of the two record kinds, little-endian throughout, at the offsets of the book's
+// record layout.
 #pragma once
 
 #include <array>
@@ -7,45 +8,20 @@
 #include <span>
 #include <string_view>
 
+#include "book/record_layout.h"
 #include "book_writer/book.h"
 
 namespace lumeno::book_writer {
 
-inline constexpr std::size_t kDirectoryRecordLength = 138;
-inline constexpr std::size_t kPageRecordLength = 1242;
-
-using DirectoryBytes = std::array<std::uint8_t, kDirectoryRecordLength>;
-using PageBytes = std::array<std::uint8_t, kPageRecordLength>;
-
-namespace field {
-// Directory record, as chapter record and as trailer.
-inline constexpr std::size_t kPageBase = 0;
-inline constexpr std::size_t kDirectoryBase = 0;
-inline constexpr std::size_t kNextPageBase = 4;
-inline constexpr std::size_t kTotalPages = 4;
-inline constexpr std::size_t kPageCount = 8;
-inline constexpr std::size_t kFirstPageBase = 8;
-inline constexpr std::size_t kChapterCode = 12;
-inline constexpr std::size_t kLastChapterCode = 12;
-inline constexpr std::size_t kChapterTitle = 14;
-inline constexpr std::size_t kCopyrightLine = 14;
-inline constexpr std::size_t kChapterRecordCount = 68;
-inline constexpr std::size_t kBookId = 76;
-inline constexpr std::size_t kSpecialCodes = 80;
-inline constexpr std::size_t kBookTitle = 92;
-// Page record.
-inline constexpr std::size_t kCodeV = 0;
-inline constexpr std::size_t kCodeB = 4;
-inline constexpr std::size_t kCodeS = 8;
-inline constexpr std::size_t kPageChapterCode = 86;
-inline constexpr std::size_t kLines = 98;
-}  // namespace field
+using DirectoryBytes = std::array<std::uint8_t, book::directory_layout::kLength>;
+using PageBytes = std::array<std::uint8_t, book::page_layout::kLength>;
 
 void PutInt32(std::span<std::uint8_t> bytes, std::size_t offset, std::int32_t value);
 void PutSingle(std::span<std::uint8_t> bytes, std::size_t offset, float value);
 // A space-filled character field; FormatError when `text` is wider than the field.
 void PutText(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t width,
              std::string_view text);
+void PutText(std::span<std::uint8_t> bytes, book::Field field, std::string_view text);
 void PutBytes(std::span<std::uint8_t> bytes, std::size_t offset, std::span<const std::uint8_t> raw);
 
 struct TrailerFields {

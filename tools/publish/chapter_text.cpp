@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "book/record_layout.h"
 #include "publish/cp437_text.h"
 
 namespace lumeno::publish {
 namespace {
 
-using book_writer::kLineWidth;
-using book_writer::kPageLines;
+using book::page_layout::kLineCount;
 
-constexpr std::size_t kWidth = kLineWidth;
+constexpr std::size_t kWidth = book::page_layout::kLineWidth;
 constexpr std::size_t kTabWidth = 8;
-constexpr std::size_t kTitleWidth = 54;
+constexpr std::size_t kTitleWidth = book::directory_layout::kChapterTitle.width;
 // Continuation lines keep the indent up to this, so that some text still fits beside it.
 constexpr std::size_t kMaxContinuationIndent = 40;
 constexpr std::string_view kTitlePrefix = "Title:";
@@ -177,7 +177,8 @@ class ChapterParser {
     for (Cell& cell : cells) cell.tab = false;  // a tab in a title is one blank
     if (cells.size() > kTitleWidth) {
       Warn(Line(), cells[kTitleWidth].column, WarningKind::kOther,
-           "the title has " + std::to_string(cells.size()) + " characters; cut to the 54 that fit");
+           "the title has " + std::to_string(cells.size()) + " characters; cut to the " +
+               std::to_string(kTitleWidth) + " that fit");
       cells.resize(kTitleWidth);
     }
     return CellBytes(cells);
@@ -213,7 +214,7 @@ class ChapterParser {
       if (first) {
         Warn(Line(), next.front().column, WarningKind::kWrapped,
              "preformatted line is " + std::to_string(expanded.size()) +
-                 " columns wide; wrapped at 60");
+                 " columns wide; wrapped at " + std::to_string(kWidth));
       }
       flow_.Line(std::string(lead, ' ') + CellBytes(piece));
       rest = std::move(next);
@@ -286,7 +287,7 @@ class ChapterParser {
       }
       page.lines.push_back(item.line);
       owed = false;
-      if (page.lines.size() == static_cast<std::size_t>(kPageLines)) close();
+      if (page.lines.size() == static_cast<std::size_t>(kLineCount)) close();
     }
     close();
     return pages;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "book/record_layout.h"
+
 namespace lumeno::publish {
 namespace {
 
@@ -50,7 +52,7 @@ std::vector<book_writer::Page> ContentsPages(const std::vector<ContentsEntry>& e
   const std::vector<std::string> head{Rule('\xDA', '\xC2', '\xBF'), Row("Code", "Chapter"),
                                       Rule('\xC3', '\xC5', '\xB4')};
   const std::string bottom = Rule('\xC0', '\xC1', '\xD9');
-  constexpr std::size_t kRowsPerPage = book_writer::kPageLines - 4;
+  constexpr std::size_t kRowsPerPage = book::page_layout::kLineCount - 4;
 
   std::vector<std::vector<std::string>> groups;  // the rows of one entry stay together
   for (const ContentsEntry& entry : entries) {

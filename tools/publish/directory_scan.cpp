@@ -4,21 +4,30 @@
 
 #include "book/directory_record.h"
 #include "book/page_record.h"
+#include "book/record_layout.h"
 
 namespace lumeno::publish {
 namespace {
 
-constexpr auto kDirectoryLength = static_cast<std::int64_t>(book::DirectoryRecord::kLength);
-constexpr auto kPageLength = static_cast<std::int64_t>(book::PageRecord::kLength);
+namespace directory = book::directory_layout;
+using book::kDirectoryLength;
+using book::kPageLength;
+
 // Viewers are far smaller; a directory is looked for no further in than this.
 constexpr std::int64_t kSearchRecords = 500'000;
 
 bool LooksLikeChapter(const book::DirectoryRecord& record, std::int64_t number) {
+  // The fields only the trailer uses: zero bytes for the count and the reserved field,
+  // blanks for the texts.
   const auto bytes = record.bytes();
-  if (!std::all_of(bytes.begin() + 68, bytes.begin() + 76, [](std::uint8_t b) { return b == 0; })) {
+  const auto zeros =
+      bytes.subspan(directory::kChapterRecordCount.offset,
+                    directory::kReserved.end() - directory::kChapterRecordCount.offset);
+  if (!std::all_of(zeros.begin(), zeros.end(), [](std::uint8_t b) { return b == 0; })) {
     return false;
   }
-  if (!std::all_of(bytes.begin() + 76, bytes.end(), [](std::uint8_t b) { return b == ' '; })) {
+  const auto blanks = bytes.subspan(directory::kBookId.offset);
+  if (!std::all_of(blanks.begin(), blanks.end(), [](std::uint8_t b) { return b == ' '; })) {
     return false;
   }
   const std::int64_t pageCount = record.pageCount();

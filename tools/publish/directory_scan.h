@@ -16,9 +16,9 @@ struct FoundDirectory {
   std::int64_t BookLength() const;
 };
 
-// The first run of records laid out as chapter records (zeros at 68 to 75, blanks from 76,
-// each chapter's pages starting where the one before ends), searched from the start of the
-// file on. Nothing when there is none.
+// The first run of records laid out as chapter records (zero bytes and blanks in the fields
+// only the trailer uses, each chapter's pages starting where the one before ends), searched
+// from the start of the file on. Nothing when there is none.
 std::optional<FoundDirectory> FindDirectory(const book::RecordFile& file, std::int64_t length);
 
 }  // namespace lumeno::publish

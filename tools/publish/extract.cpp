@@ -12,6 +12,7 @@
 #include "book/directory_record.h"
 #include "book/page_record.h"
 #include "book/record_file.h"
+#include "book/record_layout.h"
 #include "book_writer/book.h"
 #include "core/cp437.h"
 #include "core/fault.h"
@@ -24,12 +25,13 @@
 #include "publish/diagnostics.h"
 #include "publish/directory_scan.h"
 #include "publish/failure.h"
-#include "publish/record_sizes.h"
 
 namespace lumeno::publish {
 namespace {
 
 using book::DirectoryRecord;
+using book::kDirectoryLength;
+using book::kPageLength;
 using book::PageRecord;
 
 constexpr std::int64_t kMaxChapters =
@@ -131,7 +133,10 @@ class Extractor {
       project_.copyright = Text(trailer->copyrightLine());
       project_.id = Text(trailer->bookId());
       const std::string_view codes = book::TrimSpaces(trailer->specialCodes());
-      for (std::size_t p = 0; p < codes.size(); p += 2) specials.emplace_back(codes.substr(p, 2));
+      constexpr std::size_t kCodeWidth = book::directory_layout::kChapterCode.width;
+      for (std::size_t p = 0; p < codes.size(); p += kCodeWidth) {
+        specials.emplace_back(codes.substr(p, kCodeWidth));
+      }
     } else if (const std::optional<FoundDirectory> found = FindDirectory(file_, length_)) {
       Warn(
           "the trailer cannot be read (the file may be cut short): the title, copyright line, "
@@ -192,7 +197,7 @@ class Extractor {
 
   static std::string PageText(const PageRecord& page) {
     std::vector<std::string> lines;
-    for (int i = 1; i <= book_writer::kPageLines; ++i) {
+    for (int i = 1; i <= book::page_layout::kLineCount; ++i) {
       std::string_view line = page.line(i);
       while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
       lines.push_back(Cp437ToUtf8(line));

@@ -10,19 +10,21 @@
 #include "book/directory_record.h"
 #include "book/page_record.h"
 #include "book/record_file.h"
+#include "book/record_layout.h"
 #include "core/cp437.h"
 #include "core/fault.h"
 #include "core/fault_message.h"
 #include "core/single.h"
 #include "publish/base_dir.h"
 #include "publish/directory_scan.h"
-#include "publish/record_sizes.h"
 #include "publish/viewer_check.h"
 
 namespace lumeno::publish {
 namespace {
 
 using book::DirectoryRecord;
+using book::kDirectoryLength;
+using book::kPageLength;
 using book::PageRecord;
 
 // More records than the viewer can list are not printed one by one.
@@ -58,7 +60,8 @@ class Inspector {
     out_ << "viewer: " << ExecutableText(Head()) << "\n";
     CheckCutShort();
     if (length_ % kDirectoryLength != 0) {
-      Problem("the length is not a multiple of 138; the viewer rounds to the nearest record");
+      Problem("the length is not a multiple of " + std::to_string(kDirectoryLength) +
+              "; the viewer rounds to the nearest record");
     }
   }
 
@@ -132,7 +135,10 @@ class Inspector {
     // The viewer's cut: every two characters of the trimmed field.
     std::vector<std::string> specials;
     const std::string_view codes = book::TrimSpaces(trailer.specialCodes());
-    for (std::size_t p = 0; p < codes.size(); p += 2) specials.emplace_back(codes.substr(p, 2));
+    constexpr std::size_t kCodeWidth = book::directory_layout::kChapterCode.width;
+    for (std::size_t p = 0; p < codes.size(); p += kCodeWidth) {
+      specials.emplace_back(codes.substr(p, kCodeWidth));
+    }
 
     const std::int64_t count = trailer.chapterRecordCount();
     const std::int64_t numbered = count - static_cast<std::int64_t>(specials.size());

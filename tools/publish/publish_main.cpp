@@ -11,6 +11,7 @@
 #include <set>
 #include <system_error>
 
+#include "book/record_layout.h"
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
 #include "publish/base_dir.h"
@@ -72,9 +73,11 @@ class Publisher {
       TakeProject(options_.chapters.front());
     }
     book_writer::Book book;
-    book.bookTitle = OptionText(options_.title, "--title", 46);
-    book.copyrightLine = OptionText(options_.copyright, "--copyright", 54);
-    book.bookId = OptionText(options_.id, "--id", 4);
+    namespace directory = book::directory_layout;
+    book.bookTitle = OptionText(options_.title, "--title", directory::kBookTitle.width);
+    book.copyrightLine =
+        OptionText(options_.copyright, "--copyright", directory::kCopyrightLine.width);
+    book.bookId = OptionText(options_.id, "--id", directory::kBookId.width);
     AddSpecialCodes(book);
     for (const auto& special : options_.specials) {
       book.chapters.push_back(special.contents ? book_writer::Chapter{}
@@ -146,7 +149,8 @@ class Publisher {
     for (const auto& special : options_.specials) {
       std::vector<CharIssue> issues;
       std::string code = ConvertText(special.code, issues);
-      if (!issues.empty() || code.empty() || code.size() > 2 ||
+      if (!issues.empty() || code.empty() ||
+          code.size() > book::directory_layout::kChapterCode.width ||
           code.find(' ') != std::string::npos) {
         throw UsageError("special code \"" + special.code +
                          "\" must be one or two characters without spaces");

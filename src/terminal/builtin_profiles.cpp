@@ -1,0 +1,200 @@
+// Profiles for machines without a terminfo entry for TERM: a container, a chroot, or a
+// terminal newer than the machine's database. Each carries just what the viewer sends
+// and reads, as the terminal families' own entries give it.
+#include <string_view>
+
+#include "terminal/terminal_profile.h"
+
+namespace lumeno::tk {
+namespace {
+
+constexpr std::string_view kAnsiCup = "\033[%i%p1%d;%p2%dH";
+constexpr std::string_view kAnsi256Fore =
+    "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+constexpr std::string_view kAnsi256Back =
+    "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+constexpr std::string_view kAnsi8Fore = "\033[3%p1%dm";
+constexpr std::string_view kAnsi8Back = "\033[4%p1%dm";
+constexpr std::string_view kVt100LineDrawing = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+
+bool StartsWith(std::string_view name, std::string_view prefix) {
+  return name.substr(0, prefix.size()) == prefix;
+}
+
+bool Contains(std::string_view name, std::string_view part) {
+  return name.find(part) != std::string_view::npos;
+}
+
+// A name without a database entry is only trusted as far as its family goes: colours
+// beyond 8 only where the name promises them.
+int ColorsOf(std::string_view term) {
+  if (Contains(term, "256color") || Contains(term, "direct") || Contains(term, "truecolor")) {
+    return 256;
+  }
+  static constexpr std::string_view kTrueColourTerminals[] = {
+      "xterm-kitty", "kitty", "alacritty", "foot", "wezterm", "ghostty", "contour"};
+  for (const std::string_view name : kTrueColourTerminals) {
+    if (StartsWith(term, name)) return 256;
+  }
+  if (Contains(term, "88color") || StartsWith(term, "rxvt-unicode")) return 88;
+  if (Contains(term, "16color")) return 16;
+  return 8;
+}
+
+// The function keys from F5 on, in the form the VT220 gave them.
+void AddVt220FunctionKeys(TerminalProfile& p) {
+  p.keys.insert(p.keys.end(), {{"\033[15~", Key::F5},
+                               {"\033[17~", Key::F6},
+                               {"\033[18~", Key::F7},
+                               {"\033[19~", Key::F8},
+                               {"\033[20~", Key::F9},
+                               {"\033[21~", Key::F10},
+                               {"\033[23~", Key::F11},
+                               {"\033[24~", Key::F12}});
+}
+
+void AddEditingKeys(TerminalProfile& p) {
+  p.keys.insert(p.keys.end(), {{"\033[2~", Key::Insert},
+                               {"\033[3~", Key::Delete},
+                               {"\033[5~", Key::PgUp},
+                               {"\033[6~", Key::PgDn}});
+}
+
+void AddApplicationCursorKeys(TerminalProfile& p) {
+  p.keys.insert(
+      p.keys.end(),
+      {{"\033OA", Key::Up}, {"\033OB", Key::Down}, {"\033OC", Key::Right}, {"\033OD", Key::Left}});
+}
+
+void AddColors(TerminalProfile& p, int colors) {
+  p.colors = colors;
+  p.pairs = colors >= 256 ? 65536 : colors * colors;
+  p.op = "\033[39;49m";
+  p.setaf = std::string(colors > 8 ? kAnsi256Fore : kAnsi8Fore);
+  p.setab = std::string(colors > 8 ? kAnsi256Back : kAnsi8Back);
+}
+
+TerminalProfile Common() {
+  TerminalProfile p;
+  p.cup = std::string(kAnsiCup);
+  p.clear = "\033[H\033[2J";
+  p.bold = "\033[1m";
+  p.rev = "\033[7m";
+  p.sgr0 = "\033[m";
+  p.el = "\033[K";
+  p.hpa = "\033[%i%p1%dG";
+  p.cuf = "\033[%p1%dC";
+  p.cr = "\r";
+  p.cud1 = "\n";
+  p.acsc = std::string(kVt100LineDrawing);
+  p.smacs = "\033(0";
+  p.rmacs = "\033(B";
+  p.autoMargins = true;
+  p.deferredWrap = true;
+  return p;
+}
+
+// What the xterm, screen and tmux families share: the alternate screen, keypad transmit,
+// the cursor, colours by name, and keys; `home` and `end` differ.
+TerminalProfile XtermLike(std::string_view term, const char* home, const char* end) {
+  TerminalProfile p = Common();
+  p.smcup = "\033[?1049h";
+  p.rmcup = "\033[?1049l";
+  p.smkx = "\033[?1h\033=";
+  p.rmkx = "\033[?1l\033>";
+  p.civis = "\033[?25l";
+  p.cnorm = "\033[?25h";
+  AddColors(p, ColorsOf(term));
+  p.keys = {{"\033[Z", Key::BackTab}, {"\033OP", Key::F1}, {"\033OQ", Key::F2}, {"\033OR", Key::F3},
+            {"\033OS", Key::F4},      {home, Key::Home},   {end, Key::End}};
+  AddVt220FunctionKeys(p);
+  AddEditingKeys(p);
+  AddApplicationCursorKeys(p);
+  return p;
+}
+
+TerminalProfile Xterm(std::string_view term) {
+  TerminalProfile p = XtermLike(term, "\033OH", "\033OF");
+  p.sgr0 = "\033(B\033[m";
+  p.ech = "\033[%p1%dX";
+  p.backColorErase = true;
+  p.metaSetsEighthBit = StartsWith(term, "xterm") && !StartsWith(term, "xterm-kitty");
+  return p;
+}
+
+TerminalProfile ScreenOrTmux(std::string_view term) {
+  TerminalProfile p = XtermLike(term, "\033[1~", "\033[4~");
+  p.cnorm = "\033[34h\033[?25h";
+  p.sgr0 = "\033[m\017";
+  return p;
+}
+
+TerminalProfile LinuxConsole() {
+  TerminalProfile p = Common();
+  p.clear = "\033[H\033[J";
+  p.civis = "\033[?25l\033[?1c";
+  p.cnorm = "\033[?25h\033[?0c";
+  p.sgr0 = "\033[m\017";
+  p.ech = "\033[%p1%dX";
+  p.backColorErase = true;
+  p.acsc = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+  p.smacs = "\016";
+  p.rmacs = "\017";
+  p.enacs = "\033)0";
+  AddColors(p, 8);
+  p.pairs = 64;
+  p.keys = {{"\033\t", Key::BackTab}, {"\033[[A", Key::F1},   {"\033[[B", Key::F2},
+            {"\033[[C", Key::F3},     {"\033[[D", Key::F4},   {"\033[[E", Key::F5},
+            {"\033[17~", Key::F6},    {"\033[18~", Key::F7},  {"\033[19~", Key::F8},
+            {"\033[20~", Key::F9},    {"\033[21~", Key::F10}, {"\033[23~", Key::F11},
+            {"\033[24~", Key::F12},   {"\033[1~", Key::Home}, {"\033[4~", Key::End},
+            {"\033[A", Key::Up},      {"\033[B", Key::Down},  {"\033[C", Key::Right},
+            {"\033[D", Key::Left}};
+  AddEditingKeys(p);
+  return p;
+}
+
+TerminalProfile Vt100(bool vt220) {
+  TerminalProfile p = Common();
+  p.clear = "\033[H\033[J";
+  p.smkx = "\033[?1h\033=";
+  p.rmkx = "\033[?1l\033>";
+  p.sgr0 = "\033[m\017";
+  p.keys = {{"\033OP", Key::F1}, {"\033OQ", Key::F2}, {"\033OR", Key::F3}, {"\033OS", Key::F4}};
+  AddApplicationCursorKeys(p);
+  if (vt220) {
+    p.civis = "\033[?25l";
+    p.cnorm = "\033[?25h";
+    p.keys.insert(p.keys.end(), {{"\033[1~", Key::Home}, {"\033[4~", Key::End}});
+    AddVt220FunctionKeys(p);
+    AddEditingKeys(p);
+  }
+  return p;
+}
+
+bool XtermFamily(std::string_view term) {
+  static constexpr std::string_view kPrefixes[] = {
+      "xterm", "kitty",   "alacritty", "foot",    "wezterm", "rxvt",  "vte",
+      "gnome", "konsole", "st-",       "contour", "ghostty", "iterm", "putty"};
+  for (const std::string_view prefix : kPrefixes) {
+    if (StartsWith(term, prefix)) return true;
+  }
+  return term == "st" || Contains(term, "-256color") || Contains(term, "-direct");
+}
+
+}  // namespace
+
+std::optional<TerminalProfile> BuiltinProfile(const std::string& term) {
+  const std::string_view name = term;
+  // screen-256color and tmux-256color are of their own family, not the xterm one.
+  if (StartsWith(name, "screen") || StartsWith(name, "tmux")) return ScreenOrTmux(name);
+  if (StartsWith(name, "linux")) return LinuxConsole();
+  if (StartsWith(name, "vt100") || StartsWith(name, "vt102")) return Vt100(false);
+  if (StartsWith(name, "vt220") || StartsWith(name, "vt320") || StartsWith(name, "vt420")) {
+    return Vt100(true);
+  }
+  if (XtermFamily(name)) return Xterm(name);
+  return std::nullopt;
+}
+
+}  // namespace lumeno::tk

@@ -1,0 +1,140 @@
+#include "terminal/terminal_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "terminal/terminal_codes.h"
+#include "terminal/terminal_display.h"
+#include "terminal/terminal_input.h"
+#include "terminal/terminal_startup.h"
+#include "terminal/utf8_probe.h"
+
+namespace lumeno::tk {
+namespace {
+
+constexpr std::chrono::milliseconds kProbeLimit{200};
+// Keys already on their way when a message came up do not count as its answer.
+constexpr std::chrono::milliseconds kTypeAheadPause{300};
+
+class TerminalBackend final : public Backend {
+ public:
+  TerminalBackend(std::unique_ptr<platform::TerminalDevice> device, const TerminalProfile& profile,
+                  Charset charset)
+      : device_(std::move(device)),
+        clear_(ClearSequence(profile)),
+        charset_(charset),
+        input_(*device_, profile.keys,
+               InputCharset{.utf8 = charset == Charset::Utf8,
+                            .metaSetsEighthBit = profile.metaSetsEighthBit}),
+        display_(*device_, profile, charset) {}
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+  ~TerminalBackend() override { LeaveFullScreen(); }
+
+  void Present(const CellScreen& screen) override {
+    if (fullScreen_) display_.Show(screen);
+  }
+
+  std::optional<InputEvent> NextEvent() override {
+    while (fullScreen_) {
+      auto item = input_.Next();
+      if (!item) return std::nullopt;
+      if (std::holds_alternative<Resized>(*item)) {
+        display_.Resize();
+        continue;
+      }
+      // While the notice shows, the form is not there to take keys or clicks: they are
+      // dropped, not kept for later.
+      if (display_.TooSmall()) continue;
+      InputEvent event = std::get<InputEvent>(*item);
+      if (auto* mouse = std::get_if<MouseInput>(&event)) {
+        // Like the pointer of a PC screen, it stops at the edges of the 80x25 cells.
+        mouse->row = std::clamp(mouse->row - display_.Top(), 0, kScreenRows - 1);
+        mouse->col = std::clamp(mouse->col - display_.Left(), 0, kScreenCols - 1);
+      }
+      return event;
+    }
+    return std::nullopt;
+  }
+
+  void LeaveFullScreen() override {
+    if (!fullScreen_) return;
+    fullScreen_ = false;
+    display_.Leave();
+    device_->DisarmRestore();
+  }
+
+  void ClearScreen() override {
+    LeaveFullScreen();
+    device_->Write(clear_);
+  }
+
+  void WriteLine(std::string_view cp437) override {
+    LeaveFullScreen();  // plain text never goes into the full screen
+    device_->Write(PlainText(cp437, charset_) + "\n");
+  }
+
+  void WaitForAnyKey() override {
+    if (!fullScreen_) {
+      device_->WaitForOneKey(kTypeAheadPause);
+      return;
+    }
+    // Still on the full screen, whose modes already read keys one by one without echo.
+    std::this_thread::sleep_for(kTypeAheadPause);
+    device_->DiscardTypeAhead();
+    while (const auto event = NextEvent()) {
+      if (std::holds_alternative<KeyInput>(*event)) return;
+    }
+  }
+
+ private:
+  std::unique_ptr<platform::TerminalDevice> device_;  // first made, last gone
+  std::string clear_;
+  Charset charset_;
+  TerminalInput input_;
+  TerminalDisplay display_;
+  bool fullScreen_ = true;
+};
+
+// When the locale says UTF-8, that is trusted; otherwise the terminal is asked, on the
+// full screen and in raw mode, with a short limit for a terminal that never answers. One
+// that does not answer keeps UTF-8.
+Charset TerminalCharset(platform::TerminalDevice& device, const TerminalProfile& profile,
+                        Charset locale) {
+  if (locale == Charset::Utf8) return locale;
+  device.UseRawModes();
+  device.Write(WithoutPadding(profile.smcup));
+  const std::optional<bool> utf8 = ProbeUtf8(device, kProbeLimit);
+  device.UseSavedModes();
+  return utf8.value_or(true) ? Charset::Utf8 : locale;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevice> device,
+                                         const TerminalProfile& profile, Charset locale,
+                                         std::string& error) {
+  // Until the full screen is entered, a stop or a resume takes just the modes.
+  device->ArmRestore(RestoreSequenceBeforeEntering(profile), {});
+  const Charset charset = TerminalCharset(*device, profile, locale);
+  if (!device->WatchResizes(error)) {
+    device->RestoreNow();
+    return nullptr;
+  }
+  return std::make_unique<TerminalBackend>(std::move(device), profile, charset);
+}
+
+std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
+  std::unique_ptr<platform::TerminalDevice> device = platform::OpenTerminalDevice(error);
+  if (!device) return nullptr;
+  const std::optional<TerminalProfile> profile = CheckTerminal(error);
+  if (!profile) return nullptr;
+  if (!device->SaveModes()) {
+    error = "the terminal's modes cannot be read";
+    return nullptr;
+  }
+  return StartFullScreen(std::move(device), *profile, LocaleCharsetOfEnvironment(), error);
+}
+
+}  // namespace lumeno::tk

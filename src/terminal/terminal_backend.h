@@ -1,0 +1,27 @@
+// The backend on a real terminal: the toolkit's screen drawn through the screen writer, its
+// input decoded, over the platform's terminal device.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/terminal_device.h"
+#include "terminal/terminal_charset.h"
+#include "terminal/terminal_profile.h"
+#include "toolkit/backend.h"
+
+namespace lumeno::tk {
+
+// Starts full-screen mode on the controlling terminal. Returns nullptr with a one-line
+// reason in `error` (not a terminal, unknown TERM) and the terminal
+// untouched. The terminal is restored when the backend is destroyed, on LeaveFullScreen,
+// and on every signal that ends the program.
+std::unique_ptr<Backend> OpenTerminalBackend(std::string& error);
+
+// The same on `device`, its modes saved, for a terminal of `profile` whose locale says
+// `locale`: where that is not UTF-8, the terminal is asked.
+std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevice> device,
+                                         const TerminalProfile& profile, Charset locale,
+                                         std::string& error);
+
+}  // namespace lumeno::tk

@@ -1,0 +1,169 @@
+#include "terminal/terminal_codes.h"
+
+#include <optional>
+
+namespace lumeno::tk {
+namespace {
+
+// "ESC [ n final", with n counted from 1 where the capability says %i: the form of nearly
+// every one-number capability, written without the terminal library's interpreter.
+std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
+  const bool fromOne = capability.size() == 8 && capability.compare(0, 7, "\033[%i%p1%d") == 0;
+  const bool fromZero = capability.size() == 6 && capability.compare(0, 5, "\033[%p1%d") == 0;
+  if (!fromOne && !fromZero) return std::nullopt;
+  return "\033[" + std::to_string(fromOne ? n + 1 : n) + capability.back();
+}
+
+std::string WithParameters(const std::string& capability, int first, int second = 0) {
+  if (auto direct = AnsiOneNumber(capability, first); direct && second == 0) return *direct;
+  return WithoutPadding(ExpandCapability(capability, first, second));
+}
+
+// The cursor addressing nearly every terminal has, "ESC [ row ; col H" counted from 1,
+// written without going through the terminal library's interpreter.
+std::string AnsiMove(int row, int col) {
+  std::string move = "\033[";
+  move += std::to_string(row + 1);
+  move += ';';
+  move += std::to_string(col + 1);
+  move += 'H';
+  return move;
+}
+
+// The two forms nearly every colour terminal has, "ESC[3Nm" for 8 colours and the
+// 256-colour one that gives "ESC[9Nm" for 8-15, written without the interpreter.
+std::string AnsiColor(const std::string& capability, char base, int color) {
+  static const std::string k8Fore = "\033[3%p1%dm";
+  static const std::string k8Back = "\033[4%p1%dm";
+  static const std::string k256Fore =
+      "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  static const std::string k256Back =
+      "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  const bool eight = capability == (base == '3' ? k8Fore : k8Back);
+  const bool wide = capability == (base == '3' ? k256Fore : k256Back);
+  if (!(eight && color < 8) && !(wide && color < 16)) return {};
+  std::string code = "\033[";
+  if (color < 8) {
+    code += base;
+  } else {
+    code += base == '3' ? "9" : "10";
+  }
+  code += static_cast<char>('0' + color % 8);
+  code += 'm';
+  return code;
+}
+
+// `base` is '3' for foregrounds, '4' for backgrounds.
+std::vector<std::string> Colors(const std::string& ansi, const std::string& pc, int count,
+                                char base) {
+  std::vector<std::string> codes;
+  for (int color = 0; color < count; ++color) {
+    if (std::string fast = AnsiColor(ansi, base, color); !fast.empty()) {
+      codes.push_back(std::move(fast));
+      continue;
+    }
+    // The older form numbers colours in the PC order, red and blue swapped.
+    codes.push_back(ansi.empty() ? WithParameters(pc, PcToAnsi(color))
+                                 : WithParameters(ansi, color));
+  }
+  return codes;
+}
+
+// The sixteen colours by ANSI number as exact values: fixed 256-palette entries, or red,
+// green and blue themselves. `layer` is 38 for foregrounds, 48 for backgrounds.
+std::vector<std::string> ExactColors(int layer, bool direct) {
+  std::vector<std::string> codes;
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    const int pc = PcToAnsi(ansi);  // the mapping is its own inverse
+    std::string code = "\033[" + std::to_string(layer);
+    if (direct) {
+      const int rgb = kPcRgb[pc];
+      code += ";2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
+              std::to_string(rgb & 0xFF);
+    } else {
+      code += ";5;" + std::to_string(kPcPalette256[pc]);
+    }
+    codes.push_back(code + "m");
+  }
+  return codes;
+}
+
+}  // namespace
+
+std::string ClearSequence(const TerminalProfile& p) {
+  std::string clear = WithoutPadding(p.clear);
+  return clear.empty() ? "\033[H\033[2J" : clear;
+}
+
+std::string WithoutPadding(std::string_view capability) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < capability.size()) {
+    const std::size_t start = capability.find("$<", at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = capability.find('>', start);
+    if (end == std::string_view::npos) break;
+    out += capability.substr(at, start - at);
+    at = end + 1;
+  }
+  out += capability.substr(at);
+  return out;
+}
+
+TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth, Charset charset) {
+  TerminalCodes codes;
+  if (charset != Charset::Utf8) {
+    // Box lines from the terminal's own line-drawing set where it has one.
+    const bool lineDrawing = !p.smacs.empty() && !p.rmacs.empty();
+    codes.glyphs = GlyphsFor(charset, lineDrawing ? std::string_view(p.acsc) : std::string_view());
+    codes.smacs = WithoutPadding(p.smacs);
+    codes.rmacs = WithoutPadding(p.rmacs);
+  }
+  if (p.cup == "\033[%i%p1%d;%p2%dH") {
+    codes.cup = AnsiMove;
+  } else {
+    codes.cup = [cup = p.cup](int row, int col) { return WithParameters(cup, row, col); };
+  }
+  codes.sgr0 = WithoutPadding(p.sgr0);
+  codes.op = WithoutPadding(p.op);
+  codes.bold = WithoutPadding(p.bold);
+  codes.rev = WithoutPadding(p.rev);
+  const int colors = depth == ColorDepth::Sixteen ? 16 : depth == ColorDepth::Eight ? 8 : 0;
+  // Where the terminal can show them, the PC's own colours rather than the theme's.
+  if (colors == 16 && (p.directColour || p.colors >= 256)) {
+    codes.setaf = ExactColors(38, p.directColour);
+    codes.setab = ExactColors(48, p.directColour);
+  } else {
+    codes.setaf = Colors(p.setaf, p.setf, colors, '3');
+    codes.setab = Colors(p.setab, p.setb, colors, '4');
+  }
+  codes.setBoth = [fore = codes.setaf, back = codes.setab](int f, int b) {
+    const auto& af = fore[static_cast<std::size_t>(f)];
+    const auto& ab = back[static_cast<std::size_t>(b)];
+    // Two SGR sequences become one: "ESC[3xm" and "ESC[4ym" give "ESC[3x;4ym".
+    const auto sgr = [](const std::string& s) {
+      return s.size() > 3 && s.compare(0, 2, "\033[") == 0 && s.back() == 'm' &&
+             s.find('\033', 1) == std::string::npos;
+    };
+    if (sgr(af) && sgr(ab)) return af.substr(0, af.size() - 1) + ";" + ab.substr(2);
+    return af + ab;
+  };
+  if (colors == 0) codes.setBoth = nullptr;
+  // Only where erased cells take the background colour set.
+  if (p.backColorErase) {
+    if (!p.ech.empty()) {
+      codes.ech = [ech = p.ech](int count) { return WithParameters(ech, count); };
+    }
+    codes.el = WithoutPadding(p.el);
+  }
+  if (!p.hpa.empty()) codes.hpa = [hpa = p.hpa](int col) { return WithParameters(hpa, col); };
+  if (!p.cuf.empty()) codes.cuf = [cuf = p.cuf](int n) { return WithParameters(cuf, n); };
+  codes.crlf = p.cr == "\r" && p.cud1 == "\n";
+  codes.civis = WithoutPadding(p.civis);
+  codes.cnorm = WithoutPadding(p.cnorm);
+  codes.clear = ClearSequence(p);
+  codes.lastCellSafe = !p.autoMargins || p.deferredWrap;
+  return codes;
+}
+
+}  // namespace lumeno::tk

@@ -1,0 +1,66 @@
+#include "terminal/terminal_colors.h"
+
+namespace lumeno::tk {
+namespace {
+
+// Pairs 1-56 on an 8-colour terminal: every dark foreground on every other dark background.
+int EightPair(int fore, int back) {
+  return 1 + back * 7 + (fore < back ? fore : fore - 1);
+}
+
+// Rough lightness of the PC colours, for reverse video without colour.
+constexpr int kLightness[16] = {0, 1, 4, 5, 2, 3, 6, 8, 7, 9, 12, 13, 10, 11, 14, 15};
+
+}  // namespace
+
+ColorDepth DepthFor(bool hasColors, int colors, int colorPairs) {
+  if (!hasColors || colors < 8) return ColorDepth::Mono;
+  if (colors >= 16 && colorPairs > 256) return ColorDepth::Sixteen;
+  if (colorPairs > 56) return ColorDepth::Eight;
+  return ColorDepth::Mono;
+}
+
+std::vector<PairColors> PairsFor(ColorDepth depth) {
+  std::vector<PairColors> pairs;
+  if (depth == ColorDepth::Sixteen) {
+    for (int fore = 0; fore < 16; ++fore) {
+      for (int back = 0; back < 16; ++back) {
+        pairs.push_back({LookFor(depth, fore, back).pair, PcToAnsi(fore), PcToAnsi(back)});
+      }
+    }
+  } else if (depth == ColorDepth::Eight) {
+    for (int back = 0; back < 8; ++back) {
+      for (int fore = 0; fore < 8; ++fore) {
+        if (fore != back) pairs.push_back({EightPair(fore, back), PcToAnsi(fore), PcToAnsi(back)});
+      }
+    }
+  }
+  return pairs;
+}
+
+CellLook LookFor(ColorDepth depth, int fore, int back) {
+  fore &= 15;
+  back &= 15;
+  switch (depth) {
+    case ColorDepth::Sixteen:
+      return CellLook{1 + fore * 16 + back, false, false, false};
+    case ColorDepth::Eight: {
+      const int darkFore = fore & 7;
+      const int darkBack = back & 7;
+      if (fore == back) {
+        // Nothing to see: a blank in the background colour, on any pair with it.
+        return CellLook{EightPair(darkBack == 7 ? 0 : 7, darkBack), false, false, true};
+      }
+      if (darkFore == darkBack) {
+        // A bright colour on its own dark form has no pair: keep the text readable.
+        return CellLook{EightPair(darkBack == 7 ? 0 : 7, darkBack), true, false, false};
+      }
+      return CellLook{EightPair(darkFore, darkBack), fore >= 8, false, false};
+    }
+    case ColorDepth::Mono:
+      break;
+  }
+  return CellLook{0, fore >= 8, kLightness[back] > kLightness[fore], fore == back};
+}
+
+}  // namespace lumeno::tk

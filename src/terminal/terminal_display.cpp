@@ -1,0 +1,78 @@
+#include "terminal/terminal_display.h"
+
+#include "terminal/terminal_codes.h"
+#include "terminal/terminal_startup.h"
+
+namespace lumeno::tk {
+
+ColorDepth DepthOf(const TerminalProfile& p) {
+  const bool settable = !p.setaf.empty() || !p.setf.empty();
+  // Direct colour sets any colour on any other.
+  if (settable && p.directColour && p.colors >= 8) return ColorDepth::Sixteen;
+  return DepthFor(settable, p.colors, p.pairs);
+}
+
+std::string TooSmallMessage(int cols, int rows) {
+  return "Lumeno needs a terminal of at least 80x25; this one is " + std::to_string(cols) + "x" +
+         std::to_string(rows);
+}
+
+TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device, const TerminalProfile& profile,
+                                 Charset charset)
+    : device_(device),
+      leave_(RestoreSequence(profile)),
+      writer_(CodesFor(profile, DepthOf(profile), charset), DepthOf(profile)) {
+  device_.UseRawModes();
+  // The cells go out with the first Show; only the notice cannot wait.
+  const std::string enter = EnterSequence(profile, charset != Charset::Utf8);
+  device_.Write(enter + writer_.HandOver());
+  // Only now that the enter sequence went out may an ending send what undoes it: xterm's
+  // restore of its Meta setting without the save before it would turn that setting off.
+  device_.ArmRestore(leave_, enter);
+  TakeSize();
+  if (tooSmall_) device_.Write(writer_.Notice(rows_, cols_, TooSmallMessage(cols_, rows_)));
+}
+
+TerminalDisplay::~TerminalDisplay() {
+  Leave();
+}
+
+void TerminalDisplay::Leave() {
+  if (!active_) return;
+  active_ = false;
+  device_.Write(writer_.HandOver() + leave_);
+  device_.UseSavedModes();
+}
+
+void TerminalDisplay::Show(const CellScreen& cells) {
+  cells_ = cells;
+  if (active_ && !tooSmall_) Draw();
+}
+
+void TerminalDisplay::Resize() {
+  if (!active_) return;
+  TakeSize();
+  if (tooSmall_) {
+    device_.Write(writer_.Notice(rows_, cols_, TooSmallMessage(cols_, rows_)));
+  } else {
+    Draw();
+  }
+}
+
+void TerminalDisplay::TakeSize() {
+  if (const auto size = device_.Size(); size && size->rows > 0 && size->cols > 0) {
+    rows_ = size->rows;
+    cols_ = size->cols;
+  }
+  tooSmall_ = rows_ < kScreenRows || cols_ < kScreenCols;
+  // What the terminal shows after a resize is not known: paint it all once.
+  writer_.Forget(rows_, cols_);
+}
+
+void TerminalDisplay::Draw() {
+  const std::string bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
+  // Whatever did not arrive is painted again with the next frame.
+  if (!device_.Write(bytes)) writer_.Forget(rows_, cols_);
+}
+
+}  // namespace lumeno::tk

@@ -1,0 +1,60 @@
+// The full screen on a real terminal: its modes set and put back, the 80x25 cells drawn
+// through the screen writer, and the notice for a terminal that is too small.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/cell_screen.h"
+#include "platform/terminal_device.h"
+#include "terminal/screen_writer.h"
+#include "terminal/terminal_charset.h"
+#include "terminal/terminal_colors.h"
+#include "terminal/terminal_profile.h"
+
+namespace lumeno::tk {
+
+class TerminalDisplay {
+ public:
+  // Takes the terminal: raw keys, the alternate screen, keypad transmit, the mouse, the
+  // cursor hidden; from then on every way out puts it back. The device, its modes saved,
+  // must outlive this.
+  TerminalDisplay(platform::TerminalDevice& device, const TerminalProfile& profile,
+                  Charset charset = Charset::Utf8);
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+  ~TerminalDisplay();
+
+  // Draws the cells at the top left (sending only what changed), or keeps them for later
+  // while the terminal is too small.
+  void Show(const CellScreen& cells);
+  // The terminal's size changed: take the new size and draw everything afresh.
+  void Resize();
+  bool TooSmall() const { return tooSmall_; }
+  // The terminal cell of the form's top left: a larger terminal shows it in its middle.
+  int Top() const { return writer_.Top(); }
+  int Left() const { return writer_.Left(); }
+  // Mouse off, modes and the normal screen back. Idempotent.
+  void Leave();
+
+ private:
+  void TakeSize();
+  void Draw();
+
+  platform::TerminalDevice& device_;
+  std::string leave_;
+  bool active_ = true;
+  bool tooSmall_ = false;
+  int rows_ = kScreenRows;
+  int cols_ = kScreenCols;
+  std::optional<CellScreen> cells_;
+  ScreenWriter writer_;
+};
+
+// The colours a profile draws with.
+ColorDepth DepthOf(const TerminalProfile& profile);
+
+// The message shown on a terminal smaller than 80x25.
+std::string TooSmallMessage(int cols, int rows);
+
+}  // namespace lumeno::tk

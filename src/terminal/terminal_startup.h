@@ -1,0 +1,34 @@
+// What must hold before the full screen starts, and the terminal type's profile. Checking
+// sends nothing to the terminal.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "terminal/terminal_profile.h"
+
+namespace lumeno::tk {
+
+// Press and release reports (1000) in the SGR form (1006); terminals without 1006 send X10.
+inline constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
+inline constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
+
+// TERM must name a type that can address the cursor, known to the terminfo database or of
+// a family with a built-in profile (the database wins). Otherwise nullopt and a one-line
+// reason in `error`.
+std::optional<TerminalProfile> CheckTerminal(std::string& error);
+
+// What takes the full screen: the alternate screen, keypad transmit, the line-drawing set
+// where it is used, ESC for Meta, the mouse.
+std::string EnterSequence(const TerminalProfile& profile, bool lineDrawing);
+// Everything that puts the terminal's modes back, for emergencies.
+std::string RestoreSequence(const TerminalProfile& profile);
+// The same for the time before EnterSequence went out: without xterm's restore of its Meta
+// setting, whose save was not sent yet (a restore without a save turns the setting off).
+std::string RestoreSequenceBeforeEntering(const TerminalProfile& profile);
+
+// TERM as it may be shown in a message: printable ASCII only, and short.
+std::string PrintableTermName(std::string_view name);
+
+}  // namespace lumeno::tk

@@ -1,0 +1,147 @@
+// The full screen started on a terminal device that keeps everything it was asked to do.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/terminal_device.h"
+#include "terminal/terminal_backend.h"
+#include "terminal/terminal_profile.h"
+
+namespace lumeno::tk {
+namespace {
+
+constexpr std::string_view kMetaSave = "\033[?1036s";
+constexpr std::string_view kMetaRestore = "\033[?1036r";
+
+// What the device saw, kept beyond the device's life.
+struct DeviceLog {
+  std::string written;
+  // What an ending would have written at each moment between two calls: a signal may come
+  // at any of them.
+  struct Moment {
+    std::string writtenBefore;
+    std::string ending;
+  };
+  std::vector<Moment> moments;
+};
+
+class RecordingDevice final : public platform::TerminalDevice {
+ public:
+  RecordingDevice(DeviceLog& log, std::deque<platform::DeviceInput> input)
+      : log_(log), input_(std::move(input)) {}
+
+  bool SaveModes() override { return Noted(true); }
+  void UseRawModes() override { Note(); }
+  void UseSavedModes() override { Note(); }
+  void ArmRestore(std::string_view leave, std::string_view) override {
+    armed_ = std::string(leave);
+    Note();
+  }
+  void DisarmRestore() override {
+    armed_.reset();
+    Note();
+  }
+  void RestoreNow() override {
+    if (armed_) log_.written += *armed_;
+    armed_.reset();
+    Note();
+  }
+  bool Write(std::string_view bytes) override {
+    log_.written += bytes;
+    return Noted(true);
+  }
+  std::optional<platform::TerminalSize> Size() override {
+    Note();
+    return platform::TerminalSize{25, 80};
+  }
+  bool WatchResizes(std::string&) override { return Noted(true); }
+  platform::DeviceInput Wait(std::optional<std::chrono::milliseconds>) override {
+    Note();
+    if (input_.empty()) return platform::InputEnded{};
+    platform::DeviceInput next = std::move(input_.front());
+    input_.pop_front();
+    return next;
+  }
+  void DiscardTypeAhead() override { Note(); }
+  void WaitForOneKey(std::chrono::milliseconds) override { Note(); }
+
+ private:
+  void Note() { log_.moments.push_back({log_.written, armed_.value_or("")}); }
+  bool Noted(bool result) {
+    Note();
+    return result;
+  }
+
+  DeviceLog& log_;
+  std::deque<platform::DeviceInput> input_;
+  std::optional<std::string> armed_;
+};
+
+TerminalProfile Xterm() {
+  TerminalProfile profile = *BuiltinProfile("xterm");
+  profile.metaSendsEscapeOn = "\033[?1036s\033[?1036h";
+  profile.metaSendsEscapeOff = std::string(kMetaRestore);
+  return profile;
+}
+
+struct StartCase {
+  const char* name;
+  Charset locale;
+  std::deque<platform::DeviceInput> probeAnswers;
+};
+
+TEST(FullScreenStart, XtermsMetaSettingIsRestoredOnlyAfterItWasSaved) {
+  const StartCase cases[] = {
+      {"UTF-8 locale, no probe", Charset::Utf8, {}},
+      {"LANG=C, the terminal does not answer", Charset::Ascii, {platform::InputTimedOut{}}},
+      {"LANG=C, a UTF-8 terminal answers",
+       Charset::Ascii,
+       {platform::InputBytes{"\033[5;1R"}, platform::InputBytes{"\033[5;2R"}}},
+      {"LANG=C, a Latin-1 terminal answers",
+       Charset::Ascii,
+       {platform::InputBytes{"\033[5;1R\033[5;3R"}}},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceLog log;
+    std::string error;
+    auto backend = StartFullScreen(std::make_unique<RecordingDevice>(log, c.probeAnswers), Xterm(),
+                                   c.locale, error);
+    ASSERT_NE(backend, nullptr) << error;
+    // Once the full screen is up, an ending puts the reader's setting back.
+    EXPECT_NE(log.moments.back().ending.find(kMetaRestore), std::string::npos);
+    backend.reset();
+    for (const DeviceLog::Moment& moment : log.moments) {
+      if (moment.ending.find(kMetaRestore) == std::string::npos) continue;
+      EXPECT_NE(moment.writtenBefore.find(kMetaSave), std::string::npos)
+          << "an ending here would send the restore without the save before it";
+    }
+    const std::size_t saved = log.written.find(kMetaSave);
+    ASSERT_NE(saved, std::string::npos);
+    EXPECT_NE(log.written.find(kMetaRestore, saved), std::string::npos);
+  }
+}
+
+TEST(FullScreenStart, DecodedEventsAndBytesBothBecomeEvents) {
+  DeviceLog log;
+  const KeyInput f1{.key = Key::F1, .ch = 0, .mods = {}};
+  const KeyInput down{.key = Key::Down, .ch = 0, .mods = {}};
+  std::deque<platform::DeviceInput> input{
+      platform::InputEvents{{f1}},
+      platform::InputBytes{"\033[B"},
+      platform::InputEnded{},
+  };
+  std::string error;
+  auto backend = StartFullScreen(std::make_unique<RecordingDevice>(log, std::move(input)), Xterm(),
+                                 Charset::Utf8, error);
+  ASSERT_NE(backend, nullptr) << error;
+  EXPECT_EQ(backend->NextEvent(), InputEvent{f1});
+  EXPECT_EQ(backend->NextEvent(), InputEvent{down});
+  EXPECT_EQ(backend->NextEvent(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace lumeno::tk
