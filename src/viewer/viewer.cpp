@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "core/key_codes.h"
-#include "core/viewer_note.h"
 #include "dialogs/exit_confirmation.h"
 #include "dialogs/info_boxes.h"
 #include "viewer/navigation.h"
@@ -11,17 +10,6 @@
 
 namespace lumeno::viewer {
 namespace {
-
-// Marks the executable as a viewer for the publisher, which refuses other files as one. A
-// note section is kept by the linker and by strip, on every processor.
-struct ViewerNote {
-  std::uint32_t ownerSize = build::kViewerNoteOwner.size() + 1;
-  std::uint32_t textSize = 8;
-  std::uint32_t type = build::kViewerNoteType;
-  char owner[8] = "Lumeno";
-  char text[8] = "viewer";
-};
-[[gnu::used, gnu::section(".note.lumeno"), gnu::aligned(4)]] const ViewerNote kViewerNote{};
 
 // A file in a directory; one in the current directory by its bare name.
 std::string PathIn(const std::string& directory, std::string_view name) {

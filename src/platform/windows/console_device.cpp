@@ -80,16 +80,15 @@ bool CursorLandsAt(HANDLE screen, std::wstring_view motion, SHORT row, SHORT col
 // without (Wine's, on a terminal) counts their characters as text instead.
 bool InterpretsVirtualTerminal(HANDLE screen) {
   WriteAll(screen, L"\x1b[?1049h");
-  const bool moved = CursorLandsAt(screen, L"\x1b[2;12H", 1, 11) &&
-                     CursorLandsAt(screen, L"\x1b[5;3H", 4, 2);
+  const bool moved =
+      CursorLandsAt(screen, L"\x1b[2;12H", 1, 11) && CursorLandsAt(screen, L"\x1b[5;3H", 4, 2);
   WriteAll(screen, L"\x1b[?1049l");
   return moved;
 }
 
 class WindowsConsole final : public TerminalDevice {
  public:
-  WindowsConsole(HANDLE input, HANDLE output, bool ownConsole)
-      : ownConsole_(ownConsole) {
+  WindowsConsole(HANDLE input, HANDLE output, bool ownConsole) : ownConsole_(ownConsole) {
     saved_.input = input;
     saved_.output = output;
   }

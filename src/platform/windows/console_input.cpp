@@ -79,7 +79,8 @@ std::optional<KeyInput> ControlKey(WORD vk, wchar_t ch, const Modifiers& mods) {
   if (ch == 10 || ch == 13) return KeyInput{Key::Enter, 0, altOnly};
   if (ch == 27) return KeyInput{Key::Esc, 0, {}};
   const Modifiers ctrl{.ctrl = true, .alt = mods.alt};
-  if (ch >= 1 && ch <= 26) return KeyInput{Key::Char, static_cast<std::uint8_t>('a' + ch - 1), ctrl};
+  if (ch >= 1 && ch <= 26)
+    return KeyInput{Key::Char, static_cast<std::uint8_t>('a' + ch - 1), ctrl};
   if (ch >= 28 && ch <= 31) {
     static constexpr char kCtrlPunct[] = {'\\', ']', '^', '_'};
     return KeyInput{Key::Char, static_cast<std::uint8_t>(kCtrlPunct[ch - 28]), ctrl};
@@ -108,7 +109,8 @@ std::vector<tk::InputEvent> ConsoleInputDecoder::Key(const KEY_EVENT_RECORD& key
     event = KeyInput{*named, 0, ModifiersOf(key.dwControlKeyState)};
   } else if (AltGr(key.dwControlKeyState) && ch >= 32) {
     event = CharacterKey(ch, key.dwControlKeyState);
-  } else if (auto control = ControlKey(key.wVirtualKeyCode, ch, ModifiersOf(key.dwControlKeyState))) {
+  } else if (auto control =
+                 ControlKey(key.wVirtualKeyCode, ch, ModifiersOf(key.dwControlKeyState))) {
     event = control;
   } else {
     event = CharacterKey(ch, key.dwControlKeyState);

@@ -19,8 +19,7 @@ class ConsoleInputDecoder {
   std::vector<tk::InputEvent> Key(const KEY_EVENT_RECORD& key) const;
   // The buttons that went down or up since the last record, at the cell under the pointer,
   // counted from the window's top left (`windowTop`, `windowLeft` in the screen buffer).
-  std::vector<tk::InputEvent> Mouse(const MOUSE_EVENT_RECORD& mouse, int windowTop,
-                                    int windowLeft);
+  std::vector<tk::InputEvent> Mouse(const MOUSE_EVENT_RECORD& mouse, int windowTop, int windowLeft);
 
  private:
   DWORD buttons_ = 0;  // the buttons down as the last record had them

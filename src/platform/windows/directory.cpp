@@ -32,10 +32,9 @@ void VisitDirectory(const std::string& directory,
 bool IsOrdinaryFile(const std::string& path) {
   // Opening follows links to what they lead to; a folder needs backup semantics to open.
   const std::wstring wide = WideFromUtf8(path);
-  const HANDLE file =
-      ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION info{};
   const bool ordinary = ::GetFileType(file) == FILE_TYPE_DISK &&

@@ -1,7 +1,7 @@
 #include "platform/memory_figures.h"
 
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>

@@ -18,10 +18,9 @@ std::optional<std::string> DirectoryOf(const std::string& path) {
 // A folder's identity: its volume and its index there.
 std::optional<std::pair<DWORD, ULONGLONG>> FolderIdentity(const std::string& path) {
   const std::wstring wide = WideFromUtf8(path);
-  const HANDLE folder =
-      ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE folder = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (folder == INVALID_HANDLE_VALUE) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION info{};
   const bool known = ::GetFileInformationByHandle(folder, &info) != 0;

@@ -26,13 +26,14 @@ bool IsDirectory(const std::wstring& path) {
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
   // Others may go on reading, writing, renaming or deleting it: the book only reads.
   const std::wstring wide = WideFromUtf8(path);
-  const HANDLE file =
-      ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD err = ::GetLastError();
     // A folder cannot be opened as a file at all: refused as on other systems.
-    if (err == ERROR_ACCESS_DENIED && IsDirectory(wide)) throw Fault(fault_code::kPathFileAccessError);
+    if (err == ERROR_ACCESS_DENIED && IsDirectory(wide))
+      throw Fault(fault_code::kPathFileAccessError);
     throw FaultFromSystemError(err, FileOp::Open, path);
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
