@@ -1,7 +1,8 @@
 #include "platform/memory_figures.h"
 
-#include <psapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdint>

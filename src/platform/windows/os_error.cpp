@@ -13,6 +13,10 @@ namespace {
 
 using namespace fault_code;
 
+// System error codes that MinGW's headers do not name.
+constexpr unsigned long kDeviceHardwareError = 483;
+constexpr unsigned long kDiskQuotaExceeded = 1295;
+
 // The errors that mean the device itself failed. These carry a DeviceFailure; everything
 // else is a plain fault.
 bool IsDeviceFailure(unsigned long err) {
@@ -28,7 +32,7 @@ bool IsDeviceFailure(unsigned long err) {
     case ERROR_DEV_NOT_EXIST:
     case ERROR_NO_MEDIA_IN_DRIVE:
     case ERROR_IO_DEVICE:
-    case ERROR_DEVICE_HARDWARE_ERROR:
+    case kDeviceHardwareError:
     case ERROR_DEVICE_NOT_CONNECTED:
       return true;
     default:
@@ -57,7 +61,7 @@ int CodeFor(unsigned long err, FileOp op) {
       return kTooManyFiles;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
+    case kDiskQuotaExceeded:
       return kDiskFull;
     case ERROR_INVALID_DRIVE:
     case ERROR_DEV_NOT_EXIST:
