@@ -89,8 +89,7 @@ TEST(ConsoleInputTest, AHeldKeyRepeatsAsOftenAsItsRecordSays) {
   for (const auto& event : events) EXPECT_EQ(std::get<KeyInput>(event).key, Key::Down);
 }
 
-MOUSE_EVENT_RECORD MouseRecord(SHORT x, SHORT y, DWORD buttons, DWORD flags = 0,
-                               DWORD state = 0) {
+MOUSE_EVENT_RECORD MouseRecord(SHORT x, SHORT y, DWORD buttons, DWORD flags = 0, DWORD state = 0) {
   MOUSE_EVENT_RECORD mouse{};
   mouse.dwMousePosition = COORD{x, y};
   mouse.dwButtonState = buttons;
@@ -107,9 +106,8 @@ TEST(ConsoleInputTest, ButtonsGoingDownAndUpAreClicksInTheWindowsCells) {
   EXPECT_EQ(std::get<MouseInput>(press[0]),
             (MouseInput{MouseAction::Press, MouseButton::Left, 5, 10, {}}));
   // Moving with the button held, and the wheel, say nothing of the buttons.
-  EXPECT_TRUE(
-      decoder.Mouse(MouseRecord(13, 105, FROM_LEFT_1ST_BUTTON_PRESSED, MOUSE_MOVED), 100, 2)
-          .empty());
+  EXPECT_TRUE(decoder.Mouse(MouseRecord(13, 105, FROM_LEFT_1ST_BUTTON_PRESSED, MOUSE_MOVED), 100, 2)
+                  .empty());
   EXPECT_TRUE(decoder.Mouse(MouseRecord(13, 105, 0x00780000, MOUSE_WHEELED), 100, 2).empty());
   const auto release = decoder.Mouse(MouseRecord(13, 105, 0, 0, SHIFT_PRESSED), 100, 2);
   ASSERT_EQ(release.size(), 1u);
@@ -127,10 +125,11 @@ TEST(ConsoleInputTest, ButtonsGoingDownAndUpAreClicksInTheWindowsCells) {
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(std::get<MouseInput>(again[0]).action, MouseAction::Press);
   // The middle button is none the viewer knows.
-  EXPECT_TRUE(decoder.Mouse(MouseRecord(0, 100, RIGHTMOST_BUTTON_PRESSED |
-                                                    FROM_LEFT_2ND_BUTTON_PRESSED),
-                            100, 2)
-                  .empty());
+  EXPECT_TRUE(
+      decoder
+          .Mouse(MouseRecord(0, 100, RIGHTMOST_BUTTON_PRESSED | FROM_LEFT_2ND_BUTTON_PRESSED), 100,
+                 2)
+          .empty());
 }
 
 }  // namespace
