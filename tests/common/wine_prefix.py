@@ -9,15 +9,18 @@ and removes its folder; the template goes when the process ends.
     with WinePrefix() as prefix:
         subprocess.run([WINE64, "test.exe"], env=prefix.env())
 
-As a command, runs its arguments in a fresh prefix and exits with their status:
+As a command, runs its arguments in a fresh prefix and exits with their status; with
+--terminal on a pseudo-terminal of their own, so that the Windows programs they start
+have a console (Wine gives one to a program whose standard input is a terminal):
 
-    python3 wine_prefix.py ctest --test-dir build/windows
+    python3 wine_prefix.py --terminal ctest --test-dir build/windows
 
 Standard library only.
 """
 
 import atexit
 import os
+import pty
 import shutil
 import subprocess
 import sys
@@ -117,14 +120,36 @@ class WinePrefix:
             self.folder = self.path = None
 
 
+def _on_terminal(argv, env) -> int:
+    """Runs `argv` on a new pseudo-terminal, its output copied to ours."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execvpe(argv[0], argv, env)
+    while True:
+        try:
+            data = os.read(fd, 65536)
+        except OSError:  # the terminal's other side closed: the command ended
+            break
+        if not data:
+            break
+        os.write(sys.stdout.fileno(), data)
+    os.close(fd)
+    return os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1])
+
+
 def main(argv) -> int:
+    terminal = bool(argv) and argv[0] == "--terminal"
+    if terminal:
+        argv = argv[1:]
     if not argv:
-        print("usage: wine_prefix.py COMMAND [ARGUMENT...]", file=sys.stderr)
+        print("usage: wine_prefix.py [--terminal] COMMAND [ARGUMENT...]", file=sys.stderr)
         return 2
     if not available():
         print("wine_prefix: no wine64 or wineserver")
         return 77
     with WinePrefix() as prefix:
+        if terminal:
+            return _on_terminal(argv, prefix.env())
         return subprocess.run(argv, env=prefix.env()).returncode
 
 

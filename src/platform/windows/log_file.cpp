@@ -42,15 +42,18 @@ Fault OpenFault(DWORD err, const std::wstring& wide, const std::string& path) {
 // Only an ordinary file of one name is a log. The open took a symbolic link or a junction
 // itself instead of following it (a reparse point is refused, so the log can never be
 // turned into a way of writing some other file), and a pipe or a device is no disk file;
-// a hard link's other name may lie anywhere on the volume.
+// a hard link's other name may lie anywhere on the volume. A read-only file, which the
+// open refuses already, is refused here too where the open let it pass (Wine, run by
+// root, opens it as the file system allows root).
 void RefuseAllButAnOrdinaryFile(HANDLE file, const std::string& path) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(file, &info)) {
     if (::GetFileType(file) != FILE_TYPE_DISK) throw Fault(fault_code::kPathFileAccessError);
     throw FaultFromSystemError(::GetLastError(), FileOp::Open, path);
   }
-  constexpr DWORD kNotAFile = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
-  if (::GetFileType(file) != FILE_TYPE_DISK || (info.dwFileAttributes & kNotAFile) != 0 ||
+  constexpr DWORD kNotALog =
+      FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY;
+  if (::GetFileType(file) != FILE_TYPE_DISK || (info.dwFileAttributes & kNotALog) != 0 ||
       info.nNumberOfLinks > 1) {
     throw Fault(fault_code::kPathFileAccessError);
   }
