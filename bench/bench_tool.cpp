@@ -15,8 +15,11 @@
 
 #include "book_pages.h"
 #include "book_writer/book_image.h"
+#include "core/book_features.h"
 #include "list_costs.h"
 #include "page_turn_floor.h"
+#include "publish/viewer_check.h"
+#include "publish/viewer_features.h"
 
 #if LUMENO_HAVE_CALLGRIND
 #include <valgrind/callgrind.h>
@@ -29,7 +32,8 @@ using namespace lumeno::bench;
 
 constexpr const char* kUsage =
     "usage: lumeno-bench-tool text OUT.txt            (in a book's directory)\n"
-    "       lumeno-bench-tool books PAGES VIEWER SMALL LARGEST (in a book's directory)\n"
+    "       lumeno-bench-tool books PAGES VIEWER SMALL LARGEST [FEATURES] (in a book's\n"
+    "                                                 directory; FEATURES as --enable takes)\n"
     "       lumeno-bench-tool floor TURNS             (in a book's directory)\n"
     "       lumeno-bench-tool lists-time DIR REPEATS N...\n"
     "       lumeno-bench-tool lists-instr DIR CASE N  (under callgrind --collect-atstart=no)\n";
@@ -48,13 +52,20 @@ int Text(const std::string& out) {
   return file ? 0 : 1;
 }
 
-// The small book and the largest one, both starting with the same `count` pages.
+// The small book and the largest one, both starting with the same `count` pages, on the
+// viewer with `features` turned on as the publisher turns them on.
 int Books(int count, const std::string& viewerPath, const std::string& small,
-          const std::string& largest) {
+          const std::string& largest, const std::string& features) {
   std::vector<lumeno::book_writer::Page> pages = ReadAllPages();
   if (pages.size() < static_cast<std::size_t>(count)) throw std::runtime_error("book too short");
   pages.resize(static_cast<std::size_t>(count));
-  const std::string viewer = ReadFile(viewerPath);
+  std::string viewer = ReadFile(viewerPath);
+  std::string unknown;
+  const auto enabled = lumeno::build::ParseFeatureList(features, unknown);
+  if (!enabled) throw std::runtime_error("no feature is called \"" + unknown + "\"");
+  lumeno::publish::WriteFeatures(viewer,
+                                 lumeno::publish::CheckViewer(viewer, viewerPath).featuresOffset,
+                                 *enabled, viewerPath);
   const std::vector<std::uint8_t> image = lumeno::book_writer::BuildImage(SmallBook(viewer, pages));
   lumeno::book_writer::WriteImage(small, image);
   const std::int64_t length = WriteLargestBook(largest, viewer, pages);
@@ -122,7 +133,9 @@ int Run(const std::vector<std::string>& args) {
   const std::string command = args.empty() ? "" : args[0];
   const auto number = [&](std::size_t i) { return std::stoi(args.at(i)); };
   if (command == "text" && args.size() == 2) return Text(args[1]);
-  if (command == "books" && args.size() == 5) return Books(number(1), args[2], args[3], args[4]);
+  if (command == "books" && (args.size() == 5 || args.size() == 6)) {
+    return Books(number(1), args[2], args[3], args[4], args.size() == 6 ? args[5] : "none");
+  }
   if (command == "floor" && args.size() == 2) return Floor(number(1));
   if (command == "lists-time" && args.size() >= 4) {
     std::vector<int> sizes;

@@ -14,6 +14,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -23,7 +24,10 @@ from pty_program import PtyProgram  # noqa: E402
 LESS_TEXT = "jargon-60col.txt"
 STATUS_LINE = b"[ Esc = Exit ]"
 BOTTOM_RIGHT = "\u2518".encode()  # the last cell of the form's outer frame
-DOWN, ESC, ENTER, SPACE = b"\x1b[B", b"\x1b", b"\r", b" "
+DOWN, ESC, ENTER, SPACE, F7 = b"\x1b[B", b"\x1b", b"\r", b" ", b"\x1b[18~"
+# Words to find: one the Jargon File holds 24 times, across its chapters, and one it does
+# not hold, which both programs look for through the whole text.
+FIND_WORDS = ("zork", "lighthouse")
 
 # Seconds to wait for output to go quiet after a key, and for anything at all.
 NATIVE = {"quiet": 0.05, "timeout": 10}
@@ -58,6 +62,8 @@ class Programs:
                 # ending in the frame's corner, the last cell of the screen.
                 "first_screen": lambda out: (i := out.find(STATUS_LINE)) >= 0
                 and out.find(BOTTOM_RIGHT, i) >= 0,
+                # The find box, then the match list or the no-match box: either closes on Esc.
+                "find": F7, "found_quit": lambda s, pace: s.answer(ESC, **pace),
                 "quit": self._quit_lumeno}
 
     def less(self):
@@ -66,6 +72,8 @@ class Programs:
                 "env": self.env, "turn": SPACE,
                 # The first screen's prompt, the file's name, follows its 24 lines.
                 "first_screen": lambda out: out.find(name) >= 0,
+                # "/" asks for the pattern; after "Pattern not found" Enter goes on.
+                "find": b"/", "found_quit": lambda s, pace: s.answer(ENTER, **pace),
                 "quit": lambda s, pace: s.write(b"q")}
 
     def echo(self):
@@ -99,6 +107,32 @@ def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_me
         raise RuntimeError(f"{' '.join(argv)} ended with {code}")
     rss = int(rss_file.read_text()) if peak_memory else None
     return {"first": first, "turns": turned, "rss": rss}
+
+
+def find_run(program, word, pace=NATIVE, peak_memory=None):
+    """Starts, asks to find `word` and times Enter: from the key to the last byte of the
+    answer, the match list or the first match on screen. Returns the seconds and, with
+    `peak_memory`, the peak memory in KiB."""
+    rss_file = program["cwd"] / "peak-memory.txt"
+    argv = ([str(peak_memory), str(rss_file)] if peak_memory else []) + program["argv"]
+    with PtyProgram(argv, program["cwd"], env=program["env"]) as session:
+        session.wait_for(program["first_screen"], pace["timeout"])
+        session.settle(pace["quiet"], pace["timeout"])
+        session.answer(program["find"], **pace)
+        for ch in word.encode():
+            session.answer(bytes([ch]), **pace)
+        start = len(session.output)
+        sent = time.perf_counter() - session.started
+        session.write(ENTER)
+        session.wait_for(lambda out: len(out) > start, pace["timeout"])
+        session.settle(pace["quiet"], pace["timeout"])
+        last = session.wait_for(lambda out: True, pace["timeout"])  # the last byte's time
+        program["found_quit"](session, pace)
+        program["quit"](session, pace)
+        code = session.wait_exit(pace["timeout"])
+    if code != 0:
+        raise RuntimeError(f"{' '.join(argv)} ended with {code}")
+    return {"seconds": last - sent, "rss": int(rss_file.read_text()) if peak_memory else None}
 
 
 def interleaved(rounds, a, b):
@@ -164,7 +198,7 @@ def prepare(args, work):
     for d in ("jargon", "less", "small", "largest", "lists"):
         (work / d).mkdir(parents=True, exist_ok=True)
     book = work / "jargon" / "pagoruna.EXE"
-    run([str(publish), "--replace", "--viewer", str(viewer),
+    run([str(publish), "--replace", "--enable", "find", "--viewer", str(viewer),
                    "--title", "The Jargon File, version 4.4.7",
                    "--copyright", "Public domain; edited by Eric S. Raymond", "--id", "JARG",
                    "-o", str(book)] + [str(c) for c in chapters])
@@ -176,8 +210,8 @@ def prepare(args, work):
                        for line in f.read_text(encoding="utf-8").splitlines()[1:])
     replaced = (work / "less" / LESS_TEXT).read_text(encoding="utf-8").count("?") - source_marks
     sizes = run([str(tool), "books", str(args.memory_pages), str(viewer),
-                 str(work / "small" / "pagoruna.EXE"), str(work / "largest" / "pagoruna.EXE")],
-                cwd=work / "jargon")
+                 str(work / "small" / "pagoruna.EXE"), str(work / "largest" / "pagoruna.EXE"),
+                 "find"], cwd=work / "jargon")
     books = {name: (int(total), int(records)) for name, total, records in
              (line.split() for line in sizes.splitlines())}
     return {"chapters": len(chapters), "replaced": replaced, "book_bytes": book.stat().st_size,
@@ -195,7 +229,6 @@ def machine():
     meminfo = Path("/proc/meminfo").read_text()
     compiler = run(["c++", "--version"]).splitlines()[0]
     less_version = run([shutil.which("less"), "--version"]).splitlines()[0]
-    ncurses = run(["dpkg-query", "-W", "-f=${Version}\\n", "libncurses-dev"]).split()[0]
     try:
         commit = run(["git", "-C", str(HERE.parent), "rev-parse", "--short", "HEAD"]).strip()
     except (OSError, RuntimeError):
@@ -208,7 +241,6 @@ def machine():
         "kernel": platform.release(),
         "compiler": compiler,
         "less": less_version,
-        "ncurses": f"libtinfo (static, libncurses-dev) {ncurses}",
         "commit": commit,
     }
 
@@ -269,6 +301,19 @@ def measure(args, work, facts, programs):
     opened = [session_run(programs.lumeno("largest"), 0, keys_before=(ENTER, ENTER),
                           peak_memory=peak)["rss"] for _ in range(3)]
     r["rss_long_chapter"] = median(opened)
+
+    log(f"finding a word, {args.rounds} rounds each")
+    r["find_ms"] = {}
+    for word in FIND_WORDS:
+        a, b = interleaved(args.rounds, lambda: find_run(programs.lumeno(), word),
+                           lambda: find_run(programs.less(), word))
+        r["find_ms"][word] = (median(x["seconds"] for x in a) * 1000,
+                              median(x["seconds"] for x in b) * 1000)
+    absent = FIND_WORDS[-1]
+    a, b = interleaved(args.rounds,
+                       lambda: find_run(programs.lumeno("small"), absent, peak_memory=peak),
+                       lambda: find_run(programs.lumeno(), absent, peak_memory=peak))
+    r["rss_find"] = (median(x["rss"] for x in a), median(x["rss"] for x in b))
 
     log("list fillings in process")
     lists_dir = work / "lists"
@@ -338,6 +383,14 @@ def table(r):
         a <= 0.8 * b)
     row("  (largest book, 32767-page chapter open)", f"{r['rss_long_chapter']:,}", "", "", "",
         "no target")
+    for word, label in zip(FIND_WORDS, ("in 24 places", "in none")):
+        a, b = r["find_ms"][word]
+        row(f'find "{word}", {label}: Enter to the answer (ms)', f"{a:.1f}", f"{b:.1f}",
+            f"{a / b:.2f}x", "", "< 50 ms", a < 50)
+    small, jargon = r["rss_find"]
+    spread = abs(jargon - small) / small * 100
+    row("peak memory after a find, 100 KB / 4.4 MB book (KiB)", f"{small:,} / {jargon:,}", "",
+        f"{spread:.1f}% apart", "", "within 5%", spread <= 5)
     return rows
 
 
@@ -378,7 +431,7 @@ def main():
     lines = [
         f"Run of {started:%Y-%m-%d %H:%M}, {(datetime.datetime.now() - started).seconds} s",
         f"Machine: {m['cpu']}, {m['cores']} cores, {m['memory']}, Linux {m['kernel']}",
-        f"Compiler: {m['compiler']}; {m['less']}; {m['ncurses']}; sources at {m['commit']}",
+        f"Compiler: {m['compiler']}; {m['less']}; sources at {m['commit']}",
         f"Text: the Jargon File 4.4.7, {facts['chapters']} chapters, {facts['pages']} pages, "
         f"a book of {facts['book_bytes']:,} bytes; "
         f"{facts['replaced']} characters without a code page 437 glyph shown as '?'; "

@@ -10,11 +10,9 @@ set(LUMENO_AARCH64_TESTS "")
 
 find_program(LUMENO_AARCH64_CXX aarch64-linux-gnu-g++)
 find_program(LUMENO_QEMU_AARCH64 qemu-aarch64-static)
-# The terminal library for the target, from Debian multiarch (libncurses-dev:arm64).
-find_file(LUMENO_AARCH64_TINFO libtinfo.a PATHS /usr/lib/aarch64-linux-gnu NO_DEFAULT_PATH)
-if(NOT LUMENO_AARCH64_CXX OR NOT LUMENO_AARCH64_TINFO)
-  message(STATUS "No ARM64 viewer: aarch64-linux-gnu-g++ or the arm64 libtinfo.a is missing "
-                 "(scripts/install-deps.sh installs both)")
+if(NOT LUMENO_AARCH64_CXX)
+  message(STATUS "No ARM64 viewer: aarch64-linux-gnu-g++ is missing "
+                 "(scripts/install-deps.sh installs it)")
   return()
 endif()
 

@@ -1,10 +1,15 @@
 // The publisher on any bytes, run in process: as one chapter's text, as a set of chapter
-// files, as a book project (a manifest and the files it names), and as a damaged book for
-// --extract, whose project is then published again. It may refuse what it is given, but
-// never crash, hang or leak, and a book it writes must stand CheckPublishedBook.
+// files, as a book project (a manifest and the files it names, beside links out of the
+// project, a FIFO, a device and a folder), and as a damaged book for --extract into a folder
+// that may hold links and FIFOs already, whose project is then published again. It may
+// refuse what it is given, but never crash, hang or leak, never read a file outside the
+// project or write one outside the folder, and a book it writes must stand
+// CheckPublishedBook.
 //
 // The first byte picks the kind (its low two bits) and the options (the rest); the parts
 // of the sets and projects are separated by kSeparator.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,8 +35,10 @@ using lumeno::fuzz::Finding;
 constexpr std::string_view kSeparator = "\x1e\x1e";
 constexpr std::size_t kMostParts = 12;
 // The files a project's manifest can name; seeds name them, the fuzzer finds others.
-constexpr const char* kProjectFiles[] = {"01.txt", "02.txt",      "03.txt",
-                                         "-C.txt", "notes/a.txt", "b"};
+constexpr const char* kProjectFiles[] = {"01.txt", "02.txt", "03.txt", "-C.txt", "a.txt", "b"};
+// What no book may hold: the text of a file outside the project.
+constexpr std::string_view kSecret = "SECRET-OUTSIDE-THE-PROJECT";
+constexpr std::string_view kPrecious = "precious, outside the folder";
 constexpr const char* kTitles[] = {"", "A Book", "Caf\xc3\xa9 \xe2\x95\x94\xe2\x95\x90",
                                    "A title of forty-six characters, the longest.."};
 
@@ -40,7 +47,11 @@ enum Kind { kChapter, kChapters, kProject, kExtract };
 struct Paths {
   fs::path run = lumeno::fuzz::PrivateDir() / "run";
   fs::path source = run / "source";
-  fs::path books = run / "book";  // the book, alone, where the viewer looks for it
+  fs::path secret = run / "secret.txt";    // what a project links to
+  fs::path victim = run / "victim";        // what an extract folder links to
+  fs::path unmade = run / "unmade";        // where a dangling link in it points
+  fs::path elsewhere = run / "elsewhere";  // where an extract folder that is a link points
+  fs::path books = run / "book";           // the book, alone, where the viewer looks for it
   fs::path book = books / "pagoruna.EXE";
   fs::path viewer = lumeno::fuzz::PrivateDir() / "viewer";
 };
@@ -85,44 +96,83 @@ std::vector<std::string> BookOptions(const Paths& paths, unsigned flags) {
   return args;
 }
 
-// Only names inside the project: a manifest may name any file, and this one is the
-// fuzzer's own.
-bool StaysInside(const std::string& name) {
-  const fs::path path(name);
-  if (name.empty() || path.is_absolute()) return false;
-  for (const fs::path& part : path) {
-    if (part == "..") return false;
-  }
-  return true;
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool ProjectStaysInside(std::string_view manifest) {
-  try {
-    const lumeno::publish::Project project = lumeno::publish::ParseManifest(manifest, "fuzz");
-    for (const auto& special : project.specials) {
-      if (!StaysInside(special.file)) return false;
-    }
-    for (const std::string& chapter : project.chapters) {
-      if (!StaysInside(chapter)) return false;
-    }
-  } catch (const std::exception&) {
-    // The publisher refuses it as well.
+void MakeFifo(const fs::path& path) {
+  if (::mkfifo(path.c_str(), 0644) != 0) Finding("cannot make a FIFO");
+}
+
+// Beside the files the parts give, what a hostile project brings: links out of it, to a
+// device and to a folder, a FIFO and a folder, under names a manifest may give. The flags
+// may make the manifest itself a link out of the project or a FIFO, and the files the parts
+// leave empty links to the secret.
+void PlantInProject(const Paths& paths, unsigned flags, std::string_view manifest) {
+  WriteFile(paths.secret, "Title: Secret\n" + std::string(kSecret) + "\n");
+  fs::create_directory_symlink("..", paths.source / "up.txt");
+  fs::create_symlink("../secret.txt", paths.source / "link.txt");
+  fs::create_symlink("/dev/zero", paths.source / "zero.txt");
+  MakeFifo(paths.source / "fifo.txt");
+  fs::create_directory(paths.source / "dir.txt");
+  const fs::path manifestPath = paths.source / lumeno::publish::kManifestName;
+  switch ((flags >> 3) & 3) {
+    case 1:
+      WriteFile(paths.run / "outside.lumeno", manifest);
+      fs::create_symlink("../outside.lumeno", manifestPath);
+      break;
+    case 2:
+      MakeFifo(manifestPath);
+      break;
+    default:
+      WriteFile(manifestPath, manifest);
+      break;
   }
-  return true;
 }
 
 // The viewer lists a book's special codes as they stand; the publisher takes only one or two
 // characters without blanks, each once.
 bool HasCodeNotPublished(const fs::path& manifest) {
-  std::ifstream in(manifest, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::set<std::string> seen;
+  const std::string text = ReadAll(manifest);
   for (const auto& special : lumeno::publish::ParseManifest(text, manifest.string()).specials) {
-    if (special.code.find(' ') != std::string::npos || !seen.insert(special.code).second) {
+    if (special.code.empty() || special.code.find(' ') != std::string::npos ||
+        !seen.insert(special.code).second) {
       return true;
     }
   }
   return false;
+}
+
+// What may be in the folder --extract writes to: links out of it under the names it
+// writes, FIFOs under them, or the folder itself a link to another.
+void PlantInFolder(const Paths& paths, const fs::path& folder, unsigned flags) {
+  WriteFile(paths.victim, kPrecious);
+  fs::create_directories(paths.elsewhere);
+  switch ((flags >> 4) & 3) {
+    case 1:
+      fs::create_directories(folder);
+      fs::create_symlink("../victim", folder / "01.txt");
+      fs::create_symlink("../unmade", folder / lumeno::publish::kManifestName);
+      break;
+    case 2:
+      fs::create_directories(folder);
+      MakeFifo(folder / "01.txt");
+      MakeFifo(folder / "-C.txt");
+      break;
+    case 3:
+      fs::create_directory_symlink("elsewhere", folder);
+      break;
+    default:
+      break;
+  }
+}
+
+void CheckNothingWrittenOutside(const Paths& paths) {
+  if (ReadAll(paths.victim) != kPrecious) Finding("--extract wrote through a link");
+  if (fs::exists(paths.unmade)) Finding("--extract made a file through a link");
+  if (!fs::is_empty(paths.elsewhere)) Finding("--extract wrote into a folder through a link");
 }
 
 int PublishInput(Kind kind, unsigned flags, std::string_view payload, const Paths& paths) {
@@ -158,19 +208,34 @@ int PublishInput(Kind kind, unsigned flags, std::string_view payload, const Path
     }
     case kProject: {
       const std::vector<std::string_view> parts = Split(payload);
-      if (!ProjectStaysInside(parts[0])) return 1;
-      WriteFile(paths.source / lumeno::publish::kManifestName, parts[0]);
+      fs::create_directories(paths.source);
+      PlantInProject(paths, flags, parts[0]);
       for (std::size_t i = 1; i < parts.size() && i <= std::size(kProjectFiles); ++i) {
-        WriteFile(paths.source / kProjectFiles[i - 1], parts[i]);
+        const fs::path file = paths.source / kProjectFiles[i - 1];
+        if (parts[i].empty() && (flags & 32)) {
+          fs::create_symlink("../secret.txt", file);
+        } else {
+          WriteFile(file, parts[i]);
+        }
       }
       args.push_back(paths.source.string());
-      return Publish(args).status;
+      const int status = Publish(args).status;
+      if (status == 0 && ReadAll(paths.book).find(kSecret) != std::string::npos &&
+          payload.find(kSecret) == std::string_view::npos) {
+        Finding("a book holds a file from outside its project");
+      }
+      return status;
     }
     case kExtract: {
       const fs::path damaged = paths.run / "damaged.EXE";
       const fs::path project = paths.run / "extracted";
       WriteFile(damaged, payload);
-      if (Publish({"--extract", damaged.string(), project.string()}).status != 0) return 1;
+      PlantInFolder(paths, project, flags);
+      std::vector<std::string> extract{"--extract", damaged.string(), project.string()};
+      if (flags & 8) extract.push_back("--force");
+      const int extracted = Publish(extract).status;
+      CheckNothingWrittenOutside(paths);
+      if (extracted != 0) return 1;
       // What comes out of a book publishes again, but for special codes that a damaged book
       // may hold and the publisher refuses.
       if (HasCodeNotPublished(project / lumeno::publish::kManifestName)) return 1;

@@ -1,7 +1,8 @@
 // The terminal's pure parts on any bytes. The first byte picks what the rest is (its low
 // two bits) and how it is drawn (the others):
-//  - a compiled terminfo entry, read through the database as TERM=xfuzz (see
-//    WellFormedEntry);
+//  - a compiled terminfo entry, parsed from the bytes and read through the database as
+//    TERM=xterm-fuzz, which must agree; every string of it expanded with parameters from the
+//    bytes; where the entry is refused, the start-up's fallback, the xterm profile;
 //  - a TERM name for the built-in profiles;
 //  - a terminal's answers to the UTF-8 probe;
 //  - a line-drawing table (acsc) and CP437 text.
@@ -18,6 +19,7 @@
 
 #include "event_check.h"
 #include "fuzz_dir.h"
+#include "terminal/capability_parameters.h"
 #include "terminal/key_decoder.h"
 #include "terminal/screen_writer.h"
 #include "terminal/terminal_charset.h"
@@ -25,6 +27,7 @@
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_startup.h"
+#include "terminal/terminfo_entry.h"
 #include "terminal/utf8_probe.h"
 
 namespace {
@@ -49,8 +52,8 @@ Drawing DrawingOf(unsigned flags) {
   return {kCharsets[(flags & 3) % 3], rows, cols};
 }
 
-// The database's directory of this process, the only one it reads: TERMINFO first, and
-// neither a home directory's entries nor TERMINFO_DIRS.
+// The database's directory of this process, the first it reads: TERMINFO, and neither a
+// home directory's entries nor TERMINFO_DIRS.
 const fs::path& TerminfoDir() {
   static const fs::path dir = [] {
     const fs::path terminfo = fuzz::PrivateDir() / "terminfo";
@@ -64,59 +67,29 @@ const fs::path& TerminfoDir() {
   return dir;
 }
 
-void WriteEntry(std::string_view bytes) {
-  // Both forms of the tree: by first letter, and by its code in hex.
-  for (const char* sub : {"x", "78"}) {
-    std::ofstream out(TerminfoDir() / sub / "xfuzz", std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) Finding("cannot write the terminfo entry");
-  }
+constexpr const char* kFuzzTerm = "xterm-fuzz";
+
+// In one form of the tree or the other: by first letter, and by its code in hex.
+void WriteEntry(std::string_view bytes, bool hex) {
+  std::error_code ignored;
+  for (const char* sub : {"x", "78"}) fs::remove(TerminfoDir() / sub / kFuzzTerm, ignored);
+  std::ofstream out(TerminfoDir() / (hex ? "78" : "x") / kFuzzTerm,
+                    std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) Finding("cannot write the terminfo entry");
 }
 
-std::optional<int> ShortAt(std::string_view bytes, std::size_t at) {
-  if (at + 2 > bytes.size()) return std::nullopt;
-  return static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[at]) |
-                                   static_cast<std::uint8_t>(bytes[at + 1]) << 8);
-}
-
-// The terminal library of this machine reads past the strings and names of a malformed
-// entry (offsets outside its tables, strings without their end), a fault of its own that is
-// not the code under test's. So the entry given to it is the legacy part of the input, and
-// only when that part is well formed: the extended capabilities are left out.
-std::optional<std::string> WellFormedEntry(std::string_view bytes) {
-  constexpr int kLegacyMagic = 0432;
-  constexpr int kWideMagic = 01036;  // numbers of 32 bits
-  const auto magic = ShortAt(bytes, 0);
-  if (!magic || (*magic != kLegacyMagic && *magic != kWideMagic)) return std::nullopt;
-  int counts[5];
-  for (std::size_t i = 0; i < 5; ++i) {
-    const auto count = ShortAt(bytes, 2 + 2 * i);
-    if (!count || *count < 0) return std::nullopt;
-    counts[i] = *count;
-  }
-  const auto [namesSize, booleans, numbers, strings, tableSize] = counts;
-  std::size_t at = 12;
-  if (namesSize == 0 || at + static_cast<std::size_t>(namesSize) > bytes.size() ||
-      bytes[at + static_cast<std::size_t>(namesSize) - 1] != '\0') {
-    return std::nullopt;
-  }
-  at += static_cast<std::size_t>(namesSize);
-  at += static_cast<std::size_t>(booleans);
-  at += at % 2;
-  at += static_cast<std::size_t>(numbers) * (*magic == kWideMagic ? 4 : 2);
-  const std::size_t offsets = at;
-  const std::size_t table = offsets + 2 * static_cast<std::size_t>(strings);
-  const std::size_t end = table + static_cast<std::size_t>(tableSize);
-  if (end > bytes.size()) return std::nullopt;
-  const std::string_view stored = bytes.substr(table, static_cast<std::size_t>(tableSize));
-  for (std::size_t i = 0; i < static_cast<std::size_t>(strings); ++i) {
-    const int offset = *ShortAt(bytes, offsets + 2 * i);
-    if (offset == -1 || offset == -2) continue;  // absent, cancelled
-    if (offset < 0 || stored.find('\0', static_cast<std::size_t>(offset)) == std::string::npos) {
-      return std::nullopt;
+// Every string of the entry, with parameters from the bytes.
+void ExpandAll(const tk::TerminfoEntry& entry, std::string_view bytes) {
+  const int first = bytes.size() > 1 ? static_cast<std::int8_t>(bytes[1]) * 37 : 0;
+  const int second = bytes.size() > 2 ? static_cast<std::uint8_t>(bytes[2]) : 0;
+  for (std::size_t place = 0; place < entry.StringCount(); ++place) {
+    if (const auto capability = entry.String(place)) {
+      if (tk::ExpandCapability(*capability, first, second).size() > 4096) {
+        Finding("an expansion beyond any control string");
+      }
     }
   }
-  return std::string(bytes.substr(0, end));
 }
 
 // Cells from the bytes, in every colour; the second screen changes some of them.
@@ -222,10 +195,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   switch (kind) {
     case kTerminfo: {
-      const std::optional<std::string> entry = WellFormedEntry(rest);
-      if (!entry) break;
-      WriteEntry(*entry);
-      if (const auto profile = tk::ReadTerminfo("xfuzz")) UseProfile(*profile, drawing, rest);
+      const std::optional<tk::TerminfoEntry> entry = tk::TerminfoEntry::Parse(std::string(rest));
+      std::optional<tk::TerminalProfile> parsed;
+      if (entry) {
+        ExpandAll(*entry, rest);
+        parsed = tk::TerminfoProfile(*entry);
+      }
+      WriteEntry(rest, (data[0] & 4) != 0);
+      std::optional<tk::TerminalProfile> profile = tk::ReadTerminfo(kFuzzTerm);
+      if (profile != parsed) Finding("the database reads the entry otherwise than its bytes");
+      // As the start-up does: a refused entry falls back to the family's profile.
+      if (!profile) profile = tk::BuiltinProfile(kFuzzTerm);
+      if (!profile) Finding("no profile for an xterm");
+      UseProfile(*profile, drawing, rest);
       break;
     }
     case kTermName: {

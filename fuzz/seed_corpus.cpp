@@ -145,8 +145,10 @@ std::vector<std::string> TerminalInputs() {
   enum : char { kTerminfo = 0, kName = 1, kAnswers = 2, kLineDrawing = 3 };
   std::vector<std::string> inputs;
   const char* databases[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
-  const char* entries[] = {"x/xterm",  "x/xterm-256color",  "l/linux",         "v/vt100", "v/vt220",
-                           "s/screen", "s/screen-256color", "t/tmux-256color", "d/dumb"};
+  // Legacy and 32-bit numbers, with and without extended capabilities.
+  const char* entries[] = {"x/xterm",           "x/xterm-256color", "x/xterm-direct", "l/linux",
+                           "v/vt100",           "v/vt220",          "s/screen",       "d/dumb",
+                           "s/screen-256color", "t/tmux-256color"};
   char drawing = 0;
   for (const char* entry : entries) {
     for (const char* database : databases) {
@@ -215,15 +217,37 @@ std::vector<std::string> PublishInputs(const std::vector<Bytes>& books, const fs
                    texts[0] + rs + rs + texts[4]);
   const std::string manifest =
       "Lumeno book project\ntitle: Sample Book\ncopyright: (c) 2026 A. Writer\nid: SMPL\n"
-      "special: \"-C\" -C.txt\nchapter: 01.txt\nchapter: 02.txt\nchapter: notes/a.txt\n";
-  inputs.push_back(std::string(1, kProject) + manifest + rs + texts[0] + rs + texts[1] + rs + rs +
-                   "Title: Contents\n\n 1. Arrival\n" + rs + texts[2]);
+      "special: \"-C\" -C.txt\nchapter: 01.txt\nchapter: 02.txt\nchapter: a.txt\n";
+  const std::string files =
+      rs + texts[0] + rs + texts[1] + rs + rs + "Title: Contents\n\n 1. Arrival\n" + rs + texts[2];
+  inputs.push_back(std::string(1, kProject) + manifest + files);
+  // The manifest a link out of the project, a FIFO; the empty parts links to a secret.
+  for (const unsigned flags : {1u << 3, 2u << 3, 1u << 5}) {
+    inputs.push_back(std::string(1, static_cast<char>(kProject | flags << 2)) + manifest + files);
+  }
+  // Manifests that name what the fuzzer plants beside the project's files, and ways out.
+  for (const char* name : {"link.txt", "zero.txt", "fifo.txt", "dir.txt", "up.txt", "../secret.txt",
+                           "notes/a.txt", "/etc/hostname", ".."}) {
+    inputs.push_back(std::string(1, kProject) + "Lumeno book project\nchapter: 01.txt\nchapter: " +
+                     name + "\n" + rs + texts[0]);
+  }
+  inputs.push_back(std::string(1, kProject) + "Lumeno book project\ntitle: \x1b]0;t\x07\x1b[2J" +
+                   std::string(60, 'x') + "\n\x1b[2J: v\nchapter: 01.txt\n" + rs + texts[0]);
   inputs.push_back(std::string(1, kProject) +
                    "Lumeno book project\ntitle: \xc3\xa9\nspecial: \"\\\"\" b\nchapter: 03.txt\n"
                    "chapter: 03.txt\n" +
                    rs + rs + rs + texts[3] + rs + rs + rs + texts[1]);
   for (const Bytes& book : books) {
     inputs.push_back(std::string(1, kExtract) + std::string(book.begin(), book.end()));
+  }
+  // Into a folder holding links or FIFOs under the names to write, or that is a link itself;
+  // with --force and without.
+  for (const unsigned planted : {1u, 2u, 3u}) {
+    for (const unsigned force : {0u, 1u}) {
+      const unsigned flags = planted << 4 | force << 3;
+      inputs.push_back(std::string(1, static_cast<char>(kExtract | flags << 2)) +
+                       std::string(books.front().begin(), books.front().end()));
+    }
   }
   return inputs;
 }

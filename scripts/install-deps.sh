@@ -8,11 +8,12 @@ set -euo pipefail
 
 run_packages=(
   build-essential cmake pkg-config
-  libncurses-dev ncurses-term
   libutf8proc-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest
+  # The terminfo entries that the terminal tests read and compare with infocmp.
+  ncurses-base ncurses-term ncurses-bin
   tmux python3
   xvfb xterm xdotool imagemagick fonts-dejavu-core luit
   clang libclang-rt-14-dev
@@ -32,14 +33,14 @@ case "$group" in
 esac
 
 # On x86-64 the full build also makes the viewer for ARM64 readers and tests it under
-# emulation: the cross compiler, the emulator, and the arm64 terminal and Unicode libraries
+# emulation: the cross compiler, the emulator, and the arm64 Unicode library (the publisher's)
 # through multiarch. It makes the viewer for Windows readers too, tested under Wine (the
 # 64-bit loader is enough: the viewer is a 64-bit program). Running the sample needs none
 # of it.
 cross_arch=""
 if [ "$group" = --test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
   cross_arch=arm64
-  packages+=(g++-aarch64-linux-gnu qemu-user-static libncurses-dev:arm64 libutf8proc-dev:arm64)
+  packages+=(g++-aarch64-linux-gnu qemu-user-static libutf8proc-dev:arm64)
   packages+=(g++-mingw-w64-x86-64 wine wine64)
 fi
 

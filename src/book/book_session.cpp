@@ -34,6 +34,7 @@ struct BookOpener {
       const DirectoryRecord& trailer = session.currentChapter_;
       session.copyrightLine_ = TrimSpaces(trailer.copyrightLine());
       session.bookTitle_ = TrimSpaces(trailer.bookTitle());
+      session.bookId_ = TrimSpaces(trailer.bookId());
       session.directoryBase_ = static_cast<float>(trailer.directoryBase());
       runningCount = static_cast<float>(trailer.chapterRecordCount());
     }  // no file of the book stays open
@@ -64,15 +65,9 @@ ChapterLoad BookSession::LoadChapter(int ordinal) {
   load.pageCount = currentChapter_.pageCount();
   load.chapterTitle = TrimSpaces(currentChapter_.chapterTitle());
 
-  // The page list counts with 16 bits; a chapter of more than 99 pages pads to three digits.
-  const auto count =
-      static_cast<std::int16_t>(static_cast<std::uint32_t>(load.pageCount) & 0xFFFFu);
-  load.pageListItems.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
-  for (int n = 1; n <= count; ++n) {
-    std::string text = TwoDigitText(n);
-    if (load.pageCount > 99 && n < 100) text.insert(0, 1, '0');
-    load.pageListItems.push_back(std::move(text));
-  }
+  const int count = ListedPageCount(load.pageCount);
+  load.pageListItems.reserve(static_cast<std::size_t>(count));
+  for (int n = 1; n <= count; ++n) load.pageListItems.push_back(PageListText(n, load.pageCount));
 
   file.Close();
   pageChannel_.emplace(bookFileName_);
@@ -114,6 +109,19 @@ std::variant<OpenedBook, BookMissing> OpenBook(std::string_view namePattern,
     return BookOpener::Open(directory == "." ? std::move(*name) : directory + "/" + *name);
   }
   return BookMissing{};
+}
+
+int ListedPageCount(std::int32_t pageCount) {
+  // The page list counts with 16 bits.
+  const auto count = static_cast<std::int16_t>(static_cast<std::uint32_t>(pageCount) & 0xFFFFu);
+  return count > 0 ? count : 0;
+}
+
+std::string PageListText(int n, std::int32_t pageCount) {
+  // A chapter of more than 99 pages pads to three digits.
+  std::string text = TwoDigitText(n);
+  if (pageCount > 99 && n < 100) text.insert(0, 1, '0');
+  return text;
 }
 
 std::string_view TrimSpaces(std::string_view text) {

@@ -31,6 +31,7 @@ class BookSession {
   float numberedChapterCount() const { return numberedChapterCount_; }
   const std::string& bookTitle() const { return bookTitle_; }
   const std::string& copyrightLine() const { return copyrightLine_; }
+  const std::string& bookId() const { return bookId_; }  // the trailer's, trimmed
   const DirectoryRecord& currentChapter() const { return currentChapter_; }
   const PageRecord& currentPage() const { return currentPage_; }
 
@@ -49,6 +50,7 @@ class BookSession {
   float numberedChapterCount_ = 0;
   std::string bookTitle_;
   std::string copyrightLine_;
+  std::string bookId_;
   DirectoryRecord currentChapter_;
   PageRecord currentPage_;
   std::optional<RecordFile> pageChannel_;
@@ -69,6 +71,13 @@ struct BookMissing {
 std::variant<OpenedBook, BookMissing> OpenBook(
     std::string_view namePattern = build::kBookFilePattern,
     const std::vector<std::string>& directories = {"."});
+
+// The entries of the page list of a chapter with `pageCount` pages: the count's low 16
+// bits, taken as a signed number; none when that is 0 or less.
+int ListedPageCount(std::int32_t pageCount);
+// The page list's text for page `n` of such a chapter: "01" ... "99", and "001" ... "099",
+// "100" ... in a chapter of more than 99 pages.
+std::string PageListText(int n, std::int32_t pageCount);
 
 // Removes leading and trailing spaces (0x20) only.
 std::string_view TrimSpaces(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
 
 #include "core/utf8.h"
 
@@ -59,6 +60,26 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
   const auto hit = reverse.find(ch);
   if (hit == reverse.end()) return std::nullopt;
   return hit->second;
+}
+
+std::uint8_t Cp437CaseFolded(std::uint8_t byte) {
+  // Capital, small: Ç ç, Ü ü, É é, Ä ä, Å å, Æ æ, Ö ö, Ñ ñ, Σ σ.
+  constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 9> kPairs{{
+      {0x80, 0x87},
+      {0x9A, 0x81},
+      {0x90, 0x82},
+      {0x8E, 0x84},
+      {0x8F, 0x86},
+      {0x92, 0x91},
+      {0x99, 0x94},
+      {0xA5, 0xA4},
+      {0xE4, 0xE5},
+  }};
+  if (byte >= 'A' && byte <= 'Z') return static_cast<std::uint8_t>(byte - 'A' + 'a');
+  for (const auto& [capital, small] : kPairs) {
+    if (byte == capital) return small;
+  }
+  return byte;
 }
 
 }  // namespace lumeno

@@ -8,6 +8,7 @@
 
 namespace lumeno::tk {
 
+// Each key has its row in key_rows.h, in this order.
 enum class Key {
   Char,  // a character: see KeyInput::ch
   Enter,
@@ -39,8 +40,8 @@ enum class Key {
   F12,
 };
 
-// A key's name as scripts, the stress run and messages spell it: "Down", "PgUp", "BTab"
-// (Shift+Tab), "Ins", "Del", "BSpace", "F1" ... ; "Char" for Key::Char.
+// A key's name as scripts, the stress run and messages spell it (its row in key_rows.h):
+// "Down", "PgUp", "BTab" (Shift+Tab), "Ins", "Del", "BSpace", "F1" ... ; "Char" for Key::Char.
 std::string_view KeyName(Key key);
 // The key a name stands for; nullopt for any other word, "Char" included.
 std::optional<Key> KeyNamed(std::string_view name);
@@ -73,8 +74,8 @@ struct MouseInput {
 
 using InputEvent = std::variant<KeyInput, MouseInput>;
 
-// KeyCode as handlers see it: the character code for character keys ("%" is 37), the
-// named codes of key_codes.h otherwise.
+// KeyCode as handlers see it: the character code for character keys ("%" is 37), the code
+// of the key's row otherwise (by name in key_codes.h).
 int KeyCodeOf(const KeyInput& key);
 // The Shift argument of key and mouse events: 1 Shift, 2 Ctrl, 4 Alt.
 int ShiftOf(const Modifiers& mods);

@@ -1,25 +1,26 @@
 // The key codes that key handlers get (KeyCodeOf): a character key gives its own character
-// code, every other key one of these. Some codes are shared: Insert and "-" are both 45,
-// Right and the apostrophe both 39, so a handler sees no difference between them.
+// code, every other key the code of its row (key_rows.h), by name here.
 #pragma once
+
+#include "core/key_rows.h"
 
 namespace lumeno::tk::key_code {
 
-inline constexpr int kBackspace = 8;
-inline constexpr int kTab = 9;
-inline constexpr int kEnter = 13;
-inline constexpr int kEsc = 27;
-inline constexpr int kPgUp = 33;
-inline constexpr int kPgDn = 34;
-inline constexpr int kEnd = 35;
-inline constexpr int kHome = 36;
-inline constexpr int kLeft = 37;
-inline constexpr int kUp = 38;
-inline constexpr int kRight = 39;
-inline constexpr int kDown = 40;
-inline constexpr int kInsert = 45;
-inline constexpr int kDelete = 46;
-inline constexpr int kF1 = 112;  // F2 to F12 follow
+inline constexpr int kBackspace = RowOf(Key::Backspace).code;
+inline constexpr int kTab = RowOf(Key::Tab).code;
+inline constexpr int kEnter = RowOf(Key::Enter).code;
+inline constexpr int kEsc = RowOf(Key::Esc).code;
+inline constexpr int kPgUp = RowOf(Key::PgUp).code;
+inline constexpr int kPgDn = RowOf(Key::PgDn).code;
+inline constexpr int kEnd = RowOf(Key::End).code;
+inline constexpr int kHome = RowOf(Key::Home).code;
+inline constexpr int kLeft = RowOf(Key::Left).code;
+inline constexpr int kUp = RowOf(Key::Up).code;
+inline constexpr int kRight = RowOf(Key::Right).code;
+inline constexpr int kDown = RowOf(Key::Down).code;
+inline constexpr int kInsert = RowOf(Key::Insert).code;
+inline constexpr int kDelete = RowOf(Key::Delete).code;
+inline constexpr int kF1 = RowOf(Key::F1).code;
 
 // Characters that handlers look for by code.
 inline constexpr int kMinus = '-';  // Insert's code too

@@ -1,8 +1,11 @@
 // Profiles for machines without a terminfo entry for TERM: a container, a chroot, or a
 // terminal newer than the machine's database. Each carries just what the viewer sends
 // and reads, as the terminal families' own entries give it.
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
+#include "core/key_rows.h"
 #include "terminal/terminal_profile.h"
 
 namespace lumeno::tk {
@@ -41,29 +44,32 @@ int ColorsOf(std::string_view term) {
   return 8;
 }
 
+// Keys in the forms of the VT100, the VT220 and their followers, from the keys' rows.
+KeyString Ss3(Key key) {
+  return {std::string("\033O") + RowOf(key).final, key};
+}
+KeyString Csi(Key key) {
+  return {std::string("\033[") + RowOf(key).final, key};
+}
+KeyString Tilde(Key key) {
+  return {"\033[" + std::to_string(RowOf(key).tildes[0]) + "~", key};
+}
+
+void Add(TerminalProfile& p, KeyString (*form)(Key), std::initializer_list<Key> keys) {
+  for (const Key key : keys) p.keys.push_back(form(key));
+}
+
 // The function keys from F5 on, in the form the VT220 gave them.
 void AddVt220FunctionKeys(TerminalProfile& p) {
-  p.keys.insert(p.keys.end(), {{"\033[15~", Key::F5},
-                               {"\033[17~", Key::F6},
-                               {"\033[18~", Key::F7},
-                               {"\033[19~", Key::F8},
-                               {"\033[20~", Key::F9},
-                               {"\033[21~", Key::F10},
-                               {"\033[23~", Key::F11},
-                               {"\033[24~", Key::F12}});
+  Add(p, Tilde, {Key::F5, Key::F6, Key::F7, Key::F8, Key::F9, Key::F10, Key::F11, Key::F12});
 }
 
 void AddEditingKeys(TerminalProfile& p) {
-  p.keys.insert(p.keys.end(), {{"\033[2~", Key::Insert},
-                               {"\033[3~", Key::Delete},
-                               {"\033[5~", Key::PgUp},
-                               {"\033[6~", Key::PgDn}});
+  Add(p, Tilde, {Key::Insert, Key::Delete, Key::PgUp, Key::PgDn});
 }
 
 void AddApplicationCursorKeys(TerminalProfile& p) {
-  p.keys.insert(
-      p.keys.end(),
-      {{"\033OA", Key::Up}, {"\033OB", Key::Down}, {"\033OC", Key::Right}, {"\033OD", Key::Left}});
+  Add(p, Ss3, {Key::Up, Key::Down, Key::Right, Key::Left});
 }
 
 void AddColors(TerminalProfile& p, int colors) {
@@ -95,8 +101,8 @@ TerminalProfile Common() {
 }
 
 // What the xterm, screen and tmux families share: the alternate screen, keypad transmit,
-// the cursor, colours by name, and keys; `home` and `end` differ.
-TerminalProfile XtermLike(std::string_view term, const char* home, const char* end) {
+// the cursor, colours by name, and keys; the form of Home and End differs.
+TerminalProfile XtermLike(std::string_view term, KeyString (*homeAndEnd)(Key)) {
   TerminalProfile p = Common();
   p.smcup = "\033[?1049h";
   p.rmcup = "\033[?1049l";
@@ -105,8 +111,9 @@ TerminalProfile XtermLike(std::string_view term, const char* home, const char* e
   p.civis = "\033[?25l";
   p.cnorm = "\033[?25h";
   AddColors(p, ColorsOf(term));
-  p.keys = {{"\033[Z", Key::BackTab}, {"\033OP", Key::F1}, {"\033OQ", Key::F2}, {"\033OR", Key::F3},
-            {"\033OS", Key::F4},      {home, Key::Home},   {end, Key::End}};
+  p.keys = {{"\033[Z", Key::BackTab}};
+  Add(p, Ss3, {Key::F1, Key::F2, Key::F3, Key::F4});
+  Add(p, homeAndEnd, {Key::Home, Key::End});
   AddVt220FunctionKeys(p);
   AddEditingKeys(p);
   AddApplicationCursorKeys(p);
@@ -114,7 +121,7 @@ TerminalProfile XtermLike(std::string_view term, const char* home, const char* e
 }
 
 TerminalProfile Xterm(std::string_view term) {
-  TerminalProfile p = XtermLike(term, "\033OH", "\033OF");
+  TerminalProfile p = XtermLike(term, Ss3);
   p.sgr0 = "\033(B\033[m";
   p.ech = "\033[%p1%dX";
   p.backColorErase = true;
@@ -123,7 +130,7 @@ TerminalProfile Xterm(std::string_view term) {
 }
 
 TerminalProfile ScreenOrTmux(std::string_view term) {
-  TerminalProfile p = XtermLike(term, "\033[1~", "\033[4~");
+  TerminalProfile p = XtermLike(term, Tilde);
   p.cnorm = "\033[34h\033[?25h";
   p.sgr0 = "\033[m\017";
   return p;
@@ -143,13 +150,12 @@ TerminalProfile LinuxConsole() {
   p.enacs = "\033)0";
   AddColors(p, 8);
   p.pairs = 64;
-  p.keys = {{"\033\t", Key::BackTab}, {"\033[[A", Key::F1},   {"\033[[B", Key::F2},
-            {"\033[[C", Key::F3},     {"\033[[D", Key::F4},   {"\033[[E", Key::F5},
-            {"\033[17~", Key::F6},    {"\033[18~", Key::F7},  {"\033[19~", Key::F8},
-            {"\033[20~", Key::F9},    {"\033[21~", Key::F10}, {"\033[23~", Key::F11},
-            {"\033[24~", Key::F12},   {"\033[1~", Key::Home}, {"\033[4~", Key::End},
-            {"\033[A", Key::Up},      {"\033[B", Key::Down},  {"\033[C", Key::Right},
-            {"\033[D", Key::Left}};
+  // The console's own: Shift+Tab as ESC Tab, F1 to F5 as ESC [ [ A to E.
+  p.keys = {{"\033\t", Key::BackTab}, {"\033[[A", Key::F1}, {"\033[[B", Key::F2},
+            {"\033[[C", Key::F3},     {"\033[[D", Key::F4}, {"\033[[E", Key::F5}};
+  Add(p, Tilde, {Key::F6, Key::F7, Key::F8, Key::F9, Key::F10, Key::F11, Key::F12});
+  Add(p, Tilde, {Key::Home, Key::End});
+  Add(p, Csi, {Key::Up, Key::Down, Key::Right, Key::Left});
   AddEditingKeys(p);
   return p;
 }
@@ -160,12 +166,12 @@ TerminalProfile Vt100(bool vt220) {
   p.smkx = "\033[?1h\033=";
   p.rmkx = "\033[?1l\033>";
   p.sgr0 = "\033[m\017";
-  p.keys = {{"\033OP", Key::F1}, {"\033OQ", Key::F2}, {"\033OR", Key::F3}, {"\033OS", Key::F4}};
+  Add(p, Ss3, {Key::F1, Key::F2, Key::F3, Key::F4});
   AddApplicationCursorKeys(p);
   if (vt220) {
     p.civis = "\033[?25l";
     p.cnorm = "\033[?25h";
-    p.keys.insert(p.keys.end(), {{"\033[1~", Key::Home}, {"\033[4~", Key::End}});
+    Add(p, Tilde, {Key::Home, Key::End});
     AddVt220FunctionKeys(p);
     AddEditingKeys(p);
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/cp437.h"
+#include "core/key_rows.h"
 #include "core/utf8.h"
 
 namespace lumeno::tk {
@@ -122,77 +123,21 @@ int Param(const std::vector<int>& params, std::size_t index) {
   return index < params.size() ? params[index] : 0;
 }
 
+// ESC [ n ~, the VT220's forms.
 std::optional<Key> TildeKey(int code) {
-  switch (code) {
-    case 1:
-    case 7:
-      return Key::Home;
-    case 2:
-      return Key::Insert;
-    case 3:
-      return Key::Delete;
-    case 4:
-    case 8:
-      return Key::End;
-    case 5:
-      return Key::PgUp;
-    case 6:
-      return Key::PgDn;
-    case 11:
-      return Key::F1;
-    case 12:
-      return Key::F2;
-    case 13:
-      return Key::F3;
-    case 14:
-      return Key::F4;
-    case 15:
-      return Key::F5;
-    case 17:
-      return Key::F6;
-    case 18:
-      return Key::F7;
-    case 19:
-      return Key::F8;
-    case 20:
-      return Key::F9;
-    case 21:
-      return Key::F10;
-    case 23:
-      return Key::F11;
-    case 24:
-      return Key::F12;
-    default:
-      return std::nullopt;
+  if (code <= 0) return std::nullopt;
+  for (const KeyRow& row : kKeyRows) {
+    if (row.tildes[0] == code || row.tildes[1] == code) return row.key;
   }
+  return std::nullopt;
 }
 
 // Final bytes shared by CSI and SS3 forms: arrows, Home/End, F1-F4.
 std::optional<Key> LetterKey(char final) {
-  switch (final) {
-    case 'A':
-      return Key::Up;
-    case 'B':
-      return Key::Down;
-    case 'C':
-      return Key::Right;
-    case 'D':
-      return Key::Left;
-    case 'H':
-      return Key::Home;
-    case 'F':
-      return Key::End;
-    case 'P':
-      return Key::F1;
-    case 'Q':
-      return Key::F2;
-    case 'R':
-      return Key::F3;
-    case 'S':
-      return Key::F4;
-    default:
-      return std::nullopt;
+  for (const KeyRow& row : kKeyRows) {
+    if (row.final != 0 && row.final == final) return row.key;
   }
+  return std::nullopt;
 }
 
 // The application keypad (SS3 forms): its keys are the characters printed on them.

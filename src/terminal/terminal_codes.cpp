@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include "terminal/capability_parameters.h"
+
 namespace lumeno::tk {
 namespace {
 
 // "ESC [ n final", with n counted from 1 where the capability says %i: the form of nearly
-// every one-number capability, written without the terminal library's interpreter.
+// every one-number capability, written without the parameter interpreter.
 std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
   const bool fromOne = capability.size() == 8 && capability.compare(0, 7, "\033[%i%p1%d") == 0;
   const bool fromZero = capability.size() == 6 && capability.compare(0, 5, "\033[%p1%d") == 0;
@@ -20,7 +22,7 @@ std::string WithParameters(const std::string& capability, int first, int second 
 }
 
 // The cursor addressing nearly every terminal has, "ESC [ row ; col H" counted from 1,
-// written without going through the terminal library's interpreter.
+// written without going through the parameter interpreter.
 std::string AnsiMove(int row, int col) {
   std::string move = "\033[";
   move += std::to_string(row + 1);

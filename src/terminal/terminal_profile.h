@@ -60,14 +60,18 @@ struct TerminalProfile {
   // reports it in records of its own instead.
   bool mouseReports = true;
   std::vector<KeyString> keys;
+  bool operator==(const TerminalProfile&) const = default;
 };
 
-// The terminal's entry in the terminfo database; nullopt where there is no database or no
-// entry for `term`. This is the one place that reads the database.
+class TerminfoEntry;
+
+// The profile from the terminal's compiled terminfo entry, found where TERMINFO, HOME and
+// TERMINFO_DIRS say and then in the system's directories; nullopt where there is no entry
+// for `term`, or the first found is damaged or of no terminal with a screen (see below).
 std::optional<TerminalProfile> ReadTerminfo(const std::string& term);
 
-// A string capability with its parameters filled in; empty for an empty capability.
-std::string ExpandCapability(const std::string& capability, int first, int second = 0);
+// The profile an entry gives; nullopt for a printing terminal or a generic type.
+std::optional<TerminalProfile> TerminfoProfile(const TerminfoEntry& entry);
 
 // The profile built into the viewer for the terminal family of `term` (xterm-compatible,
 // screen and tmux, the Linux console, vt100/vt220); nullopt for a name of no known family.

@@ -53,6 +53,9 @@ class Form {
   int backColor = 7;
   int foreColor = 0;
   std::function<void()> load;
+  // Runs once after `load`, when the form is to be shown and before any event is taken; a
+  // box it opens shows over the form.
+  std::function<void()> shown;
 
   // Draws the menu bar and every shown control.
   void Draw(CellScreen& screen, const DrawContext& context) const;

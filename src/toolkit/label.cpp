@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace lumeno::tk {
 
@@ -18,6 +19,16 @@ void Label::Draw(CellScreen& screen, const DrawContext&) const {
   if (alignment_ == Alignment::Center) offset = spare / 2;
   if (alignment_ == Alignment::Right) offset = spare;
   screen.Text(area.top, area.left + offset, caption(), fore, back, clip);
+  for (const CaptionSpan& mark : marks_) {
+    const int end = std::min(mark.start + mark.length, static_cast<int>(caption().size()));
+    for (int i = std::max(0, mark.start); i < end; ++i) {
+      const int col = area.left + offset + i;
+      if (!clip.Contains(area.top, col)) continue;
+      Cell cell = screen.At(area.top, col);
+      std::swap(cell.fore, cell.back);
+      screen.Put(area.top, col, cell);
+    }
+  }
 }
 
 }  // namespace lumeno::tk

@@ -19,6 +19,8 @@ struct MenuItem {
   std::optional<Key> shortcut;  // a function key that chooses the item from anywhere
   bool enabled = true;
   std::function<void()> click;
+  // What the shortcut key does instead of `click`, where the two differ.
+  std::function<void()> shortcutClick = {};
 
   bool IsSeparator() const { return caption == "-"; }
   std::string_view Text() const;          // before the tab, "&" kept

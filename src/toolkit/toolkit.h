@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fault.h"
 #include "toolkit/backend.h"
@@ -33,6 +35,15 @@ class Toolkit {
   std::optional<int> MessageBox(std::string_view text, int buttons = 0,
                                 std::string_view title = {});
 
+  // Modal, centred: asks for one line of CP437 text of at most `maxLength` characters,
+  // starting from `text`. The text on Enter or OK; nullopt on Esc or Cancel, or when the
+  // input ended first.
+  std::optional<std::string> InputBox(std::string_view prompt, std::string text, int maxLength,
+                                      std::string_view title = {});
+  // Modal, centred: a list of CP437 entries to choose one from. The index chosen; nullopt
+  // for none, or when the input ended first.
+  std::optional<int> ChoiceBox(std::vector<std::string> items, std::string_view title = {});
+
   void SetInterfaceColor(InterfaceColor entry, int value) {
     tk::SetInterfaceColor(colors_, entry, value);
   }
@@ -48,6 +59,8 @@ class Toolkit {
   // Run by the fatal-fault handling to close every open file.
   std::function<void()> closeAllFiles;
 
+  // Whether a box or the menu runs over the form, taking the events.
+  bool boxOpen() const { return boxesOpen_ > 0; }
   // The current screen: the form (if shown) and whatever box or menu is open.
   const CellScreen& screen() const { return screen_; }
   // Draws the form afresh and presents it (the modal runner does this before every wait
@@ -82,6 +95,7 @@ class Toolkit {
   Control* pressed_ = nullptr;
   // Modal runs open, Show's own included; the input's end holds until the last one ends.
   int runsOpen_ = 0;
+  int boxesOpen_ = 0;  // of those, the boxes' and the menu's, which draw over the form
   bool inputEnded_ = false;
   CellScreen screen_;
 };

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "toolkit/choice_box.h"
+#include "toolkit/input_box.h"
 #include "toolkit/message_box.h"
 #include "toolkit/open_menu.h"
 #include "toolkit/toolkit.h"
@@ -28,7 +30,11 @@ class OnLeaving {
 
 bool Toolkit::RunModal(const Overlay& overlay, const EventTaker& take) {
   ++runsOpen_;
-  const OnLeaving left([this] {
+  // The form's own run draws nothing over it.
+  const int box = overlay ? 1 : 0;
+  boxesOpen_ += box;
+  const OnLeaving left([this, box] {
+    boxesOpen_ -= box;
     if (--runsOpen_ == 0) inputEnded_ = false;
   });
   while (!inputEnded_) {
@@ -60,6 +66,7 @@ void Toolkit::Show(Form& form) {
       if (Control* first = form.NextTabStop(false)) form.SetFocus(*first);
     }
     formShown_ = true;
+    if (form.shown) form.shown();
     RunModal({}, [this](const InputEvent& event) {
       Dispatch(event);
       return false;
@@ -72,7 +79,12 @@ void Toolkit::Show(Form& form) {
 bool Toolkit::RunShortcut(const KeyInput& key) {
   MenuItem* const item = form_->menu().ShortcutItem(key);
   if (item == nullptr) return false;
-  if (item->enabled && item->click) item->click();
+  if (!item->enabled) return true;
+  if (item->shortcutClick) {
+    item->shortcutClick();
+  } else if (item->click) {
+    item->click();
+  }
   return true;
 }
 
@@ -99,6 +111,33 @@ std::optional<int> Toolkit::MessageBox(std::string_view text, int buttons, std::
              answer = input.Take(event);
              return answer.has_value();
            });
+  return answer;
+}
+
+std::optional<std::string> Toolkit::InputBox(std::string_view prompt, std::string text,
+                                             int maxLength, std::string_view title) {
+  pressed_ = nullptr;
+  tk::InputBox box(prompt, title, std::move(text), maxLength);
+  std::optional<bool> answer;
+  RunModal([&](CellScreen& screen) { box.Draw(screen, colors_); },
+           [&](const InputEvent& event) {
+             answer = box.Take(event);
+             return answer.has_value();
+           });
+  if (!answer || !*answer) return std::nullopt;
+  return box.text();
+}
+
+std::optional<int> Toolkit::ChoiceBox(std::vector<std::string> items, std::string_view title) {
+  pressed_ = nullptr;
+  tk::ChoiceBox box(std::move(items), title);
+  std::optional<int> answer;
+  RunModal([&](CellScreen& screen) { box.Draw(screen, colors_); },
+           [&](const InputEvent& event) {
+             answer = box.Take(event);
+             return answer.has_value();
+           });
+  if (!answer || *answer < 0) return std::nullopt;
   return answer;
 }
 

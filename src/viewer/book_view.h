@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "book/book_place.h"
 #include "book/book_session.h"
 #include "faults/fault_state.h"
 #include "faults/fault_trap.h"
@@ -22,6 +23,9 @@ struct BookView {
   book::BookSession& session;
   ColorScheme& scheme;
   faults::FaultState& faults;
+  // The page on screen, by its places in the two lists: every chapter opening and every
+  // page shown set it.
+  book::BookPlace& shown;
   std::function<void()> report;  // the diagnostic report with the state as it is; never returns
 
   // Runs `body` under a fault trap whose catch ends in the report.

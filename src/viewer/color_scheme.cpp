@@ -67,11 +67,7 @@ void ApplyTextColors(const BookView& view) {
   }
 }
 
-namespace {
-
-// A menu scheme overwrites every colour and the flag, in the order that the frame colours
-// come first and the text colours after them.
-void SetFixedScheme(const BookView& view, const ColorScheme& fixed) {
+void SetScheme(const BookView& view, const ColorScheme& fixed) {
   ColorScheme& s = view.scheme;
   s.colorMode = fixed.colorMode;
   s.frameBack = fixed.frameBack;
@@ -83,16 +79,14 @@ void SetFixedScheme(const BookView& view, const ColorScheme& fixed) {
   ApplyTextBack(view);
 }
 
-}  // namespace
-
 void SetOriginalScheme(const BookView& view) {
-  SetFixedScheme(view,
-                 {.frameBack = 3, .frameFore = 0, .textBack = 7, .textFore = 0, .colorMode = true});
+  SetScheme(view,
+            {.frameBack = 3, .frameFore = 0, .textBack = 7, .textFore = 0, .colorMode = true});
 }
 
 void SetMonoScheme(const BookView& view) {
-  SetFixedScheme(
-      view, {.frameBack = 7, .frameFore = 0, .textBack = 0, .textFore = 7, .colorMode = false});
+  SetScheme(view,
+            {.frameBack = 7, .frameFore = 0, .textBack = 0, .textFore = 7, .colorMode = false});
 }
 
 void StepTextColor(const BookView& view, int keyCode) {

@@ -8,6 +8,7 @@
 #include "viewer/book_view.h"
 #include "viewer/color_scheme.h"
 #include "viewer/counter_text.h"
+#include "viewer/status_line.h"
 
 namespace lumeno::viewer {
 namespace {
@@ -25,6 +26,7 @@ void OpenChapter(const BookView& view, int ordinal) {
     ViewerControls& c = view.controls;
     ApplyTextColors(view);
     book::ChapterLoad chapter = view.session.LoadChapter(ordinal);
+    view.shown = {ordinal, 0};
 
     c.pageList.SetVisible(false);
     while (c.pageList.listCount() > 0) c.pageList.RemoveItem(0);
@@ -46,8 +48,10 @@ void OpenChapter(const BookView& view, int ordinal) {
 void ShowPage(const BookView& view, int position) {
   ViewerControls& c = view.controls;
   const book::PageRecord& page = view.session.ReadPage(PageRecordAt(view.session, position));
+  view.shown.page = position;
   for (int line = 1; line <= book::page_layout::kLineCount; ++line) {
     c.PageLine(line).SetCaption(std::string(page.line(line)));
+    c.PageLine(line).SetMarks({});  // a search's matches show until the next page
   }
   SetCounter(c.pageCounter, SignedText(std::int64_t{c.pageList.listCount()}));
   c.pageIndicator.SetMax(c.pageList.listCount());
@@ -56,6 +60,7 @@ void ShowPage(const BookView& view, int position) {
       view.session.bookTitle() + " - " +
       std::string(book::TrimSpaces(view.session.currentChapter().chapterTitle())));
   c.statusNote.SetVisible(false);
+  c.statusLine.SetCaption(std::string(kStatusLine));  // a note lasts until the next page
 }
 
 }  // namespace lumeno::viewer

@@ -7,6 +7,7 @@
 
 #include "core/program_end.h"
 #include "platform/program_path.h"
+#include "platform/reader_files.h"
 #include "terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/book_directories.h"
@@ -65,7 +66,9 @@ int main(int argc, char** argv) {
         toolkit,
         lumeno::viewer::BookDirectories(
             lumeno::platform::ProgramDirectory(argc > 0 ? argv[0] : nullptr)),
-        ".");
+        ".",
+        lumeno::viewer::ReaderSetup{.features = lumeno::viewer::OwnFeatures(),
+                                    .stateFolder = lumeno::platform::ReaderStateFolder()});
     toolkit.Show(viewer.form);
   } catch (const lumeno::ProgramEnd& end) {
     exitCode = end.exitCode;

@@ -8,12 +8,11 @@
 #include "viewer/color_scheme.h"
 #include "viewer/counter_text.h"
 #include "viewer/display.h"
+#include "viewer/status_line.h"
 #include "viewer/viewer.h"
 
 namespace lumeno::viewer {
 namespace {
-
-constexpr const char* kStatusLine = "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc = Exit ]";
 
 // False when the book is missing and the input ended before its box was answered: the
 // program then ends without a report.
@@ -50,7 +49,7 @@ void FormLoad(Viewer& viewer) {
     c.chapterIndicator.SetVisible(true);
     c.titleNote.SetVisible(false);
     SetOriginalScheme(view);
-    c.statusLine.SetCaption(kStatusLine);
+    c.statusLine.SetCaption(std::string(kStatusLine));
     bool opened = false;
     view.Trapped(faults::trap_line::kOpenBook, [&] { opened = OpenTheBook(viewer); });
     if (!opened) return;

@@ -5,6 +5,8 @@
 #include "core/key_codes.h"
 #include "dialogs/exit_confirmation.h"
 #include "dialogs/info_boxes.h"
+#include "platform/own_notes.h"
+#include "viewer/feature_menu.h"
 #include "viewer/navigation.h"
 #include "viewer/startup.h"
 
@@ -66,19 +68,33 @@ void AttachHandlers(Viewer& v, const ViewerMenu& menu) {
 
 }  // namespace
 
-Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::string logDir)
+build::Features OwnFeatures() {
+  // Read as the file has them: the compiler knows only the zeros it put there.
+  const volatile std::uint8_t* const bytes = platform::kOwnNotes.features;
+  std::uint32_t bits = 0;
+  for (std::size_t i = build::kFeaturesNoteSize; i-- > 0;) bits = bits << 8 | bytes[i];
+  return build::Features::FromBits(bits);
+}
+
+Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::string logDir,
+               ReaderSetup readerSetup)
     : toolkit(tk),
       bookDirectories(std::move(directories)),
       logDirectory(std::move(logDir)),
       controls(CreateViewerControls(form)),
+      menu(CreateViewerMenu(form)),
+      setup(std::move(readerSetup)),
       view{.toolkit = toolkit,
            .form = form,
            .controls = controls,
            .session = session,
            .scheme = scheme,
            .faults = faults,
-           .report = [this] { Report(); }} {
-  AttachHandlers(*this, CreateViewerMenu(form));
+           .shown = shown,
+           .report = [this] { Report(); }},
+      features{.book = view, .setup = setup, .find = find, .screenFolder = logDirectory} {
+  AttachHandlers(*this, menu);
+  AttachFeatures(features, menu);
   toolkit.closeAllFiles = [this] { session.CloseFiles(); };
 }
 

@@ -1,6 +1,7 @@
 // The program-wide state of the viewer: the form, the book, the colours, the faults.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "toolkit/toolkit.h"
 #include "viewer/book_view.h"
 #include "viewer/color_scheme.h"
+#include "viewer/feature_view.h"
 #include "viewer/viewer_controls.h"
 
 namespace lumeno::viewer {
@@ -20,7 +22,8 @@ class Viewer {
  public:
   // The book is looked for in each of `bookDirectories` in turn; the error log is written
   // in `logDirectory`. Nothing is looked for in the current directory unless it is named.
-  Viewer(tk::Toolkit& toolkit, std::vector<std::string> bookDirectories, std::string logDirectory);
+  Viewer(tk::Toolkit& toolkit, std::vector<std::string> bookDirectories, std::string logDirectory,
+         ReaderSetup setup = {});
   Viewer(const Viewer&) = delete;
   Viewer& operator=(const Viewer&) = delete;
 
@@ -29,16 +32,24 @@ class Viewer {
   std::string logDirectory;
   tk::Form form{kViewerFormName};
   ViewerControls controls;
+  ViewerMenu menu;
   ColorScheme scheme;
   book::BookSession session;
   faults::FaultState faults;
   dialogs::ReportLabels labels;
   build::PublisherBlock publisher{};
-  // What the handlers are given.
+  ReaderSetup setup;
+  book::BookPlace shown;
+  FindState find;
+  // What the handlers are given, and the menu's fuller items.
   BookView view;
+  FeatureView features;
 
   // The diagnostic report with the state as it is now; ends the program.
   [[noreturn]] void Report();
 };
+
+// The features the publisher turned on for the book this program is part of.
+build::Features OwnFeatures();
 
 }  // namespace lumeno::viewer

@@ -41,7 +41,7 @@ struct ViewerControls {
   tk::Label& PageLine(int number) const { return *pageLines[static_cast<std::size_t>(number - 1)]; }
 };
 
-// The menu entries that do something, by their role; the form's menu owns them. Each keeps
+// The menu entries that do something or may, by their role; the form's menu owns them. Each keeps
 // the name it was designed under (see viewer_menu.cpp). They stay valid while no menu title
 // or entry is added, which nothing does after the menu is made.
 struct ViewerMenu {
@@ -50,6 +50,14 @@ struct ViewerMenu {
   tk::MenuItem& originalScheme;  // "&Original Color"
   tk::MenuItem& monoScheme;      // "&Mono Color"
   tk::MenuItem& exit;            // "&Quit / Exit": the exit box
+  // Disabled unless the book's features enable them.
+  tk::MenuItem& screenSave;    // "&Disk Screen Save"
+  tk::MenuItem& setMark;       // "&Set Book Mark"
+  tk::MenuItem& goToMark;      // "&Go To Book Mark"
+  tk::MenuItem& find;          // "&Find / HyperSearch"
+  tk::MenuItem& returnToFind;  // "&Return to Hyp Start"
+  tk::MenuItem& count;         // "&Word Line Count"
+  tk::MenuItem& colorSave;     // "&Current Color Save"
 };
 
 // Creates the controls in their creation order, with their design values.

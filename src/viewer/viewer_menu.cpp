@@ -9,8 +9,22 @@
 namespace lumeno::viewer {
 namespace {
 
-enum class Role { None, Help, About, OriginalScheme, MonoScheme, Exit };
-constexpr std::size_t kRoles = 5;
+enum class Role {
+  None,
+  Help,
+  About,
+  OriginalScheme,
+  MonoScheme,
+  Exit,
+  ScreenSave,
+  SetMark,
+  GoToMark,
+  Find,
+  ReturnToFind,
+  Count,
+  ColorSave,
+};
+constexpr std::size_t kRoles = 12;
 
 struct Entry {
   const char* name;
@@ -21,23 +35,24 @@ struct Entry {
 };
 
 using tk::Key;
-// Separators are never chosen; the disabled entries have no action.
+// Separators are never chosen; the disabled entries have no action, unless the book's
+// features enable those with a role.
 constexpr Entry kEntries[] = {
     {"menhelp", "&Help\tF1", Key::F1, true, Role::Help},
     {"minfo", "&About Program", std::nullopt, true, Role::About},
     {"s1", "-", std::nullopt, false, Role::None},
     {"prinscreen", "&Print Screen\tF2", Key::F2, false, Role::None},
-    {"screedisk", "&Disk Screen Save\tF3", Key::F3, false, Role::None},
+    {"screedisk", "&Disk Screen Save\tF3", Key::F3, false, Role::ScreenSave},
     {"s2", "-", std::nullopt, false, Role::None},
-    {"setmark", "&Set Book Mark\tF4", Key::F4, false, Role::None},
-    {"gomark", "&Go To Book Mark\tF5", Key::F5, false, Role::None},
+    {"setmark", "&Set Book Mark\tF4", Key::F4, false, Role::SetMark},
+    {"gomark", "&Go To Book Mark\tF5", Key::F5, false, Role::GoToMark},
     {"newbook", "&Book Select\tF6", Key::F6, false, Role::None},
     {"s3", "-", std::nullopt, false, Role::None},
-    {"mensearch", "&Find / HyperSearch\tF7", Key::F7, false, Role::None},
-    {"retsearch", "&Return to Hyp Start\tF8", Key::F8, false, Role::None},
-    {"coun", "&Word Line Count", std::nullopt, false, Role::None},
+    {"mensearch", "&Find / HyperSearch\tF7", Key::F7, false, Role::Find},
+    {"retsearch", "&Return to Hyp Start\tF8", Key::F8, false, Role::ReturnToFind},
+    {"coun", "&Word Line Count", std::nullopt, false, Role::Count},
     {"s4", "-", std::nullopt, false, Role::None},
-    {"defsave", "&Current Color Save", std::nullopt, false, Role::None},
+    {"defsave", "&Current Color Save", std::nullopt, false, Role::ColorSave},
     {"menoriginal", "&Original Color", std::nullopt, true, Role::OriginalScheme},
     {"mono", "&Mono Color", std::nullopt, true, Role::MonoScheme},
     {"s5", "-", std::nullopt, false, Role::None},
@@ -83,6 +98,13 @@ ViewerMenu CreateViewerMenu(tk::Form& form) {
       .originalScheme = item(Role::OriginalScheme),
       .monoScheme = item(Role::MonoScheme),
       .exit = item(Role::Exit),
+      .screenSave = item(Role::ScreenSave),
+      .setMark = item(Role::SetMark),
+      .goToMark = item(Role::GoToMark),
+      .find = item(Role::Find),
+      .returnToFind = item(Role::ReturnToFind),
+      .count = item(Role::Count),
+      .colorSave = item(Role::ColorSave),
   };
 }
 

@@ -51,7 +51,7 @@ std::optional<std::string> CheckCells(const tk::CellScreen& screen) {
 
 FormChecker::Expect FormChecker::Expected(const viewer::ViewerControls& c,
                                           const Delivery& delivery) {
-  if (!delivery.event) return Expect::FirstPageOfChapter;
+  if (!delivery.event) return opensAtMark_ ? Expect::SelectedPage : Expect::FirstPageOfChapter;
   if (delivery.modal) {
     pressedOn_ = nullptr;  // a box or the menu used up any press
     return Expect::Anything;

@@ -22,7 +22,9 @@ struct Delivery {
 
 class FormChecker {
  public:
-  explicit FormChecker(const BookModel& model) : model_(model) {}
+  // `opensAtMark`: the book may open at a book mark, any page, rather than at the first.
+  explicit FormChecker(const BookModel& model, bool opensAtMark = false)
+      : model_(model), opensAtMark_(opensAtMark) {}
 
   // The first broken invariant, described; nullopt when all hold.
   std::optional<std::string> Check(const viewer::Viewer& viewer, const tk::CellScreen& screen,
@@ -34,6 +36,7 @@ class FormChecker {
   std::optional<std::string> CheckChapter(const viewer::Viewer& viewer);
 
   const BookModel& model_;
+  bool opensAtMark_;
   PageLines lastCaptions_{};
   bool haveCaptions_ = false;
   // The control a mouse button went down on outside boxes and the menu.

@@ -25,17 +25,16 @@ std::string ModifierPrefix(const tk::Modifiers& mods) {
 class CheckingBackend final : public tk::HeadlessBackend {
  public:
   CheckingBackend(const EventSource& source, const BookModel* model, const Watch& watch,
-                  RunEnd& end)
+                  bool opensAtMark, RunEnd& end)
       : source_(source), watch_(watch), end_(end) {
-    if (model != nullptr) checker_.emplace(*model);
+    if (model != nullptr) checker_.emplace(*model, opensAtMark);
   }
 
   void Attach(const viewer::Viewer& viewer) { viewer_ = &viewer; }
 
   std::optional<tk::InputEvent> NextEvent() override {
     if (!end_.broken.empty()) return std::nullopt;
-    // The main loop shows the cursor in the focused list; a box or the menu hides it.
-    const bool modal = !screen().cursor.has_value();
+    const bool modal = viewer_ != nullptr && viewer_->toolkit.boxOpen();
     if (!modal) end_.formShown = true;
     if (checker_ && viewer_ != nullptr) {
       if (auto broken = checker_->Check(*viewer_, screen(), delivery_)) {
@@ -74,11 +73,11 @@ class CheckingBackend final : public tk::HeadlessBackend {
 }  // namespace
 
 RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
-                 const BookModel* model, const Watch& watch) {
+                 const BookModel* model, const Watch& watch, const viewer::ReaderSetup& setup) {
   RunEnd end;
-  CheckingBackend backend(source, model, watch, end);
+  CheckingBackend backend(source, model, watch, setup.features.Has(build::Feature::kMarks), end);
   tk::Toolkit toolkit(backend);
-  viewer::Viewer viewer(toolkit, {dir.string()}, dir.string());
+  viewer::Viewer viewer(toolkit, {dir.string()}, dir.string(), setup);
   backend.Attach(viewer);
   try {
     toolkit.Show(viewer.form);

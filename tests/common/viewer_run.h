@@ -31,10 +31,12 @@ struct RunEnd {
 // Sees the viewer before each next event is taken.
 using Watch = std::function<void(const viewer::Viewer&)>;
 
-// Runs the viewer on `dir`, which holds its book and takes its log. With `model`, the form
-// is checked against it after every event, and the run stops at the first broken invariant.
+// Runs the viewer on `dir`, which holds its book and takes its log, given `setup`. With
+// `model`, the form is checked against it after every event, and the run stops at the
+// first broken invariant.
 RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
-                 const BookModel* model = nullptr, const Watch& watch = {});
+                 const BookModel* model = nullptr, const Watch& watch = {},
+                 const viewer::ReaderSetup& setup = {});
 
 // "Down", "C-M-a", "L press 12,40" and the like.
 std::string Describe(const tk::InputEvent& event);

@@ -8,6 +8,7 @@ terminal types with and without an entry on this machine. It needs root for chro
 
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -90,6 +91,63 @@ class EmptyRootTest(unittest.TestCase):
                         term="no-such-terminal") as program:
             self.assertEqual(program.wait_exit(), 1)
             self.assertIn("lumeno: unknown terminal type TERM=no-such-terminal", program.text())
+
+
+XTERM_ENTRY = "/lib/terminfo/x/xterm-256color"
+
+
+def damaged_entries(entry):
+    """The entry damaged in the ways that make a reader leave its tables."""
+    names, flags, numbers, strings, table = struct.unpack_from("<5h", entry, 2)
+    offsets = 12 + names + flags + (names + flags) % 2 + numbers * (4 if entry[0] == 0o36 else 2)
+    table_end = offsets + 2 * strings + table
+
+    def with_short(at, value):
+        return entry[:at] + struct.pack("<h", value) + entry[at + 2:]
+
+    return {
+        "a string past its table": with_short(offsets + 2 * 10, 30000),  # cup
+        "strings past the file": with_short(8, 30000),
+        "a string without its end": entry[:table_end - 1] + b"x" + entry[table_end:],
+        "the extended part cut short": entry[:table_end + 8],
+        "an extended name past its table": with_short(len(entry) - 2, 30000)
+        if len(entry) > table_end + 10 else entry[:5],
+        "no entry at all": bytes(64),
+    }
+
+
+@unittest.skipUnless(BINARY and PUBLISH, "LUMENO_BINARY and LUMENO_PUBLISH are not set")
+@unittest.skipUnless(os.path.isfile(XTERM_ENTRY), "no xterm-256color entry on this machine")
+class DamagedEntryTest(unittest.TestCase):
+    """A damaged terminfo entry of TERM is passed over for the family's built-in profile."""
+
+    def form(self, terminfo):
+        with TmuxSession(["./pagoruna.EXE"], cwd=self.dir, term="xterm-256color",
+                         env={"TERMINFO": terminfo}, observe_end=True) as tmux:
+            tmux.wait_for_text("[ F-1 = Help ]")
+            rows = tmux.wait_settled()
+            grid = tmux.grid()
+            tmux.send_keys("Escape")
+            tmux.wait_for_text("Exit Program")
+            tmux.send_keys("Enter")
+            self.assertEqual(tmux.wait_exit(), 0)
+            self.assertEqual(tmux.modes(), RESTORED_MODES)
+            return rows, grid
+
+    def test_the_book_opens_with_the_built_in_profile(self):
+        self.dir = tempfile.mkdtemp(prefix="lumeno-terminfo-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        publish(self.dir)
+        with open(XTERM_ENTRY, "rb") as f:
+            entry = f.read()
+        expected = self.form(os.path.dirname(os.path.dirname(XTERM_ENTRY)))
+        own = os.path.join(self.dir, "terminfo")
+        os.makedirs(os.path.join(own, "x"))
+        for what, damaged in damaged_entries(entry).items():
+            with self.subTest(damage=what):
+                with open(os.path.join(own, "x", "xterm-256color"), "wb") as f:
+                    f.write(damaged)
+                self.assertEqual(self.form(own), expected)
 
 
 @unittest.skipUnless(BINARY and PUBLISH, "LUMENO_BINARY and LUMENO_PUBLISH are not set")

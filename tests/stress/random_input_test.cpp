@@ -159,6 +159,59 @@ TEST(RandomInput, DamagedBooksEndInTheReportOrTheFatalFaultHandling) {
   EXPECT_GT(tally.fatalFaults, 0);
 }
 
+// Random events on valid books with every feature turned on: the searches, marks, counts,
+// saved screens and kept colours keep the form consistent, and the book still ends only
+// through the exit box; what the viewer writes stays in the run's own folder.
+TEST(RandomInput, ValidBooksWithEveryFeatureStayConsistent) {
+  const std::uint64_t seed = FromEnvironment("LUMENO_STRESS_SEED", kDefaultSeed) + 4;
+  const std::uint64_t budget = FromEnvironment("LUMENO_STRESS_EVENTS", kDefaultEvents) / 3;
+  std::mt19937_64 runs(seed);
+  std::uint64_t played = 0;
+  int exits = 0;
+  for (int run = 0; played < budget; ++run) {
+    std::mt19937_64 rng(runs());
+    const RandomBook book = ValidBook(rng);
+    const BookModel model(book.bytes);
+    RandomEvents events(rng());
+    const testing::WorkDir dir("lumeno-stress");
+    book_writer::WriteImage((dir.path() / "pagoruna.EXE").string(), book.bytes);
+    const viewer::ReaderSetup setup{.features = build::Features::All(),
+                                    .stateFolder = (dir.path() / "state").string()};
+    // Several runs in the one folder, so that marks and colours kept are read again.
+    for (int again = 0; again < 3 && played < budget; ++again) {
+      std::uint64_t left = std::min(kEventsPerRun, budget - played);
+      const RunEnd end = RunViewer(
+          dir.path(),
+          [&]() -> std::optional<tk::InputEvent> {
+            if (left == 0) return std::nullopt;
+            --left;
+            return events.Next();
+          },
+          &model, {}, setup);
+      played += end.events;
+      const std::string context = Context(seed, run, book.description, end);
+      ASSERT_TRUE(end.broken.empty()) << end.broken << context;
+      ASSERT_TRUE(end.formShown) << context;
+      EXPECT_EQ(ReadFileBytes(dir.path() / "pagoruna.EXE"), book.bytes) << context;
+      EXPECT_FALSE(fs::exists(dir.path() / "LUMENO.ERR")) << context;
+      if (!end.exitCode) continue;
+      auto read = ReadEnding(end.lines, *end.exitCode);
+      ASSERT_TRUE(std::holds_alternative<Ending>(read)) << std::get<std::string>(read) << context;
+      const Ending& ending = std::get<Ending>(read);
+      ASSERT_TRUE(ending.exitCode == 0 && !ending.fault) << context;
+      ++exits;
+    }
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "pagoruna.EXE" || name == "state" ||
+                  (name.starts_with("LUMENO") && name.ends_with(".TXT")))
+          << name;
+    }
+  }
+  std::cout << played << " events with every feature, " << exits << " ends\n";
+  EXPECT_GT(exits, 0);
+}
+
 // How the runs on a published book ended.
 struct BookTally {
   std::uint64_t events = 0;
@@ -197,9 +250,7 @@ BookTally PlayPublished(const fs::path& book, std::uint64_t seedOffset) {
           if (!modal) opener = Describe(event);
           return event;
         },
-        &model,
-        // The main loop shows the cursor in the focused list; a box or the menu hides it.
-        [&](const viewer::Viewer& viewer) { modal = !viewer.toolkit.screen().cursor; });
+        &model, [&](const viewer::Viewer& viewer) { modal = viewer.toolkit.boxOpen(); });
     tally.events += end.events;
     const std::string context = Context(seed, run, description, end);
     if (!end.broken.empty()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "terminal/capability_parameters.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_display.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "publish/cp437_text.h"
@@ -100,6 +101,42 @@ TEST(ChapterText, WidePreformattedLinesWrapKeepingTheirIndent) {
   EXPECT_EQ(WarningsOf("Title: T\nok\n" + words + "\n"),
             "ch.txt:3:61: warning: preformatted line is 69 columns wide; wrapped at 60\n"
             "ch.txt: 1 warning (1 line wrapped)\n");
+  // An indent wider than the page: nothing fits beside it on the first line.
+  EXPECT_EQ(Parse(std::string(70, ' ') + "x\n"),
+            (std::vector<std::string>{"", std::string(40, ' ') + "x"}));
+  EXPECT_EQ(Parse(std::string(9, '\t') + "x yz\n"),
+            (std::vector<std::string>{"", std::string(40, ' ') + "x yz"}));
+}
+
+// A line of a megabyte is cut and wrapped as a short one is, however long it is.
+TEST(ChapterText, MegabyteLinesComeOutAsShortOnes) {
+  const std::vector<std::string> word = Parse("Title: T\n" + std::string(60 * 20'000 + 7, 'w'));
+  std::vector<std::string> cut;
+  for (const std::string& line : word) {
+    if (line != "--") cut.push_back(line);
+  }
+  ASSERT_EQ(cut.size(), 20'001u);
+  EXPECT_EQ(cut.front(), std::string(60, 'w'));
+  EXPECT_EQ(cut.back(), std::string(7, 'w'));
+
+  std::string words = "  ";
+  for (int i = 0; i < 200'000; ++i) words += "abcd ";
+  Diagnostics diagnostics;
+  const ChapterText chapter = ParseWith("Title: T\n" + words + "\n", diagnostics);
+  std::size_t seen = 0;
+  for (const auto& page : chapter.pages) {
+    for (const std::string& line : page.lines) {
+      EXPECT_LE(line.size(), 60u);
+      EXPECT_TRUE(line.starts_with("  abcd")) << line;
+      for (std::size_t at = 0; (at = line.find("abcd", at)) != std::string::npos; at += 4) ++seen;
+    }
+  }
+  EXPECT_EQ(seen, 200'000u);
+  std::ostringstream printed;
+  diagnostics.Print(printed, false);
+  EXPECT_EQ(printed.str(),
+            "ch.txt:2:58: warning: preformatted line is 1000001 columns wide; wrapped at 60\n"
+            "ch.txt: 1 warning (1 line wrapped)\n");
 }
 
 TEST(ChapterText, LaidOutTextKeepsEveryLineAndPage) {
@@ -155,6 +192,25 @@ TEST(ChapterText, TypographicMarksBecomePlainAndTheRestQuestionMarks) {
             "ch.txt:3:13: warning: byte 0xED is not valid UTF-8; shown as \"?\"\n"
             "ch.txt:3:14: warning: byte 0xA0 is not valid UTF-8; shown as \"?\"\n"
             "ch.txt: 3 warnings (3 characters shown as \"?\")\n");
+  // The line after the title is looked at for text first; its warnings still come once.
+  EXPECT_EQ(WarningsOf("Title: T\nsmile \xF0\x9F\x98\x80\n"),
+            "ch.txt:2:7: warning: character U+1F600 (\xF0\x9F\x98\x80) has no form in code page "
+            "437; shown as \"?\"\n"
+            "ch.txt: 1 warning (1 character shown as \"?\")\n");
+}
+
+// However many warnings an input brings, the first are listed and all are counted.
+TEST(ChapterText, WarningsBeyondTheListedAreCounted) {
+  const std::string warnings =
+      WarningsOf("Title: T\n" + std::string(Diagnostics::kListed + 5, '\0'));
+  EXPECT_NE(warnings.find("ch.txt:2:100000: warning: character U+0000 has no form in code page "
+                          "437; shown as \"?\"\n"
+                          "lumeno-publish: 5 more warnings not listed; the counts below hold them "
+                          "all\n"
+                          "ch.txt: 100005 warnings (100005 characters shown as \"?\")\n"),
+            std::string::npos)
+      << warnings.substr(warnings.size() - 300);
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 100'002);
 }
 
 TEST(ChapterText, EmptyChaptersAndLongTitlesAreWarnings) {
@@ -175,6 +231,25 @@ TEST(ChapterText, RefusesMoreThan32767Pages) {
   EXPECT_EQ(ErrorOf(text), "ch.txt: has 32768 pages; a chapter holds at most 32767");
   text.resize(text.size() - 2);
   EXPECT_EQ(ParseText(text).pages.size(), 32767u);
+
+  // Blank lines at the end are no pages, however many; text after them counts them all.
+  const std::string blanks(18 * 32'768, '\n');
+  EXPECT_EQ(Parse("x\n" + blanks), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(ErrorOf("x\n" + blanks + "y\n"),
+            "ch.txt: has 32769 pages; a chapter holds at most 32767");
+  std::string breaks = "Title: T\nLayout: fixed\n";
+  for (int i = 0; i < 32767; ++i) breaks += "\f\n";
+  EXPECT_EQ(ErrorOf(breaks), "ch.txt: has 32768 pages; a chapter holds at most 32767");
+}
+
+// A letter with any number of marks: the first compose with it, the rest are dropped.
+TEST(ChapterText, LongRunsOfMarksAreDropped) {
+  std::string marks = "Title: T\na";
+  for (int i = 0; i < 100'000; ++i) marks += "\u0301\u0323";
+  const std::string warnings = WarningsOf(marks + " b\n");
+  EXPECT_TRUE(warnings.ends_with("ch.txt: 199999 warnings (199999 marks dropped)\n"))
+      << warnings.substr(warnings.size() - 200);
+  EXPECT_EQ(Parse(marks + " b\n"), (std::vector<std::string>{"a b"}));
 }
 
 }  // namespace

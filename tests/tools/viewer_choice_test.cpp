@@ -182,6 +182,14 @@ TEST_F(ViewerChoiceTest, ArchOptionAndInspect) {
   const auto [status, out, err] = run({"--inspect", "pagoruna.EXE"});
   EXPECT_EQ(status, 0) << err;
   EXPECT_NE(out.find("\nviewer: aarch64\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nfeatures: none (no features note)\n"), std::string::npos) << out;
+
+  // A viewer built before features could be turned on takes none.
+  const auto [old, oldOut, oldErr] = run({"--viewer", "viewer", "--enable", "find", "one.txt"});
+  EXPECT_EQ(old, 1);
+  EXPECT_NE(oldErr.find("viewer is a viewer built before features could be turned on"),
+            std::string::npos)
+      << oldErr;
 }
 
 }  // namespace

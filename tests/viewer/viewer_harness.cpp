@@ -23,7 +23,7 @@ void ViewerHarness::WriteBytes(const std::vector<std::uint8_t>& bytes) {
 std::optional<int> ViewerHarness::Run() {
   viewer.reset();
   toolkit = std::make_unique<tk::Toolkit>(backend);
-  viewer = std::make_unique<Viewer>(*toolkit, dir_.Here(), dir_.path().string());
+  viewer = std::make_unique<Viewer>(*toolkit, dir_.Here(), dir_.path().string(), setup);
   try {
     toolkit->Show(viewer->form);
   } catch (const ProgramEnd& end) {

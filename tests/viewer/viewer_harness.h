@@ -56,6 +56,7 @@ class ViewerHarness {
   std::string LogText() const;
 
   tk::HeadlessBackend backend;
+  ReaderSetup setup;  // what the next Run gives the viewer
   std::unique_ptr<tk::Toolkit> toolkit;
   std::unique_ptr<Viewer> viewer;
 

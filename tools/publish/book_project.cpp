@@ -26,6 +26,8 @@ std::string ManifestText(const Project& project) {
   text += "title: " + project.title + "\n";
   text += "copyright: " + project.copyright + "\n";
   text += "id: " + project.id + "\n";
+  if (!project.features.Empty())
+    text += "enable: " + build::FeatureListText(project.features) + "\n";
   for (const auto& special : project.specials) {
     text += "special: " + Quoted(special.code) + " " + special.file + "\n";
   }
@@ -55,15 +57,32 @@ Project ParseManifest(std::string_view text, const std::string& name) {
     if (colon == std::string_view::npos) throw fail("wants \"key: value\"");
     const std::string_view key = line.substr(0, colon);
     const std::string_view value = line.substr(colon + 2);
+    const ManifestPlace place{static_cast<std::uint32_t>(lineNumber),
+                              static_cast<std::uint32_t>(colon + 3)};
+    const auto plainName = [&](std::string_view file) {
+      if (!IsPlainFileName(file)) {
+        throw fail("\"" + std::string(file) +
+                   "\" is not a file of the project's folder; name one there, without '/'");
+      }
+      return std::string(file);
+    };
     if (key == "title") {
       project.title = value;
+      project.titlePlace = place;
     } else if (key == "copyright") {
       project.copyright = value;
+      project.copyrightPlace = place;
     } else if (key == "id") {
       project.id = value;
+      project.idPlace = place;
+    } else if (key == "enable") {
+      std::string unknown;
+      const std::optional<build::Features> features = build::ParseFeatureList(value, unknown);
+      if (!features) throw fail("no feature is called \"" + unknown + "\"");
+      project.features = *features;
     } else if (key == "chapter") {
       if (value.empty()) throw fail("a chapter wants a file name");
-      project.chapters.emplace_back(value);
+      project.chapters.push_back(plainName(value));
     } else if (key == "special") {
       ProjectSpecial special;
       std::size_t i = 1;
@@ -75,7 +94,8 @@ Project ParseManifest(std::string_view text, const std::string& name) {
       if (i + 2 > value.size() || value.substr(i, 2) != "\" " || i + 2 == value.size()) {
         throw fail("a special chapter wants \"CODE\" FILE");
       }
-      special.file = value.substr(i + 2);
+      special.file = plainName(value.substr(i + 2));
+      special.place = place;
       project.specials.push_back(std::move(special));
     } else {
       throw fail("unknown key \"" + std::string(key) + "\"");
@@ -83,6 +103,11 @@ Project ParseManifest(std::string_view text, const std::string& name) {
   }
   if (lineNumber == 0) throw InputError(name + ": is empty");
   return project;
+}
+
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
 bool IsProjectDirectory(const std::string& path) {

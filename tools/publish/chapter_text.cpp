@@ -4,96 +4,97 @@
 #include <utility>
 
 #include "book/record_layout.h"
+#include "publish/chapter_pages.h"
 #include "publish/cp437_text.h"
+#include "publish/line_wrap.h"
 
 namespace lumeno::publish {
 namespace {
 
-using book::page_layout::kLineCount;
-
-constexpr std::size_t kWidth = book::page_layout::kLineWidth;
-constexpr std::size_t kTabWidth = 8;
 constexpr std::size_t kTitleWidth = book::directory_layout::kChapterTitle.width;
-// Continuation lines keep the indent up to this, so that some text still fits beside it.
-constexpr std::size_t kMaxContinuationIndent = 40;
 constexpr std::string_view kTitlePrefix = "Title:";
 
-bool IsBlank(const Cell& cell) {
-  return cell.tab || cell.byte == ' ';
-}
-
-Cells Trimmed(Cells cells) {
-  const auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
-  cells.erase(cells.begin(), first);
-  while (!cells.empty() && IsBlank(cells.back())) cells.pop_back();
-  return cells;
-}
-
-bool AllBlank(const Cells& cells) {
-  return std::all_of(cells.begin(), cells.end(), IsBlank);
-}
-
-Cells ExpandTabs(const Cells& cells) {
-  Cells out;
-  out.reserve(cells.size());
-  for (const Cell& cell : cells) {
-    if (cell.tab) {
-      const std::size_t stop = kTabWidth - out.size() % kTabWidth;
-      for (std::size_t k = 0; k < stop; ++k) out.push_back({' ', false, cell.column});
-    } else {
-      out.push_back(cell);
-    }
-  }
-  while (!out.empty() && out.back().byte == ' ') out.pop_back();
-  return out;
-}
-
-// The text in file order: lines of at most 60 characters and page breaks.
-class Flow {
+// Whether a line holds anything but blanks; what it cannot keep is reported where the line
+// is read for its text.
+class TextCheck : public CellSink {
  public:
-  struct Item {
-    bool pageBreak = false;
-    std::string line;
-  };
-
-  void Word(std::string word) {
-    if (word.size() > kWidth) {
-      FlushLine();
-      while (word.size() > kWidth) {
-        Line(word.substr(0, kWidth));
-        word.erase(0, kWidth);
-      }
-    } else if (!current_.empty() && current_.size() + 1 + word.size() > kWidth) {
-      FlushLine();
-    }
-    if (!current_.empty()) current_ += ' ';
-    current_ += word;
-  }
-
-  void EndParagraph() { FlushLine(); }
-
-  void Line(std::string text) { items_.push_back({false, std::move(text)}); }
-  void PageBreak() { items_.push_back({true, {}}); }
-
-  // `keepEmptyPages`: laid-out text, where every page break closes a page.
-  std::vector<Item> Finish(bool keepEmptyPages) {
-    EndParagraph();
-    if (!keepEmptyPages) {
-      while (!items_.empty() && (items_.back().pageBreak || items_.back().line.empty())) {
-        items_.pop_back();
-      }
-    }
-    return std::move(items_);
-  }
+  void Put(const Cell& cell) override { text_ = text_ || !IsBlank(cell); }
+  void Lost(const CharIssue&) override {}
+  bool text() const { return text_; }
 
  private:
-  // The line being filled goes out as it is.
-  void FlushLine() {
-    if (!current_.empty()) Line(std::exchange(current_, {}));
+  bool text_ = false;
+};
+
+// A title without the blanks around it, a tab being one blank; its first cells are kept,
+// the rest only counted.
+class TitleCells : public CellSink {
+ public:
+  explicit TitleCells(std::vector<CharIssue>& issues) : issues_(issues) {}
+  void Put(const Cell& cell) override {
+    if (IsBlank(cell)) {
+      if (length_ == 0) return;
+      if (kept_.size() + blanks_.size() <= kTitleWidth)
+        blanks_.push_back({' ', false, cell.column});
+      ++blankCount_;
+      return;
+    }
+    for (const Cell& blank : blanks_) Keep(blank);
+    length_ += blankCount_ + 1;
+    blanks_.clear();
+    blankCount_ = 0;
+    Keep(cell);
+  }
+  void Lost(const CharIssue& issue) override { issues_.push_back(issue); }
+
+  std::size_t length() const { return length_; }
+  const Cells& kept() const { return kept_; }  // one more than fit, to tell where the cut is
+
+ private:
+  void Keep(const Cell& cell) {
+    if (kept_.size() <= kTitleWidth) kept_.push_back(cell);
   }
 
-  std::string current_;
-  std::vector<Item> items_;
+  std::vector<CharIssue>& issues_;
+  Cells kept_;
+  Cells blanks_;  // after the last character so far
+  std::size_t blankCount_ = 0;
+  std::size_t length_ = 0;
+};
+
+class ChapterParser;
+
+// One piece of a line between form feeds: a paragraph's words, a preformatted line (it
+// begins with a blank), or a blank line.
+class Segment : public CellSink {
+ public:
+  Segment(ChapterParser& parser, ChapterPages& pages, ParagraphLines& paragraph)
+      : parser_(parser), pages_(pages), paragraph_(paragraph), preformatted_(pages) {}
+
+  void Put(const Cell& cell) override {
+    if (kind_ == Kind::kUnknown) {
+      kind_ = IsBlank(cell) ? Kind::kPreformatted : Kind::kParagraph;
+      if (kind_ == Kind::kPreformatted) paragraph_.End();
+    }
+    if (kind_ == Kind::kPreformatted) {
+      preformatted_.Put(cell);
+    } else if (IsBlank(cell)) {
+      paragraph_.EndWord();
+    } else {
+      paragraph_.Put(cell.byte);
+    }
+  }
+  void Lost(const CharIssue& issue) override;
+  void End();
+
+ private:
+  enum class Kind { kUnknown, kParagraph, kPreformatted };
+
+  ChapterParser& parser_;
+  ChapterPages& pages_;
+  ParagraphLines& paragraph_;
+  PreformattedLine preformatted_;
+  Kind kind_ = Kind::kUnknown;
 };
 
 class ChapterParser {
@@ -106,8 +107,14 @@ class ChapterParser {
     if (contents.ends_with('\n')) contents.remove_suffix(1);
 
     ChapterText chapter;
-    bool titled = false;
+    const bool titled = contents.starts_with(kTitlePrefix);
     bool afterTitle = false;
+    if (!titled) {
+      std::vector<CharIssue> ignored;
+      chapter.title = ConvertText(source_.untitledName, ignored).substr(0, kTitleWidth);
+      Warn(0, 0, WarningKind::kOther,
+           "no \"Title:\" line; the chapter is titled \"" + source_.untitledName + "\"");
+    }
     std::size_t start = 0;
     while (start <= contents.size() && !contents.empty()) {
       const std::size_t newline = std::min(contents.find('\n', start), contents.size());
@@ -116,132 +123,83 @@ class ChapterParser {
       ++line_;
       if (raw.ends_with('\r')) raw.remove_suffix(1);
 
-      if (line_ == 1 && raw.starts_with(kTitlePrefix)) {
+      if (line_ == 1 && titled) {
         chapter.title = Title(raw.substr(kTitlePrefix.size()));
-        titled = true;
         afterTitle = true;
         continue;
       }
       if (line_ == 2 && titled && raw == kFixedLayoutLine) {
-        fixed_ = true;
+        StartLaidOut();
         continue;
       }
-      if (fixed_) {
-        FixedLine(raw);
+      if (laidOut_) {
+        LaidOutLine(raw);
         continue;
       }
-      if (afterTitle && Trimmed(Convert(raw, 1)).empty()) continue;
+      if (afterTitle && !HasText(raw)) continue;
       afterTitle = false;
       AddLine(raw);
     }
 
-    if (!titled) {
-      std::vector<CharIssue> ignored;
-      chapter.title = ConvertText(source_.untitledName, ignored).substr(0, kTitleWidth);
-      Warn(0, 0, WarningKind::kOther,
-           "no \"Title:\" line; the chapter is titled \"" + source_.untitledName + "\"");
+    paragraph_.End();
+    ChapterPages::Result pages = pages_.Finish();
+    if (pages.count > static_cast<std::size_t>(book_writer::kMaxPagesPerChapter)) {
+      throw InputError(source_.name + ": has " + std::to_string(pages.count) +
+                       " pages; a chapter holds at most 32767");
     }
-    chapter.pages = Paginate(flow_.Finish(fixed_));
+    chapter.pages = std::move(pages.pages);
     if (chapter.pages.empty()) {
       Warn(0, 0, WarningKind::kOther, "has no text; the chapter is one blank page");
       chapter.pages.emplace_back();
     }
-    if (chapter.pages.size() > static_cast<std::size_t>(book_writer::kMaxPagesPerChapter)) {
-      throw InputError(source_.name + ": has " + std::to_string(chapter.pages.size()) +
-                       " pages; a chapter holds at most 32767");
-    }
     return chapter;
   }
 
- private:
   void Warn(std::uint32_t line, std::uint32_t column, WarningKind kind, std::string text) {
     diagnostics_.Warn({source_.name, line, column, kind, std::move(text)});
   }
 
-  Cells Convert(std::string_view raw, std::uint32_t firstColumn) {
-    std::vector<CharIssue> issues;
-    Cells cells = ConvertLine(raw, firstColumn, issues);
-    for (const CharIssue& issue : issues) {
-      Warn(
-          Line(), issue.column,
-          issue.loss == Loss::kMarkDropped ? WarningKind::kMarkDropped : WarningKind::kQuestionMark,
-          DescribeIssue(issue));
-    }
-    return cells;
+  void WarnLost(const CharIssue& issue) {
+    diagnostics_.Warn(
+        source_.name, Line(), issue.column,
+        issue.loss == Loss::kMarkDropped ? WarningKind::kMarkDropped : WarningKind::kQuestionMark,
+        [&] { return DescribeIssue(issue); });
   }
 
+  void WarnWrapped(const PreformattedLine::Wrapped& wrapped) {
+    diagnostics_.Warn(source_.name, Line(), wrapped.column, WarningKind::kWrapped, [&] {
+      return "preformatted line is " + std::to_string(wrapped.width) +
+             " columns wide; wrapped at " + std::to_string(book::page_layout::kLineWidth);
+    });
+  }
+
+ private:
   std::uint32_t Line() const { return static_cast<std::uint32_t>(line_); }
 
+  static bool HasText(std::string_view raw) {
+    TextCheck check;
+    ConvertLine(raw, 1, check);
+    return check.text();
+  }
+
   std::string Title(std::string_view raw) {
-    Cells cells = Trimmed(Convert(raw, static_cast<std::uint32_t>(kTitlePrefix.size() + 1)));
-    for (Cell& cell : cells) cell.tab = false;  // a tab in a title is one blank
-    if (cells.size() > kTitleWidth) {
+    std::vector<CharIssue> issues;
+    TitleCells title(issues);
+    ConvertLine(raw, static_cast<std::uint32_t>(kTitlePrefix.size() + 1), title);
+    for (const CharIssue& issue : issues) WarnLost(issue);
+    Cells cells = title.kept();
+    if (title.length() > kTitleWidth) {
       Warn(Line(), cells[kTitleWidth].column, WarningKind::kOther,
-           "the title has " + std::to_string(cells.size()) + " characters; cut to the " +
+           "the title has " + std::to_string(title.length()) + " characters; cut to the " +
                std::to_string(kTitleWidth) + " that fit");
       cells.resize(kTitleWidth);
     }
     return CellBytes(cells);
   }
 
-  // A line wider than the page goes on in continuation lines indented like it.
-  void Preformatted(const Cells& expanded) {
-    if (expanded.size() <= kWidth) {
-      flow_.Line(CellBytes(expanded));
-      return;
-    }
-    const std::size_t indent = static_cast<std::size_t>(
-        std::find_if_not(expanded.begin(), expanded.end(), IsBlank) - expanded.begin());
-    const std::size_t continuation = std::min(indent, kMaxContinuationIndent);
-    Cells rest = expanded;
-    bool first = true;
-    while (true) {
-      const std::size_t lead = first ? 0 : continuation;
-      const std::size_t room = kWidth - lead;
-      if (rest.size() <= room) {
-        flow_.Line(std::string(lead, ' ') + CellBytes(rest));
-        break;
-      }
-      // The last blank within the room, past the indent, is the break.
-      std::size_t cut = room;
-      const std::size_t floor = first ? indent : 0;
-      while (cut > floor && !IsBlank(rest[cut])) --cut;
-      if (cut == floor) cut = room;
-      Cells piece(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(cut));
-      while (!piece.empty() && IsBlank(piece.back())) piece.pop_back();
-      Cells next(rest.begin() + static_cast<std::ptrdiff_t>(cut), rest.end());
-      next.erase(next.begin(), std::find_if_not(next.begin(), next.end(), IsBlank));
-      if (first) {
-        Warn(Line(), next.front().column, WarningKind::kWrapped,
-             "preformatted line is " + std::to_string(expanded.size()) +
-                 " columns wide; wrapped at " + std::to_string(kWidth));
-      }
-      flow_.Line(std::string(lead, ' ') + CellBytes(piece));
-      rest = std::move(next);
-      first = false;
-    }
-  }
-
-  void AddSegment(const Cells& segment) {
-    if (AllBlank(segment)) {
-      flow_.EndParagraph();
-      flow_.Line({});
-    } else if (IsBlank(segment.front())) {
-      flow_.EndParagraph();
-      Preformatted(ExpandTabs(segment));
-    } else {
-      std::size_t start = 0;
-      while (start < segment.size()) {
-        while (start < segment.size() && IsBlank(segment[start])) ++start;
-        std::size_t end = start;
-        while (end < segment.size() && !IsBlank(segment[end])) ++end;
-        if (end > start) {
-          flow_.Word(CellBytes(Cells(segment.begin() + static_cast<std::ptrdiff_t>(start),
-                                     segment.begin() + static_cast<std::ptrdiff_t>(end))));
-        }
-        start = end;
-      }
-    }
+  void StartLaidOut() {
+    laidOut_ = true;
+    pages_.LayOut();
   }
 
   // A line that holds form feeds: the pieces between them are lines of their own, and
@@ -253,52 +211,72 @@ class ChapterParser {
       const std::string_view piece = raw.substr(start, feed - start);
       const bool hasFeed = feed != std::string_view::npos;
       if (!piece.empty() || (!hasFeed && start == 0)) {
-        AddSegment(Convert(piece, static_cast<std::uint32_t>(start + 1)));
+        Segment segment(*this, pages_, paragraph_);
+        ConvertLine(piece, static_cast<std::uint32_t>(start + 1), segment);
+        segment.End();
       }
       if (!hasFeed) break;
-      flow_.EndParagraph();
-      flow_.PageBreak();
+      paragraph_.End();
+      pages_.PageBreak();
       start = feed + 1;
     }
   }
 
-  void FixedLine(std::string_view raw) {
+  // Laid-out text: every line as it stands, a form feed alone on its line ending a page.
+  void LaidOutLine(std::string_view raw) {
     if (raw == "\f") {
-      flow_.PageBreak();
+      pages_.PageBreak();
       return;
     }
-    Preformatted(ExpandTabs(Convert(raw, 1)));
+    LineOfItsOwn line(*this, pages_);
+    ConvertLine(raw, 1, line);
+    line.End();
   }
 
-  std::vector<book_writer::Page> Paginate(const std::vector<Flow::Item>& items) const {
-    std::vector<book_writer::Page> pages;
-    book_writer::Page page;
-    // Between two page breaks of laid-out text there is always a page, if an empty one.
-    bool owed = fixed_;
-    const auto close = [&] {
-      if (owed || !page.lines.empty()) pages.push_back(std::exchange(page, {}));
-      owed = false;
-    };
-    for (const auto& item : items) {
-      if (item.pageBreak) {
-        close();
-        owed = fixed_;
-        continue;
-      }
-      page.lines.push_back(item.line);
-      owed = false;
-      if (page.lines.size() == static_cast<std::size_t>(kLineCount)) close();
+  class LineOfItsOwn : public CellSink {
+   public:
+    LineOfItsOwn(ChapterParser& parser, ChapterPages& pages)
+        : parser_(parser), pages_(pages), line_(pages) {}
+    void Put(const Cell& cell) override { line_.Put(cell); }
+    void Lost(const CharIssue& issue) override { parser_.WarnLost(issue); }
+    void End() {
+      if (!line_.Finish()) pages_.Line({});
+      if (line_.wrapped()) parser_.WarnWrapped(*line_.wrapped());
     }
-    close();
-    return pages;
-  }
+
+   private:
+    ChapterParser& parser_;
+    ChapterPages& pages_;
+    PreformattedLine line_;
+  };
 
   const ChapterSource& source_;
   Diagnostics& diagnostics_;
-  Flow flow_;
+  ChapterPages pages_;
+  ParagraphLines paragraph_{pages_};
   std::size_t line_ = 0;
-  bool fixed_ = false;
+  bool laidOut_ = false;
 };
+
+void Segment::Lost(const CharIssue& issue) {
+  parser_.WarnLost(issue);
+}
+
+void Segment::End() {
+  switch (kind_) {
+    case Kind::kUnknown:  // nothing at all: a blank line
+      paragraph_.End();
+      pages_.Line({});
+      break;
+    case Kind::kParagraph:
+      paragraph_.EndWord();
+      break;
+    case Kind::kPreformatted:
+      if (!preformatted_.Finish()) pages_.Line({});
+      if (preformatted_.wrapped()) parser_.WarnWrapped(*preformatted_.wrapped());
+      break;
+  }
+}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "core/utf8.h"
 #include "publish/plain_forms.h"
@@ -13,6 +14,10 @@
 
 namespace lumeno::publish {
 namespace {
+
+// A letter with more marks than this is no text anyone writes. Marks beyond it start a run
+// of their own, as stream-safe text has it, so that composing stays linear.
+constexpr std::size_t kMostMarks = 30;
 
 bool IsStarter(char32_t ch) {
   if (ch < 0x300 || ch >= kInvalidByte) return true;
@@ -34,53 +39,81 @@ std::u32string Composed(std::u32string_view run) {
       std::string_view(reinterpret_cast<const char*>(raw), static_cast<std::size_t>(length)));
 }
 
-void Append(Cells& cells, char32_t ch, std::uint32_t column, std::vector<CharIssue>& issues) {
+void Append(CellSink& sink, char32_t ch, std::uint32_t column) {
   if (ch == U'\t') {
-    cells.push_back({' ', true, column});
+    sink.Put({' ', true, column});
     return;
   }
   if (ch >= kInvalidByte) {
-    issues.push_back({Loss::kInvalidUtf8, column, ch - kInvalidByte});
-    cells.push_back({'?', false, column});
+    sink.Lost({Loss::kInvalidUtf8, column, ch - kInvalidByte});
+    sink.Put({'?', false, column});
     return;
   }
   const Cp437Form form = RenderInCp437(ch);
   if (form.rendering == Rendering::kUnshowable) {
-    issues.push_back({Loss::kUnshowable, column, ch});
+    sink.Lost({Loss::kUnshowable, column, ch});
   } else if (form.rendering == Rendering::kMarkLost) {
-    issues.push_back({Loss::kMarkDropped, column, ch});
+    sink.Lost({Loss::kMarkDropped, column, ch});
   }
-  for (const char byte : form.bytes)
-    cells.push_back({static_cast<std::uint8_t>(byte), false, column});
+  for (const char byte : form.bytes) sink.Put({static_cast<std::uint8_t>(byte), false, column});
 }
+
+// One character and the combining marks that follow it, composed together.
+void AppendRun(CellSink& sink, std::u32string_view run, std::uint32_t column) {
+  if (run.size() == 1 && run[0] < 0x80) {
+    Append(sink, run[0], column);
+    return;
+  }
+  const std::u32string composed = Composed(run);
+  for (std::size_t k = 0; k < composed.size(); ++k) {
+    // Marks that stayed apart keep their own columns.
+    const std::uint32_t at =
+        k == 0 ? column : static_cast<std::uint32_t>(column + std::min(k, run.size() - 1));
+    Append(sink, composed[k], at);
+  }
+}
+
+class GatheringSink : public CellSink {
+ public:
+  explicit GatheringSink(std::vector<CharIssue>& issues) : issues_(issues) {}
+  void Put(const Cell& cell) override { cells_.push_back(cell); }
+  void Lost(const CharIssue& issue) override { issues_.push_back(issue); }
+  Cells& cells() { return cells_; }
+
+ private:
+  Cells cells_;
+  std::vector<CharIssue>& issues_;
+};
 
 }  // namespace
 
+void ConvertLine(std::string_view utf8, std::uint32_t firstColumn, CellSink& sink) {
+  std::u32string run;
+  std::uint32_t runColumn = firstColumn;
+  std::uint32_t column = firstColumn;
+  while (!utf8.empty()) {
+    const Utf8Step step = DecodeUtf8Front(utf8);
+    const bool wellFormed = step.kind == Utf8Step::Kind::Character;
+    const char32_t ch =
+        wellFormed ? step.ch : kInvalidByte + static_cast<std::uint8_t>(utf8.front());
+    utf8.remove_prefix(wellFormed ? step.length : 1);
+    if (!run.empty() && (IsStarter(ch) || run.size() > kMostMarks)) {
+      AppendRun(sink, run, runColumn);
+      run.clear();
+      runColumn = column;
+    }
+    run += ch;
+    ++column;
+  }
+  if (!run.empty()) AppendRun(sink, run, runColumn);
+}
+
 Cells ConvertLine(std::string_view utf8, std::uint32_t firstColumn,
                   std::vector<CharIssue>& issues) {
-  const std::u32string text = DecodeUtf8Leniently(utf8);
-  Cells cells;
-  cells.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    // A run: one character and the combining marks that follow it, composed together.
-    std::size_t end = i + 1;
-    while (end < text.size() && !IsStarter(text[end])) ++end;
-    const auto column = static_cast<std::uint32_t>(firstColumn + i);
-    if (end == i + 1 && text[i] < 0x80) {
-      Append(cells, text[i], column, issues);
-    } else {
-      const std::u32string run = Composed(std::u32string_view(text).substr(i, end - i));
-      for (std::size_t k = 0; k < run.size(); ++k) {
-        // Marks that stayed apart keep their own columns.
-        const std::uint32_t at =
-            k == 0 ? column : static_cast<std::uint32_t>(column + std::min(k, end - i - 1));
-        Append(cells, run[k], at, issues);
-      }
-    }
-    i = end;
-  }
-  return cells;
+  GatheringSink sink(issues);
+  sink.cells().reserve(utf8.size());
+  ConvertLine(utf8, firstColumn, sink);
+  return std::move(sink.cells());
 }
 
 std::string CellBytes(const Cells& cells) {

@@ -35,9 +35,22 @@ struct CharIssue {
   char32_t ch;  // for kInvalidUtf8 the byte
 };
 
+// Takes a line's cells one by one as the conversion makes them, and what it could not keep.
+class CellSink {
+ public:
+  virtual void Put(const Cell& cell) = 0;
+  virtual void Lost(const CharIssue& issue) = 0;
+
+ protected:
+  ~CellSink() = default;
+};
+
 // `utf8` (one line, any bytes) composed (NFC) and converted: glyphs as they are, typographic
 // marks as their plain forms, anything else "?" with an issue. Tabs stay tabs; other control
-// characters are unshowable. Columns count characters from `firstColumn`.
+// characters are unshowable. Columns count characters from `firstColumn`. A letter takes at
+// most 30 combining marks; the marks after them have no letter to join.
+void ConvertLine(std::string_view utf8, std::uint32_t firstColumn, CellSink& sink);
+// The same, gathered.
 Cells ConvertLine(std::string_view utf8, std::uint32_t firstColumn, std::vector<CharIssue>& issues);
 
 // The bytes of `cells`, tabs as blanks.

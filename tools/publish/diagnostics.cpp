@@ -1,30 +1,26 @@
 #include "publish/diagnostics.h"
 
 #include <algorithm>
-#include <array>
-#include <map>
+
+#include "publish/escaped_text.h"
 
 namespace lumeno::publish {
 namespace {
 
-struct FileCounts {
-  std::size_t order = 0;
-  std::array<std::size_t, 4> byKind{};
-};
-
-std::string Summary(const std::string& file, const FileCounts& counts, bool asErrors) {
+std::string Summary(const std::string& file, const std::array<std::size_t, 4>& byKind,
+                    bool asErrors) {
   std::size_t total = 0;
-  for (const std::size_t n : counts.byKind) total += n;
+  for (const std::size_t n : byKind) total += n;
   std::string parts;
   const auto add = [&](std::size_t n, const char* singular, const char* plural) {
     if (n == 0) return;
     if (!parts.empty()) parts += ", ";
     parts += Counted(n, singular, plural);
   };
-  add(counts.byKind[0], "character shown as \"?\"", "characters shown as \"?\"");
-  add(counts.byKind[1], "mark dropped", "marks dropped");
-  add(counts.byKind[2], "line wrapped", "lines wrapped");
-  add(counts.byKind[3], "other", "others");
+  add(byKind[0], "character shown as \"?\"", "characters shown as \"?\"");
+  add(byKind[1], "mark dropped", "marks dropped");
+  add(byKind[2], "line wrapped", "lines wrapped");
+  add(byKind[3], "other", "others");
   return file + ": " +
          Counted(total, asErrors ? "error" : "warning", asErrors ? "errors" : "warnings") + " (" +
          parts + ")";
@@ -36,30 +32,57 @@ std::string Counted(std::size_t count, const std::string& singular, const std::s
   return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
+bool Diagnostics::Count(const std::string& file, WarningKind kind) {
+  if (files_.empty() || files_[last_].file != file) {
+    auto [entry, added] = fileIndex_.try_emplace(file, files_.size());
+    if (added) files_.push_back({file, {}});
+    last_ = entry->second;
+  }
+  ++files_[last_].byKind[static_cast<std::size_t>(kind)];
+  ++count_;
+  return listed_.size() < kListed;
+}
+
+void Diagnostics::Warn(Warning warning) {
+  if (Count(warning.file, warning.kind)) listed_.push_back(std::move(warning));
+}
+
 void Diagnostics::Print(std::ostream& err, bool asErrors) const {
   // File by file in the order they came, and by line within a file.
-  std::map<std::string, std::size_t> fileOrder;
-  for (const Warning& w : warnings_) fileOrder.try_emplace(w.file, fileOrder.size());
   std::vector<const Warning*> sorted;
-  for (const Warning& w : warnings_) sorted.push_back(&w);
+  sorted.reserve(listed_.size());
+  for (const Warning& w : listed_) sorted.push_back(&w);
   std::stable_sort(sorted.begin(), sorted.end(), [&](const Warning* a, const Warning* b) {
-    const std::size_t fa = fileOrder.at(a->file);
-    const std::size_t fb = fileOrder.at(b->file);
+    const std::size_t fa = fileIndex_.find(a->file)->second;
+    const std::size_t fb = fileIndex_.find(b->file)->second;
     return fa != fb ? fa < fb : a->line < b->line;
   });
-  std::map<std::string, FileCounts> perFile;
-  for (const Warning* sortedEntry : sorted) {
-    const Warning& w = *sortedEntry;
-    err << w.file;
-    if (w.line > 0) err << ":" << w.line << ":" << w.column;
-    err << ": " << (asErrors ? "error: " : "warning: ") << w.text << "\n";
-    auto [entry, added] = perFile.try_emplace(w.file);
-    if (added) entry->second.order = perFile.size();
-    ++entry->second.byKind[static_cast<std::size_t>(w.kind)];
+  // Standard error writes at once what it is given: the lines go out in larger pieces.
+  std::string text;
+  const auto flush = [&](std::size_t above) {
+    if (text.size() <= above) return;
+    err << text;
+    text.clear();
+  };
+  for (const Warning* w : sorted) {
+    text += EscapeControls(w->file);
+    if (w->line > 0) text += ":" + std::to_string(w->line) + ":" + std::to_string(w->column);
+    text +=
+        std::string(": ") + (asErrors ? "error: " : "warning: ") + EscapeControls(w->text) + "\n";
+    flush(1 << 16);
   }
-  std::vector<const std::pair<const std::string, FileCounts>*> inOrder(perFile.size());
-  for (const auto& entry : perFile) inOrder[entry.second.order - 1] = &entry;
-  for (const auto* entry : inOrder) err << Summary(entry->first, entry->second, asErrors) << "\n";
+  if (count_ > listed_.size()) {
+    const std::size_t unlisted = count_ - listed_.size();
+    text += "lumeno-publish: " +
+            (asErrors ? Counted(unlisted, "more error", "more errors")
+                      : Counted(unlisted, "more warning", "more warnings")) +
+            " not listed; the counts below hold them all\n";
+  }
+  for (const FileCounts& file : files_) {
+    text += EscapeControls(Summary(file.file, file.byKind, asErrors)) + "\n";
+    flush(1 << 16);
+  }
+  flush(0);
 }
 
 }  // namespace lumeno::publish

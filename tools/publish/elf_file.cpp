@@ -1,5 +1,6 @@
 #include "publish/elf_file.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -28,6 +29,15 @@ std::uint64_t AlignUp(std::uint64_t value, std::uint64_t align) {
 
 std::string_view UpToNul(std::string_view text) {
   return text.substr(0, text.find('\0'));
+}
+
+void CheckHeader64(std::string_view bytes) {
+  if (bytes.size() < kHeader64Size || !bytes.starts_with(kMagic)) {
+    throw ElfError("not an ELF executable");
+  }
+  if (bytes[kClassOffset] != 2 || bytes[kDataOffset] != 1) {
+    throw ElfError("not a 64-bit little-endian executable");
+  }
 }
 
 }  // namespace
@@ -69,13 +79,15 @@ std::string MachineText(std::optional<std::uint16_t> machine) {
   return "ELF machine " + std::to_string(*machine);
 }
 
-Elf64 ReadElf64(std::string_view bytes) {
-  if (bytes.size() < kHeader64Size || !bytes.starts_with(kMagic)) {
-    throw ElfError("not an ELF executable");
-  }
-  if (bytes[kClassOffset] != 2 || bytes[kDataOffset] != 1) {
-    throw ElfError("not a 64-bit little-endian executable");
-  }
+std::uint64_t ElfHeadersEnd(std::string_view header) {
+  CheckHeader64(header);
+  return std::max<std::uint64_t>(
+      kHeader64Size, ReadLittle(header, 32, 8) + ReadLittle(header, 56, 2) * kSegmentHeader64Size);
+}
+
+Elf64 ReadElf64(std::string_view bytes, std::optional<std::uint64_t> fileLength) {
+  CheckHeader64(bytes);
+  const std::uint64_t length = fileLength.value_or(bytes.size());
   Elf64 elf;
   elf.type = static_cast<std::uint16_t>(ReadLittle(bytes, 16, 2));
   elf.machine = static_cast<std::uint16_t>(ReadLittle(bytes, kMachineOffset, 2));
@@ -96,7 +108,7 @@ Elf64 ReadElf64(std::string_view bytes) {
                              .offset = ReadLittle(bytes, header + 8, 8),
                              .size = ReadLittle(bytes, header + 32, 8),
                              .align = ReadLittle(bytes, header + 48, 8)};
-    if (segment.offset > bytes.size() || segment.size > bytes.size() - segment.offset) {
+    if (segment.offset > length || segment.size > length - segment.offset) {
       throw ElfError("a segment lies beyond its end");
     }
     elf.segments.push_back(segment);
@@ -117,8 +129,9 @@ std::vector<ElfNote> ReadNotes(std::string_view segment, std::uint64_t align) {
     const std::uint64_t text = AlignUp(owner + ownerSize, padding);
     const std::uint64_t next = AlignUp(text + textSize, padding);
     if (next > segment.size()) break;
+    const std::string_view descriptor = segment.substr(text, textSize);
     notes.push_back(
-        {type, UpToNul(segment.substr(owner, ownerSize)), UpToNul(segment.substr(text, textSize))});
+        {type, UpToNul(segment.substr(owner, ownerSize)), UpToNul(descriptor), descriptor});
     at = static_cast<std::size_t>(next);
   }
   return notes;

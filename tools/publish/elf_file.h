@@ -55,12 +55,18 @@ struct Elf64 {
 };
 
 // The header and program headers of a 64-bit little-endian ELF file; ElfError otherwise.
-Elf64 ReadElf64(std::string_view bytes);
+// `bytes` may be the file's start alone, as long as they hold the program headers; the
+// segments are then checked against `fileLength`.
+Elf64 ReadElf64(std::string_view bytes, std::optional<std::uint64_t> fileLength = {});
+// How many bytes from the file's start hold its header and program headers, from the ELF
+// header's first 64 bytes; ElfError when they are no 64-bit little-endian one.
+std::uint64_t ElfHeadersEnd(std::string_view header);
 
 struct ElfNote {
   std::uint32_t type = 0;
   std::string_view owner;  // both up to their first NUL
   std::string_view text;
+  std::string_view descriptor;  // the text's bytes as stored, NULs and all
 };
 
 // The whole notes in the bytes of one note segment, up to the first that is cut short.

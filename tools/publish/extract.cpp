@@ -2,10 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "book/book_session.h"
@@ -24,7 +28,10 @@
 #include "publish/contents_chapter.h"
 #include "publish/diagnostics.h"
 #include "publish/directory_scan.h"
+#include "publish/escaped_text.h"
 #include "publish/failure.h"
+#include "publish/safe_files.h"
+#include "publish/viewer_features.h"
 
 namespace lumeno::publish {
 namespace {
@@ -41,7 +48,8 @@ std::string Text(std::string_view cp437) {
   return Cp437ToUtf8(book::TrimSpaces(cp437));
 }
 
-// A file name for a special chapter: its code, with what a file name cannot hold as %XX.
+// A file name for a special chapter: its code, with what a file name cannot hold as %XX
+// (a code of blanks only, which a damaged book may show, trims to nothing).
 std::string SpecialFileName(std::string_view code) {
   std::string name;
   for (const char c : Cp437ToUtf8(code)) {
@@ -55,7 +63,7 @@ std::string SpecialFileName(std::string_view code) {
       name += hex;
     }
   }
-  return name + ".txt";
+  return (name.empty() ? "special" : name) + ".txt";
 }
 
 std::string NumberedFileName(std::int64_t n, std::int64_t count) {
@@ -64,18 +72,30 @@ std::string NumberedFileName(std::int64_t n, std::int64_t count) {
   return std::string(width - std::min(width, digits.size()), '0') + digits + ".txt";
 }
 
-// A file to write: where it is, and how messages name it.
-struct OutputFile {
-  std::filesystem::path path;
-  std::filesystem::path name;
-  OutputFile operator/(std::string_view file) const { return {path / file, name / file}; }
-};
-
+// A chapter as the directory describes it; its pages are read as it is written.
 struct Chapter {
   std::string code;  // code page 437
   std::string title;
-  std::vector<std::string> pages;  // each page as UTF-8 lines, ready for the file
+  std::int64_t pageBase = 0;
+  std::int64_t pages = 0;  // those in the file
+  bool special = false;
+  std::string file;  // the name it is written to
 };
+
+// How messages name a chapter.
+std::string ChapterName(const Chapter& chapter) {
+  return (chapter.special ? "special chapter \"" : "chapter ") + Cp437ToUtf8(chapter.code) +
+         (chapter.special ? "\"" : "");
+}
+
+// File names as a file system that ignores case sees them.
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
+
+constexpr std::size_t kWriteChunk = 1 << 20;
 
 class Extractor {
  public:
@@ -83,19 +103,22 @@ class Extractor {
   Extractor(const std::string& file, const std::string& path, std::ostream& err)
       : path_(path), file_(file), err_(err) {
     length_ = file_.Length();
+    // The features travel in the viewer part, which republishing may take from elsewhere.
+    project_.features = FileFeatures(file).value_or(build::Features{});
   }
 
-  int Run(const OutputFile& dir) {
-    ReadBook();
+  int Run(const std::string& dir, const std::string& dirShown, bool replace) {
+    ReadDirectory();
+    if (!chapters_.empty()) NameFiles();
     diagnostics_.Print(err_, false);
     if (chapters_.empty()) throw Failure(path_ + ": no chapter could be read");
-    Write(dir);
+    Write(Folder::OpenForWriting(dir, dirShown), replace);
     return 0;
   }
 
   std::size_t pageCount() const {
     std::size_t n = 0;
-    for (const auto& chapter : chapters_) n += chapter.pages.size();
+    for (const auto& chapter : chapters_) n += static_cast<std::size_t>(chapter.pages);
     return n;
   }
   std::size_t chapterCount() const { return chapters_.size(); }
@@ -122,7 +145,9 @@ class Extractor {
     return trailer;
   }
 
-  void ReadBook() {
+  // The chapters that can be read, without their pages: a page is read only as it is
+  // written, and written once, so that what is extracted never exceeds the book.
+  void ReadDirectory() {
     std::int64_t base = 0;
     std::int64_t count = 0;
     std::vector<std::string> specials;
@@ -158,41 +183,131 @@ class Extractor {
     if (static_cast<std::int64_t>(specials.size()) > count)
       specials.resize(static_cast<std::size_t>(count));
 
+    const std::int64_t pagesInFile = length_ / kPageLength;
+    std::int64_t numbered = 0;
     for (std::int64_t k = 1; k <= count; ++k) {
       DirectoryRecord record;
       file_.ReadRecord(base + k, record.bytes());
-      const bool special = k <= static_cast<std::int64_t>(specials.size());
       Chapter chapter;
-      chapter.code =
-          special ? specials[static_cast<std::size_t>(k - 1)]
-                  : ListedNumber(static_cast<int>(k - static_cast<std::int64_t>(specials.size())));
+      chapter.special = k <= static_cast<std::int64_t>(specials.size());
+      chapter.code = chapter.special ? specials[static_cast<std::size_t>(k - 1)]
+                                     : ListedNumber(static_cast<int>(numbered + 1));
       chapter.title = book::TrimSpaces(record.chapterTitle());
-      const std::string name = "chapter " + Cp437ToUtf8(chapter.code);
+      const std::string name = ChapterName(chapter);
       if ((base + k) * kDirectoryLength > length_) {
         Warn(name + " and the " + std::to_string(count - k) +
              " after it lie beyond the end of the file; not extracted");
         break;
       }
-      const std::int64_t pageBase = record.pageBase();
+      if (!chapter.special) ++numbered;
+      chapter.pageBase = record.pageBase();
       const std::int64_t pages = std::min<std::int64_t>(record.pageCount(), 32767);
-      if (record.pageCount() <= 0 || pageBase < 0) {
+      if (record.pageCount() <= 0 || chapter.pageBase < 0) {
         Warn(name + " has no readable pages; not extracted");
         continue;
       }
-      for (std::int64_t j = 1; j <= pages; ++j) {
-        if ((pageBase + j) * kPageLength > length_) {
-          Warn(name + ": pages " + std::to_string(j) + " to " + std::to_string(pages) +
-               " lie beyond the end of the file; not extracted");
-          break;
-        }
-        PageRecord page;
-        file_.ReadRecord(pageBase + j, page.bytes());
-        chapter.pages.push_back(PageText(page));
+      chapter.pages = std::clamp<std::int64_t>(pagesInFile - chapter.pageBase, 0, pages);
+      if (chapter.pages < pages) {
+        Warn(name + ": pages " + std::to_string(chapter.pages + 1) + " to " +
+             std::to_string(pages) + " lie beyond the end of the file; not extracted");
       }
-      if (chapter.pages.empty()) continue;
-      (special ? specialChapters_ : numbered_).push_back(chapters_.size());
+      if (chapter.pages == 0) continue;
+      if (const std::string* owner = TakePages(chapter)) {
+        Warn(name + ": its pages are " + *owner +
+             "'s too, and a page is extracted once; not extracted");
+        continue;
+      }
       chapters_.push_back(std::move(chapter));
     }
+  }
+
+  // Claims the chapter's pages; the name of the chapter that has some of them already, if
+  // any.
+  const std::string* TakePages(const Chapter& chapter) {
+    const std::int64_t first = chapter.pageBase + 1;
+    const std::int64_t last = chapter.pageBase + chapter.pages;
+    auto next = taken_.upper_bound(first);
+    if (next != taken_.end() && next->first <= last) return &next->second.owner;
+    if (next != taken_.begin() && std::prev(next)->second.last >= first) {
+      return &std::prev(next)->second.owner;
+    }
+    taken_.emplace(first, TakenPages{last, ChapterName(chapter)});
+    return nullptr;
+  }
+
+  // Numbered chapters are 01.txt, 02.txt ...; a special one is named by its code, and by its
+  // code and a number where that name is taken, even by one differing only in case.
+  void NameFiles() {
+    const auto numbered = static_cast<std::int64_t>(std::count_if(
+        chapters_.begin(), chapters_.end(), [](const Chapter& c) { return !c.special; }));
+    std::set<std::string> taken{Folded(kManifestName)};
+    std::int64_t n = 0;
+    for (Chapter& chapter : chapters_) {
+      if (chapter.special) continue;
+      chapter.file = NumberedFileName(++n, numbered);
+      taken.insert(Folded(chapter.file));
+    }
+    for (Chapter& chapter : chapters_) {
+      if (!chapter.special) continue;
+      const std::string wanted = SpecialFileName(chapter.code);
+      chapter.file = wanted;
+      const std::string stem = wanted.substr(0, wanted.size() - 4);
+      for (int k = 2; !taken.insert(Folded(chapter.file)).second; ++k) {
+        chapter.file = stem + "_" + std::to_string(k) + ".txt";
+      }
+      if (chapter.file != wanted) {
+        Warn(ChapterName(chapter) + " is written to " + chapter.file + ", as " + wanted +
+             " is another chapter's");
+      }
+    }
+  }
+
+  void Write(const Folder& folder, bool replace) {
+    std::vector<std::string> files;
+    for (const Chapter& chapter : chapters_) files.push_back(chapter.file);
+    files.emplace_back(kManifestName);
+    // Nothing is written over what is there, not even in part, unless that is asked for.
+    if (!replace) {
+      std::vector<std::string> there;
+      std::copy_if(files.begin(), files.end(), std::back_inserter(there),
+                   [&](const std::string& file) { return HasEntry(folder, file); });
+      if (!there.empty()) {
+        throw Failure(folder.Shown(there.front()) +
+                      (there.size() > 1 ? " and " + std::to_string(there.size() - 1) +
+                                              " more of the files to write are"
+                                        : " is") +
+                      " there already; nothing extracted (--force replaces them)");
+      }
+    }
+    for (const Chapter& chapter : chapters_) {
+      WriteChapter(folder, chapter, replace);
+      if (chapter.special) {
+        project_.specials.push_back({Cp437ToUtf8(chapter.code), chapter.file});
+      } else {
+        project_.chapters.push_back(chapter.file);
+      }
+    }
+    NewFile manifest(folder, std::string(kManifestName), replace);
+    manifest.Write(ManifestText(project_));
+    manifest.Close();
+  }
+
+  void WriteChapter(const Folder& folder, const Chapter& chapter, bool replace) const {
+    NewFile out(folder, chapter.file, replace);
+    std::string text =
+        "Title: " + Cp437ToUtf8(chapter.title) + "\n" + std::string(kFixedLayoutLine) + "\n";
+    for (std::int64_t p = 1; p <= chapter.pages; ++p) {
+      if (p > 1) text += "\f\n";
+      PageRecord page;
+      file_.ReadRecord(chapter.pageBase + p, page.bytes());
+      text += PageText(page);
+      if (text.size() >= kWriteChunk) {
+        out.Write(text);
+        text.clear();
+      }
+    }
+    out.Write(text);
+    out.Close();
   }
 
   static std::string PageText(const PageRecord& page) {
@@ -208,38 +323,10 @@ class Extractor {
     return text;
   }
 
-  void Write(const OutputFile& root) {
-    std::filesystem::create_directories(root.path);
-    for (const std::size_t i : specialChapters_) {
-      const std::string file = SpecialFileName(chapters_[i].code);
-      WriteChapter(root / file, chapters_[i]);
-      project_.specials.push_back({Cp437ToUtf8(chapters_[i].code), file});
-    }
-    for (std::size_t n = 0; n < numbered_.size(); ++n) {
-      const std::string file = NumberedFileName(static_cast<std::int64_t>(n + 1),
-                                                static_cast<std::int64_t>(numbered_.size()));
-      WriteChapter(root / file, chapters_[numbered_[n]]);
-      project_.chapters.push_back(file);
-    }
-    WriteOut(root / kManifestName, ManifestText(project_));
-  }
-
-  static void WriteChapter(const OutputFile& file, const Chapter& chapter) {
-    std::string text =
-        "Title: " + Cp437ToUtf8(chapter.title) + "\n" + std::string(kFixedLayoutLine) + "\n";
-    for (std::size_t p = 0; p < chapter.pages.size(); ++p) {
-      if (p > 0) text += "\f\n";
-      text += chapter.pages[p];
-    }
-    WriteOut(file, text);
-  }
-
-  static void WriteOut(const OutputFile& file, const std::string& text) {
-    std::ofstream out(file.path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) throw Failure("cannot write " + file.name.string());
-  }
+  struct TakenPages {
+    std::int64_t last;
+    std::string owner;
+  };
 
   std::string path_;
   book::RecordFile file_;
@@ -247,14 +334,13 @@ class Extractor {
   std::int64_t length_ = 0;
   Diagnostics diagnostics_;
   Project project_;
-  std::vector<Chapter> chapters_;
-  std::vector<std::size_t> specialChapters_;
-  std::vector<std::size_t> numbered_;
+  std::vector<Chapter> chapters_;             // in directory order
+  std::map<std::int64_t, TakenPages> taken_;  // by first page
 };
 
 }  // namespace
 
-int Extract(const std::string& bookPath, const std::string& dir, std::ostream& out,
+int Extract(const std::string& bookPath, const std::string& dir, bool replace, std::ostream& out,
             std::ostream& err, const std::filesystem::path& base) {
   const std::string bookFile = InBase(base, bookPath);
   struct stat st {};
@@ -263,9 +349,9 @@ int Extract(const std::string& bookPath, const std::string& dir, std::ostream& o
   }
   try {
     Extractor extractor(bookFile, bookPath, err);
-    const int status = extractor.Run({InBase(base, dir), dir});
-    out << dir << ": " << Counted(extractor.chapterCount(), "chapter", "chapters") << ", "
-        << Counted(extractor.pageCount(), "page", "pages") << " extracted\n";
+    const int status = extractor.Run(InBase(base, dir), dir, replace);
+    out << EscapeControls(dir) << ": " << Counted(extractor.chapterCount(), "chapter", "chapters")
+        << ", " << Counted(extractor.pageCount(), "page", "pages") << " extracted\n";
     return status;
   } catch (const Fault& fault) {
     throw Failure("cannot read " + bookPath + ": " + std::string(FaultMessage(fault.code())));

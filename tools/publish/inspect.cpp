@@ -17,7 +17,9 @@
 #include "core/single.h"
 #include "publish/base_dir.h"
 #include "publish/directory_scan.h"
+#include "publish/escaped_text.h"
 #include "publish/viewer_check.h"
+#include "publish/viewer_features.h"
 
 namespace lumeno::publish {
 namespace {
@@ -55,9 +57,12 @@ class Inspector {
   Inspector(const std::string& path, const std::string& name, std::ostream& out)
       : file_(path), out_(out) {
     length_ = file_.Length();
-    out_ << "file: " << name << "\n";
+    out_ << "file: " << EscapeControls(name) << "\n";
     out_ << "length: " << length_ << " bytes\n";
     out_ << "viewer: " << ExecutableText(Head()) << "\n";
+    const std::optional<build::Features> features = FileFeatures(path);
+    out_ << "features: "
+         << (features ? build::FeatureListText(*features) : "none (no features note)") << "\n";
     CheckCutShort();
     if (length_ % kDirectoryLength != 0) {
       Problem("the length is not a multiple of " + std::to_string(kDirectoryLength) +
@@ -104,8 +109,8 @@ class Inspector {
   std::string Head() const {
     std::vector<std::uint8_t> head(kExecutableHeadLength);
     file_.ReadRecord(1, head);
-    const auto length = std::min(static_cast<std::size_t>(std::max<std::int64_t>(length_, 0)),
-                                 head.size());
+    const auto length =
+        std::min(static_cast<std::size_t>(std::max<std::int64_t>(length_, 0)), head.size());
     return std::string(reinterpret_cast<const char*>(head.data()), length);
   }
 
@@ -231,7 +236,7 @@ int Inspect(const std::string& path, std::ostream& out, std::ostream& err,
   // Opening a FIFO would wait for a writer, and a directory has no records.
   struct stat st {};
   if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    err << "lumeno-publish: " << path << " is not an ordinary file\n";
+    err << "lumeno-publish: " << EscapeControls(path) << " is not an ordinary file\n";
     return 1;
   }
   try {
@@ -239,7 +244,8 @@ int Inspect(const std::string& path, std::ostream& out, std::ostream& err,
     inspector.Run();
     return inspector.HasProblems() ? 1 : 0;
   } catch (const Fault& fault) {
-    err << "lumeno-publish: cannot read " << path << ": " << FaultMessage(fault.code()) << "\n";
+    err << "lumeno-publish: cannot read " << EscapeControls(path) << ": "
+        << FaultMessage(fault.code()) << "\n";
     return 1;
   }
 }

@@ -14,6 +14,16 @@ SpecialChapter ParseSpecial(const std::string& value) {
   return {value.substr(0, equals), value.substr(equals + 1)};
 }
 
+build::Features ParseEnable(const std::string& value) {
+  std::string unknown;
+  const std::optional<build::Features> features = build::ParseFeatureList(value, unknown);
+  if (!features) {
+    throw UsageError("--enable knows " + build::KnownFeatureNames() + ", all and none, not \"" +
+                     unknown + "\"");
+  }
+  return *features;
+}
+
 using Apply = void (*)(Options&, const std::string&);
 
 struct OptionRow {
@@ -48,11 +58,13 @@ constexpr OptionRow kOptionTable[] = {
        o.output = v;
        o.outputGiven = true;
      }},
+    {"--enable", "", true, [](Options& o, const std::string& v) { o.enable = ParseEnable(v); }},
     {"--strict", "", false, [](Options& o, const std::string&) { o.strict = true; }},
     // Characters without a glyph always become "?" now; kept so that old scripts still run.
     {"--replace", "", false, [](Options&, const std::string&) {}},
     {"--inspect", "", true, [](Options& o, const std::string& v) { o.inspect = v; }},
     {"--extract", "", true, [](Options& o, const std::string& v) { o.extract = v; }},
+    {"--force", "", false, [](Options& o, const std::string&) { o.force = true; }},
     {"--help", "-h", false, [](Options& o, const std::string&) { o.help = true; }},
     {"--version", "", false, [](Options& o, const std::string&) { o.version = true; }},
 };
@@ -68,9 +80,10 @@ void CheckModes(const Options& options) {
   if (options.inspect && options.extract) {
     throw UsageError("--inspect and --extract do not go together");
   }
+  if (options.force && !options.extract) throw UsageError("--force goes with --extract only");
   const bool publishing = !options.title.empty() || !options.copyright.empty() ||
                           !options.id.empty() || !options.specials.empty() || options.viewer ||
-                          options.arch || options.outputGiven;
+                          options.arch || options.outputGiven || options.enable;
   if (options.inspect && (!options.chapters.empty() || publishing)) {
     throw UsageError("--inspect takes no chapters and no output");
   }
@@ -137,7 +150,7 @@ std::string HelpText() {
   return R"(Usage: lumeno-publish [OPTIONS] CHAPTER.txt...
        lumeno-publish [OPTIONS] PROJECT-DIR
        lumeno-publish --inspect BOOK
-       lumeno-publish --extract BOOK DIR
+       lumeno-publish --extract BOOK DIR [--force]
 
 Makes a book: the viewer executable with the chapters appended, one file that
 the viewer opens when it is started in the same directory.
@@ -159,16 +172,25 @@ Options:
   --viewer PATH         the viewer executable, for any reader (instead of
                         --arch); a book may stand in for it: its viewer part
                         is taken
+  --enable FEATURES     turn on the menu's fuller items for this book, a list
+                        of find, marks, count, screen-save and color-save, or
+                        all (none: the items stay disabled, as without it)
   --strict              treat warnings as errors: report them and write no book
   -o, --output FILE     the book file to write (default: pagoruna.EXE)
   --inspect BOOK        print the trailer and chapter directory of BOOK; exit
                         status 1 when it finds problems
   --extract BOOK DIR    write the chapters of BOOK back as text files in DIR, with
-                        a manifest (book.lumeno) that lumeno-publish DIR publishes
+                        a manifest (book.lumeno) that lumeno-publish DIR publishes;
+                        files already in DIR are left as they are: nothing is
+                        extracted then
+  --force               with --extract: replace the files already in DIR
   --replace             accepted for older scripts; "?" is always put in now
   -h, --help            show this help
   --version             show the version
 A file name "-" reads that chapter from standard input.
+A chapter file or standard input holds at most 64 MB, a manifest 1 MB; files
+must be ordinary files. A project's manifest names files in its own folder
+(no '/'), and none of them may be a symbolic link.
 
 Chapter files are UTF-8 text, one file per chapter, numbered in the order given:
   - A first line "Title: X" gives the chapter title (up to 54 characters).

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/book_features.h"
 #include "publish/arch.h"
 
 namespace lumeno::publish {
@@ -32,12 +33,14 @@ struct Options {
   std::vector<SpecialChapter> specials;  // in the order given, --contents among them
   std::vector<std::string> chapters;     // or the one project directory, or --extract's DIR
   std::optional<std::string> viewer;
-  std::optional<Arch> arch;  // the viewer beside the publisher for this arch
+  std::optional<Arch> arch;               // the viewer beside the publisher for this arch
+  std::optional<build::Features> enable;  // the menu's fuller items the book has
   bool strict = false;
   std::string output = "pagoruna.EXE";
   bool outputGiven = false;
   std::optional<std::string> inspect;
   std::optional<std::string> extract;
+  bool force = false;  // --extract replaces files already there
   bool help = false;
   bool version = false;
 };

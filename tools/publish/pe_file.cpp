@@ -65,7 +65,8 @@ std::uint64_t PeSection::DataSize() const {
   return virtualSize != 0 ? std::min(virtualSize, rawSize) : rawSize;
 }
 
-Pe64 ReadPe64(std::string_view bytes) {
+Pe64 ReadPe64(std::string_view bytes, std::optional<std::uint64_t> fileLength) {
+  const std::uint64_t length = fileLength.value_or(bytes.size());
   const auto coff = CoffHeader(bytes);
   if (!coff) throw PeError("not a PE executable");
   Pe64 pe;
@@ -104,7 +105,8 @@ Pe64 ReadPe64(std::string_view bytes) {
                       .virtualSize = ReadLittle(bytes, header + 8, 4),
                       .rawOffset = ReadLittle(bytes, header + 20, 4),
                       .rawSize = ReadLittle(bytes, header + 16, 4)};
-    if (section.rawSize != 0 && !Holds(bytes, section.rawOffset, section.rawSize)) {
+    if (section.rawSize != 0 &&
+        (section.rawOffset > length || section.rawSize > length - section.rawOffset)) {
       throw PeError("a section lies beyond its end");
     }
     pe.sections.push_back(std::move(section));

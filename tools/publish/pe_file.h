@@ -26,6 +26,12 @@ inline constexpr std::uint16_t kPeExecutableImage = 0x0002;  // characteristics
 inline constexpr std::uint16_t kPeDll = 0x2000;
 inline constexpr std::uint16_t kPeConsoleSubsystem = 3;
 
+// The section of a Windows viewer that holds its notes, laid out as in an ELF note segment
+// with 4-byte padding: a name of eight characters at most stays in the section table,
+// where strip leaves it.
+inline constexpr std::string_view kPeNotesSection = ".lumeno";
+inline constexpr std::uint64_t kPeNotesAlign = 4;
+
 // The DOS header's "MZ": the start of every PE file, and of DOS programs.
 bool StartsLikePe(std::string_view bytes);
 
@@ -55,10 +61,12 @@ struct Pe64 {
   std::uint64_t headersEnd = 0;      // SizeOfHeaders: DOS, PE and section headers
   std::uint64_t symbolsEnd = 0;      // a COFF symbol table and its strings; 0 without
   std::uint64_t certificateEnd = 0;  // an attached signature; 0 without
-  std::vector<PeSection> sections;   // each lies within the bytes read
+  std::vector<PeSection> sections;   // each lies within the file
 };
 
-// The headers and section table of a PE32+ file; PeError otherwise.
-Pe64 ReadPe64(std::string_view bytes);
+// The headers and section table of a PE32+ file; PeError otherwise. `bytes` hold the file
+// from its start, at least up to the end of its section table; where they are not all of
+// it, `fileLength` says how long it is, for the sections to lie within.
+Pe64 ReadPe64(std::string_view bytes, std::optional<std::uint64_t> fileLength = {});
 
 }  // namespace lumeno::publish

@@ -2,12 +2,9 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -20,13 +17,16 @@
 #include "publish/contents_chapter.h"
 #include "publish/cp437_text.h"
 #include "publish/diagnostics.h"
+#include "publish/escaped_text.h"
 #include "publish/extract.h"
 #include "publish/failure.h"
 #include "publish/inspect.h"
 #include "publish/options.h"
 #include "publish/output_file.h"
+#include "publish/safe_files.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
+#include "publish/viewer_features.h"
 
 #ifndef LUMENO_VERSION
 #define LUMENO_VERSION "0"
@@ -38,17 +38,11 @@ namespace {
 constexpr std::string_view kPrefix = "lumeno-publish: ";
 constexpr const char* kStandardInputName = "(standard input)";
 
-// `path` is opened in `base` and named as given.
-std::string ReadFile(const std::filesystem::path& base, const std::string& path,
-                     std::string_view what) {
-  std::ifstream in(InBase(base, path), std::ios::binary);
-  if (!in) {
-    throw Failure("cannot read " + std::string(what) + " " + path + ": " + std::strerror(errno));
-  }
-  std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw Failure("cannot read " + std::string(what) + " " + path);
-  return contents;
-}
+// What one file may hold: beyond these, an input is refused rather than read.
+constexpr SizeLimit kChapterLimit{64 << 20, "a chapter holds at most 64 MB"};
+constexpr SizeLimit kManifestLimit{1 << 20, "a manifest holds at most 1 MB"};
+// Only the start of a book that stands in for its viewer is read: the viewer part.
+constexpr SizeLimit kViewerLimit{64 << 20, "a viewer holds at most 64 MB"};
 
 // The directory of this program, with its final slash.
 std::string OwnDirectory() {
@@ -74,10 +68,11 @@ class Publisher {
     }
     book_writer::Book book;
     namespace directory = book::directory_layout;
-    book.bookTitle = OptionText(options_.title, "--title", directory::kBookTitle.width);
-    book.copyrightLine =
-        OptionText(options_.copyright, "--copyright", directory::kCopyrightLine.width);
-    book.bookId = OptionText(options_.id, "--id", directory::kBookId.width);
+    book.bookTitle = TrailerText(options_.title, "--title", "the title",
+                                 directory::kBookTitle.width, titlePlace_);
+    book.copyrightLine = TrailerText(options_.copyright, "--copyright", "the copyright line",
+                                     directory::kCopyrightLine.width, copyrightPlace_);
+    book.bookId = TrailerText(options_.id, "--id", "the id", directory::kBookId.width, idPlace_);
     AddSpecialCodes(book);
     for (const auto& special : options_.specials) {
       book.chapters.push_back(special.contents ? book_writer::Chapter{}
@@ -87,57 +82,86 @@ class Publisher {
     AddContents(book);
 
     const std::string viewerPath =
-        options_.viewer
-            ? *options_.viewer
-            : ViewerBeside(OwnDirectory(), options_.arch ? options_.arch : HostArch());
-    book.viewer = ReadFile(base_, viewerPath, "the viewer");
-    const ViewerImage image = CheckViewer(book.viewer, viewerPath);
-    book.viewer.resize(image.length);  // a book's viewer part, when a book stands in
+        options_.viewer ? *options_.viewer
+                        : ViewerBeside(OwnDirectory(), options_.arch ? options_.arch : HostArch());
+    book.viewer = ReadViewer(viewerPath);
 
     diagnostics_.Print(err_, options_.strict);
     if (options_.strict && !diagnostics_.empty()) {
-      throw Failure("--strict: " + Counted(diagnostics_.warnings().size(), "warning", "warnings") +
+      throw Failure("--strict: " + Counted(diagnostics_.count(), "warning", "warnings") +
                     "; no book written");
     }
     const book_writer::Layout layout = book_writer::ComputeLayout(book);
     WriteBookFile(options_.output, base_, book, layout);
-    out_ << options_.output << ": " << Counted(book.chapters.size(), "chapter", "chapters") << ", "
+    out_ << EscapeControls(options_.output) << ": "
+         << Counted(book.chapters.size(), "chapter", "chapters") << ", "
          << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", "
          << layout.fileLength << " bytes\n";
     return 0;
   }
 
  private:
-  // The manifest gives what the command line leaves out.
+  // The manifest gives what the command line leaves out. Its files are read from the
+  // project's folder, held open, and only from there.
   void TakeProject(const std::string& dir) {
-    const std::filesystem::path root(dir);
-    const std::string manifest = (root / kManifestName).string();
-    const Project project = ParseManifest(ReadFile(base_, manifest, "the manifest"), manifest);
-    if (options_.title.empty()) options_.title = project.title;
-    if (options_.copyright.empty()) options_.copyright = project.copyright;
-    if (options_.id.empty()) options_.id = project.id;
+    project_.emplace(Folder::Open(InBase(base_, dir), dir));
+    manifestName_ = project_->Shown(std::string(kManifestName));
+    const Project project = ParseManifest(
+        ReadFileIn(*project_, std::string(kManifestName), "the manifest", kManifestLimit),
+        manifestName_);
+    const auto take = [](std::string& option, ManifestPlace& place, const std::string& value,
+                         const ManifestPlace& from) {
+      if (!option.empty()) return;
+      option = value;
+      place = from;
+    };
+    take(options_.title, titlePlace_, project.title, project.titlePlace);
+    take(options_.copyright, copyrightPlace_, project.copyright, project.copyrightPlace);
+    take(options_.id, idPlace_, project.id, project.idPlace);
+    if (!options_.enable) options_.enable = project.features;
     for (const auto& special : project.specials) {
-      options_.specials.push_back({special.code, (root / special.file).string()});
+      options_.specials.push_back({special.code, special.file});
+      specialPlaces_.push_back(special.place);
     }
-    options_.chapters.clear();
-    for (const auto& chapter : project.chapters)
-      options_.chapters.push_back((root / chapter).string());
+    options_.chapters = project.chapters;
     if (options_.chapters.empty() && options_.specials.empty()) {
-      throw Failure(manifest + ": names no chapters");
+      throw Failure(manifestName_ + ": names no chapters");
     }
   }
 
-  std::string OptionText(const std::string& value, const char* option, std::size_t width) {
+  // A text of the trailer from its option or, where the option was left out, from the
+  // manifest's line, which its warnings and refusal name then.
+  std::string TrailerText(const std::string& value, const char* option, const char* what,
+                          std::size_t width, const ManifestPlace& place) {
     std::vector<CharIssue> issues;
     std::string text = ConvertText(value, issues);
+    const bool fromManifest = place.line > 0;
     for (const CharIssue& issue : issues) {
-      diagnostics_.Warn({option, 0, 0, WarningKind::kQuestionMark, DescribeIssue(issue)});
+      if (fromManifest) {
+        diagnostics_.Warn({manifestName_, place.line, place.column + issue.column - 1,
+                           WarningKind::kQuestionMark, DescribeIssue(issue)});
+      } else {
+        diagnostics_.Warn({option, 0, 0, WarningKind::kQuestionMark, DescribeIssue(issue)});
+      }
     }
     if (text.size() > width) {
-      throw UsageError(std::string(option) + " has " + std::to_string(text.size()) +
-                       " characters; at most " + std::to_string(width) + " fit");
+      const std::string why = " has " + std::to_string(text.size()) + " characters; at most " +
+                              std::to_string(width) + " fit";
+      if (fromManifest) {
+        throw InputError(manifestName_ + ":" + std::to_string(place.line) + ": " + what + why);
+      }
+      throw UsageError(option + why);
     }
     return text;
+  }
+
+  // A refusal of special chapter `i`: bad usage on the command line, a fault of the
+  // manifest's line when it comes from there.
+  [[noreturn]] void RefuseSpecial(std::size_t i, const std::string& why) const {
+    if (i < specialPlaces_.size()) {
+      throw InputError(manifestName_ + ":" + std::to_string(specialPlaces_[i].line) + ": " + why);
+    }
+    throw UsageError(why);
   }
 
   void AddSpecialCodes(book_writer::Book& book) {
@@ -146,34 +170,57 @@ class Publisher {
                        std::to_string(options_.specials.size()));
     }
     std::set<std::string> seen;
-    for (const auto& special : options_.specials) {
+    for (std::size_t i = 0; i < options_.specials.size(); ++i) {
+      const SpecialChapter& special = options_.specials[i];
       std::vector<CharIssue> issues;
       std::string code = ConvertText(special.code, issues);
       if (!issues.empty() || code.empty() ||
           code.size() > book::directory_layout::kChapterCode.width ||
           code.find(' ') != std::string::npos) {
-        throw UsageError("special code \"" + special.code +
-                         "\" must be one or two characters without spaces");
+        RefuseSpecial(i, "special code \"" + special.code +
+                             "\" must be one or two characters without spaces");
       }
       if (!seen.insert(code).second) {
-        throw UsageError("special code \"" + special.code + "\" is given twice");
+        RefuseSpecial(i, "special code \"" + special.code + "\" is given twice");
       }
       book.specialCodes.push_back(std::move(code));
     }
   }
 
   book_writer::Chapter ReadChapter(const std::string& path) {
-    const bool fromInput = path == kStandardInput;
-    const std::string name = fromInput ? kStandardInputName : path;
+    const bool fromInput = path == kStandardInput && !project_;
     std::string contents;
+    std::string name = fromInput ? kStandardInputName : path;
     if (fromInput) {
-      contents.assign(std::istreambuf_iterator<char>(in_), std::istreambuf_iterator<char>());
+      contents = ReadStream(in_, kStandardInputName, kChapterLimit);
+    } else if (project_) {
+      name = project_->Shown(path);
+      contents = ReadFileIn(*project_, path, "chapter", kChapterLimit);
     } else {
-      contents = ReadFile(base_, path, "chapter");
+      contents = ReadFileAt(InBase(base_, path), path, "chapter", kChapterLimit);
     }
     std::string untitled = fromInput ? "" : std::filesystem::path(path).stem().string();
     ChapterText text = ParseChapter({name, std::move(untitled)}, contents, diagnostics_);
     return {.code = {}, .title = std::move(text.title), .pages = std::move(text.pages)};
+  }
+
+  // The viewer's executable: of a book standing in for it, only its viewer part.
+  std::string ReadViewer(const std::string& path) const {
+    FileStart start = ReadFileStartAt(InBase(base_, path), path, "the viewer", kViewerLimit);
+    const bool whole = start.bytes.size() == start.size;
+    std::optional<std::size_t> featuresOffset;
+    try {
+      const ViewerImage image = CheckViewer(start.bytes, path);
+      start.bytes.resize(image.length);
+      featuresOffset = image.featuresOffset;
+    } catch (const Failure& e) {
+      if (whole) throw;
+      throw Failure(std::string(e.what()) + " (it is " + std::to_string(start.size) +
+                    " bytes, and " + std::string(kViewerLimit.rule) + ")");
+    }
+    // Written every time: a book standing in for its viewer gives its viewer, not its choice.
+    WriteFeatures(start.bytes, featuresOffset, options_.enable.value_or(build::Features{}), path);
+    return std::move(start.bytes);
   }
 
   void AddContents(book_writer::Book& book) const {
@@ -198,6 +245,12 @@ class Publisher {
   std::ostream& out_;
   std::ostream& err_;
   Diagnostics diagnostics_;
+  std::optional<Folder> project_;  // the project's folder, when a project is published
+  std::string manifestName_;
+  ManifestPlace titlePlace_;
+  ManifestPlace copyrightPlace_;
+  ManifestPlace idPlace_;
+  std::vector<ManifestPlace> specialPlaces_;  // of the manifest's special chapters
 };
 
 }  // namespace
@@ -215,14 +268,16 @@ int PublishMain(const std::vector<std::string>& args, std::istream& in, std::ost
       return 0;
     }
     if (options.inspect) return Inspect(*options.inspect, out, err, base);
-    if (options.extract) return Extract(*options.extract, options.chapters.front(), out, err, base);
+    if (options.extract) {
+      return Extract(*options.extract, options.chapters.front(), options.force, out, err, base);
+    }
     return Publisher(std::move(options), base, in, out, err).Run();
   } catch (const UsageError& e) {
-    err << kPrefix << e.what() << "\n" << kPrefix << "try --help\n";
+    err << kPrefix << EscapeControls(e.what()) << "\n" << kPrefix << "try --help\n";
     return 2;
   } catch (const std::exception& e) {
     // Input, format and file problems alike; their messages name the place.
-    err << kPrefix << e.what() << "\n";
+    err << kPrefix << EscapeControls(e.what()) << "\n";
     return 1;
   }
 }

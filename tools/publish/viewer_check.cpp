@@ -7,15 +7,10 @@
 #include "publish/elf_file.h"
 #include "publish/failure.h"
 #include "publish/pe_file.h"
+#include "publish/viewer_features.h"
 
 namespace lumeno::publish {
 namespace {
-
-// The section of a Windows viewer that holds the note: a name of eight characters at most
-// stays in the section table, where strip leaves it.
-constexpr std::string_view kViewerNoteSection = ".lumeno";
-// Notes in a PE section are laid out as in an ELF note segment, padded to 4 bytes.
-constexpr std::uint64_t kPeNoteAlign = 4;
 
 bool IsViewerNote(const ElfNote& note) {
   return note.type == build::kViewerNoteType && note.owner == build::kViewerNoteOwner &&
@@ -25,6 +20,21 @@ bool IsViewerNote(const ElfNote& note) {
 Failure Refusal(const std::string& name, const std::string& why) {
   return Failure(name + " is not a Lumeno viewer: " + why);
 }
+
+// What the viewer's notes say, from wherever the executable keeps them.
+struct Notes {
+  bool viewer = false;
+  std::optional<std::size_t> featuresOffset;  // from the start of the file
+
+  void Read(std::string_view bytes, std::string_view notes, std::uint64_t align) {
+    for (const ElfNote& note : ReadNotes(notes, align)) {
+      viewer = viewer || IsViewerNote(note);
+      if (IsFeaturesNote(note) && !featuresOffset) {
+        featuresOffset = static_cast<std::size_t>(note.descriptor.data() - bytes.data());
+      }
+    }
+  }
+};
 
 ViewerImage CheckElfViewer(std::string_view bytes, const std::string& name) {
   Elf64 elf;
@@ -44,17 +54,16 @@ ViewerImage CheckElfViewer(std::string_view bytes, const std::string& name) {
 
   // The executable ends with its last segment or its section table; a book's records follow.
   std::uint64_t end = std::max(elf.headerEnd, elf.sectionTableEnd);
-  bool noted = false;
+  Notes notes;
   for (const ElfSegment& segment : elf.segments) {
     end = std::max(end, segment.offset + segment.size);
-    if (segment.type != kElfNoteSegment) continue;
-    const std::vector<ElfNote> notes =
-        ReadNotes(bytes.substr(segment.offset, segment.size), segment.align);
-    noted = noted || std::ranges::any_of(notes, IsViewerNote);
+    if (segment.type == kElfNoteSegment) {
+      notes.Read(bytes, bytes.substr(segment.offset, segment.size), segment.align);
+    }
   }
-  if (!noted) throw Refusal(name, "it carries no viewer note");
+  if (!notes.viewer) throw Refusal(name, "it carries no viewer note");
   if (end > bytes.size()) throw Refusal(name, "it is cut short");
-  return {static_cast<std::size_t>(end), end < bytes.size(), *arch};
+  return {static_cast<std::size_t>(end), end < bytes.size(), *arch, notes.featuresOffset};
 }
 
 ViewerImage CheckPeViewer(std::string_view bytes, const std::string& name) {
@@ -75,17 +84,16 @@ ViewerImage CheckPeViewer(std::string_view bytes, const std::string& name) {
   // The executable ends with its last section, or with the symbols or a signature behind
   // them; a book's records follow.
   std::uint64_t end = std::max({pe.headersEnd, pe.symbolsEnd, pe.certificateEnd});
-  bool noted = false;
+  Notes notes;
   for (const PeSection& section : pe.sections) {
     end = std::max(end, section.rawOffset + section.rawSize);
-    if (section.name != kViewerNoteSection) continue;
-    const std::vector<ElfNote> notes =
-        ReadNotes(bytes.substr(section.rawOffset, section.DataSize()), kPeNoteAlign);
-    noted = noted || std::ranges::any_of(notes, IsViewerNote);
+    if (section.name == kPeNotesSection) {
+      notes.Read(bytes, bytes.substr(section.rawOffset, section.DataSize()), kPeNotesAlign);
+    }
   }
-  if (!noted) throw Refusal(name, "it carries no viewer note");
+  if (!notes.viewer) throw Refusal(name, "it carries no viewer note");
   if (end > bytes.size()) throw Refusal(name, "it is cut short");
-  return {static_cast<std::size_t>(end), end < bytes.size(), *arch};
+  return {static_cast<std::size_t>(end), end < bytes.size(), *arch, notes.featuresOffset};
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,13 @@ struct ViewerImage {
   std::size_t length = 0;    // bytes of the executable itself
   bool carriesBook = false;  // more bytes follow it: the file is a book already
   Arch arch = Arch::kX86_64;
+  // Where the four bytes of the features note lie; none in a viewer built before it.
+  std::optional<std::size_t> featuresOffset;
 };
 
 // A viewer carries the viewer's note and is a 64-bit little-endian ELF executable for
-// x86-64 or AArch64 (the note in a note segment), or a 64-bit PE console program for
-// x86-64 (the note in a section of its own). Anything else raises Failure naming `name`
+// x86-64 or AArch64 (the notes in a note segment), or a 64-bit PE console program for
+// x86-64 (the notes in a section of their own). Anything else raises Failure naming `name`
 // and the reason.
 ViewerImage CheckViewer(std::string_view bytes, const std::string& name);
 

@@ -1,8 +1,11 @@
-// Marks the executable as a viewer for the publisher, which refuses other files as one: the
-// viewer note in a PE section of its own. Its name has at most eight characters, so that it
-// stays in the section table, where strip leaves it; the build keeps the section from the
-// linker's garbage collection by its symbol's name.
-#include "core/viewer_note.h"
+// Marks the executable as a viewer for the publisher, which refuses other files as one,
+// and holds the book's features, which the publisher writes into the copy of a book: the
+// notes in a PE section of their own. Its name has at most eight characters, so that it
+// stays in the section table, where strip leaves it.
+#include "platform/own_notes.h"
 
-extern "C" [[gnu::used, gnu::section(".lumeno"),
-             gnu::aligned(4)]] const lumeno::build::ViewerNote lumeno_viewer_note{};
+namespace lumeno::platform {
+
+[[gnu::used, gnu::section(".lumeno"), gnu::aligned(4)]] const build::ViewerNote kOwnNotes{};
+
+}  // namespace lumeno::platform

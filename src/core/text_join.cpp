@@ -1,0 +1,18 @@
+#include "core/text_join.h"
+
+namespace lumeno {
+
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::size_t length = 0;
+  for (const std::string_view part : parts) length += part.size();
+  std::string text;
+  text.reserve(length);
+  for (const std::string_view part : parts) text += part;
+  return text;
+}
+
+std::string Decimal(long long n) {
+  return std::to_string(n);
+}
+
+}  // namespace lumeno

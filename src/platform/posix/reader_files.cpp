@@ -1,0 +1,120 @@
+#include "platform/reader_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "core/fault.h"
+#include "platform/posix/os_error.h"
+
+namespace lumeno::platform {
+namespace {
+
+// Retries a call that a signal interrupted.
+template <typename Call>
+auto Retried(Call call) {
+  auto result = call();
+  while (result < 0 && errno == EINTR) result = call();
+  return result;
+}
+
+bool WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = Retried([&] { return ::write(fd, text.data(), text.size()); });
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Every folder of `path` from the top, each made for the user alone where missing.
+void MakeFolders(const std::string& path) {
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string folder = path.substr(0, end);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      throw FaultFromErrno(errno, FileOp::Open, folder);
+    }
+    if (end == std::string::npos) return;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> ReaderStateFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state != nullptr && state[0] == '/') return std::string(state) + "/lumeno";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/lumeno";
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadStateFile(const std::string& path, std::size_t limit) {
+  const int fd = Retried([&] {
+    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  });
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      static_cast<std::size_t>(st.st_size) <= limit) {
+    std::string bytes(limit + 1, '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const ssize_t n = Retried([&] { return ::read(fd, bytes.data() + got, bytes.size() - got); });
+      if (n == 0) {
+        bytes.resize(got);
+        text = std::move(bytes);
+      }
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
+  return text;
+}
+
+void ReplaceFile(const std::string& folder, const std::string& name, std::string_view text) {
+  MakeFolders(folder);
+  const std::string path = folder + "/" + name;
+  std::string temporary = folder + "/." + name + "-XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) throw FaultFromErrno(errno, FileOp::Open, temporary);
+  const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+  const int writeError = errno;
+  const bool closed = ::close(fd) == 0;
+  const int closeError = errno;
+  if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = !written ? writeError : !closed ? closeError : errno;
+    ::unlink(temporary.c_str());
+    throw FaultFromErrno(error, written ? FileOp::Close : FileOp::Write, path);
+  }
+}
+
+bool CreateNewFile(const std::string& path, std::string_view text) {
+  // O_EXCL takes a name held by a link, even one that leads nowhere, as taken.
+  const int fd = Retried([&] {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+                  0644);
+  });
+  if (fd < 0) {
+    if (errno == EEXIST) return false;
+    throw FaultFromErrno(errno, FileOp::Open, path);
+  }
+  const bool written = WriteAll(fd, text);
+  const int writeError = errno;
+  const bool closed = ::close(fd) == 0;
+  const int closeError = errno;
+  if (!written || !closed) {
+    ::unlink(path.c_str());
+    throw FaultFromErrno(!written ? writeError : closeError, FileOp::Write, path);
+  }
+  return true;
+}
+
+}  // namespace lumeno::platform

@@ -1,0 +1,26 @@
+// Where the compiled terminfo entry of a terminal type may be found.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumeno::tk {
+
+// The environment's say in the search; empty for what is not set.
+struct TerminfoPlaces {
+  std::string terminfo;      // TERMINFO: a directory tried first
+  std::string home;          // HOME, whose .terminfo comes next
+  std::string terminfoDirs;  // TERMINFO_DIRS: directories by ':', an empty one the system's
+};
+
+// The system's own directories, tried last.
+inline constexpr std::string_view kSystemTerminfoDirs[] = {"/etc/terminfo", "/lib/terminfo",
+                                                           "/usr/share/terminfo"};
+
+// The files that may hold the entry of `term`, in the order they are tried: in each
+// directory once, under the name's first character and under its code in hex ("x/xterm",
+// "78/xterm"). None for a name that would reach outside the directories.
+std::vector<std::string> TerminfoFiles(std::string_view term, const TerminfoPlaces& places);
+
+}  // namespace lumeno::tk

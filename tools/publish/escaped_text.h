@@ -1,0 +1,15 @@
+// Outside text made safe to print on a terminal: names, manifest lines and chapter text
+// that a message quotes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lumeno::publish {
+
+// `text` with every control character written out: C0 controls and DEL as "\x1b", C1
+// controls and the invisible direction and zero-width marks as "\u009b", and bytes that are
+// not well-formed UTF-8 as "\xff". Everything else stays as it is.
+std::string EscapeControls(std::string_view text);
+
+}  // namespace lumeno::publish
