@@ -54,7 +54,7 @@ struct FakePe {
     PutLittle(pe, kOptional + 68, subsystem, 2);
     PutLittle(pe, kOptional + 108, 16, 4);
     pe.replace(kSectionHeader, section.size(), section);
-    PutLittle(pe, kSectionHeader + 8, 28, 4);  // the loaded size: the note alone
+    PutLittle(pe, kSectionHeader + 8, 52, 4);  // the loaded size: the notes alone
     PutLittle(pe, kSectionHeader + 16, 512, 4);
     PutLittle(pe, kSectionHeader + 20, kSectionData, 4);
     // The note as the ELF viewers carry it; the section's padding follows as zeros.
@@ -63,6 +63,11 @@ struct FakePe {
     PutLittle(pe, kSectionData + 8, 1, 4);
     pe.replace(kSectionData + 12, noteOwner.size(), noteOwner);
     pe.replace(kSectionData + 20, 6, "viewer");
+    // The features note behind it, none turned on.
+    PutLittle(pe, kSectionData + 28, 7, 4);
+    PutLittle(pe, kSectionData + 32, 4, 4);
+    PutLittle(pe, kSectionData + 36, 2, 4);
+    pe.replace(kSectionData + 40, 6, "Lumeno");
     return pe;
   }
 };
@@ -79,6 +84,7 @@ TEST(WindowsViewerCheckTest, TellsTheArchAndWhereTheExecutableEnds) {
   EXPECT_EQ(image.arch, Arch::kWindowsX86_64);
   EXPECT_EQ(image.length, viewer.size());
   EXPECT_FALSE(image.carriesBook);
+  EXPECT_EQ(image.featuresOffset, kSectionData + 48);
   EXPECT_TRUE(CheckViewer(viewer + "records", "v.exe").carriesBook);
 
   // What follows the sections still belongs to the executable: unstripped symbols with their
@@ -187,7 +193,8 @@ TEST_F(WindowsBookTest, ABookOnAWindowsViewerInspectsAndExtractsAsAnyOther) {
 
   const auto [inspected, listing, inspectErr] = Run({"--inspect", "pagoruna.EXE"});
   EXPECT_EQ(inspected, 0) << inspectErr << listing;
-  EXPECT_NE(listing.find("\nviewer: Windows x86-64\n"), std::string::npos) << listing;
+  EXPECT_NE(listing.find("\nviewer: Windows x86-64\nfeatures: none\n"), std::string::npos)
+      << listing;
   EXPECT_NE(listing.find("\"Windows Book\""), std::string::npos) << listing;
 
   // The extracted project publishes the same records on the same viewer.
@@ -197,6 +204,16 @@ TEST_F(WindowsBookTest, ABookOnAWindowsViewerInspectsAndExtractsAsAnyOther) {
       Run({"--viewer", "viewer.exe", "-o", "again.EXE", "project"});
   ASSERT_EQ(again, 0) << againErr;
   EXPECT_EQ(ReadText(In("again.EXE")), book);
+
+  // The features go into the copy's notes, where the Windows viewer reads them.
+  const auto [enabled, enabledOut, enabledErr] =
+      Run({"--viewer", "viewer.exe", "--enable", "find,marks", "-o", "features.EXE", "one.txt"});
+  ASSERT_EQ(enabled, 0) << enabledErr;
+  EXPECT_EQ(ReadText(In("features.EXE")).substr(kSectionData + 48, 4),
+            std::string("\x03\0\0\0", 4));
+  const auto [withFeatures, featuresListing, featuresErr] = Run({"--inspect", "features.EXE"});
+  EXPECT_NE(featuresListing.find("\nfeatures: find, marks\n"), std::string::npos)
+      << featuresListing;
 
   // A Windows book stands in for its viewer, as a Linux one does.
   const auto [rebuilt, rebuiltOut, rebuiltErr] =
