@@ -87,17 +87,25 @@ class WindowsBookScreensTest(unittest.TestCase):
         self.sessions = (self.native, self.windows)
         for s in self.sessions:
             s.wait_for_text("[ F-1 = Help ]", timeout=START_TIMEOUT)
+        self.last = None  # the native screen at the last step
 
     def assert_same(self, what, timeout=10.0):
-        # The native screen settles first; Wine may take a while longer to follow.
-        native = self.native.wait_settled() and self.native.grid()
+        # The native side first: until it shows what the step did (a short while for a step
+        # that changes nothing) and has settled. Either side may still take a while, Wine
+        # the longer: both are captured again until they agree.
+        try:
+            self.native.wait_for(lambda s: s.grid() != self.last, timeout=2.0, what="a change")
+        except TimeoutError:
+            pass
+        self.native.wait_settled()
         deadline = time.monotonic() + timeout
         while True:
-            windows = self.windows.grid()
+            native, windows = self.native.grid(), self.windows.grid()
             diff = differences(native, windows)
             if not diff or time.monotonic() > deadline:
                 break
-            time.sleep(0.1)
+            time.sleep(0.15)
+        self.last = native
         if diff:
             self.fail("%s differs in %d cells:\n%s\nnative:\n%s\nwindows:\n%s" % (
                 what, len(diff), "\n".join(diff[:20]), "\n".join(self.native.text()),
