@@ -143,13 +143,26 @@ void UseProfile(const tk::TerminalProfile& profile, const Drawing& drawing, std:
 }
 
 // Once both reports are in, later bytes cannot change the answer: the probe stops there.
+// So it is with the device attributes that close the terminal's other answers, which are
+// kept to printable text and a sane colour count.
 void CheckAnswers(std::string_view answers) {
   const std::optional<bool> whole = tk::Utf8FromAnswers(answers);
+  const tk::TerminalAnswers told = tk::AnswersFrom(answers);
   const std::size_t step = answers.size() <= 256 ? 1 : answers.size() / 64;
   for (std::size_t cut = 0; cut <= answers.size(); cut += step) {
     const std::optional<bool> early = tk::Utf8FromAnswers(answers.substr(0, cut));
     if (early && early != whole) Finding("more answers change the probe's verdict");
+    const tk::TerminalAnswers earlyTold = tk::AnswersFrom(answers.substr(0, cut));
+    if (earlyTold.complete && !(earlyTold == told)) Finding("answers read after the last one");
   }
+  if (told.version.size() > 64) Finding("an over-long version kept");
+  for (const char c : told.version) {
+    if (c < 0x20 || c >= 0x7F) Finding("a version kept with a control character", c);
+  }
+  if (told.colors && *told.colors < 0) Finding("a negative colour count");
+  tk::TerminalProfile profile = *tk::BuiltinProfile("xterm");
+  tk::TakeAnswers(profile, told);
+  if (profile.colors < 8 || profile.pairs < 64) Finding("answers took colours away");
 }
 
 bool Printable(char c, tk::Charset charset) {

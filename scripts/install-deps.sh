@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that Lumeno needs, in two groups:
+# Installs the Debian packages that Lumeno needs, in three groups:
 #   scripts/install-deps.sh --run    building the viewer and the publisher, and running them
 #   scripts/install-deps.sh --test   the above and what the tests, fuzzers and benchmarks need
 #                                    (the default)
+#   scripts/install-deps.sh --ci     what .ci/run needs on its own machine: the fresh Debian
+#                                    root's tools, and the above but the cross build for the
+#                                    sanitizer build and the fuzzers it runs there
 # Idempotent: installs only what is missing.
 set -euo pipefail
 
 run_packages=(
   build-essential cmake pkg-config
-  libutf8proc-dev
+  # The publisher's text handling: Unicode data, transliteration and encodings, Markdown.
+  libutf8proc-dev libicu-dev libmd4c-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest
@@ -21,13 +25,18 @@ test_packages=(
   # Real texts that the publisher's tests and the benchmarks publish.
   jargon-text man-db bash
 )
+ci_packages=(
+  mmdebstrap debian-archive-keyring
+  git mount e2fsprogs
+)
 
 group="${1:---test}"
 case "$group" in
   --run) packages=("${run_packages[@]}") ;;
   --test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  --ci) packages=("${run_packages[@]}" "${test_packages[@]}" "${ci_packages[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh [--run | --test]" >&2
+    echo "usage: scripts/install-deps.sh [--run | --test | --ci]" >&2
     exit 2
     ;;
 esac
@@ -36,11 +45,13 @@ esac
 # emulation: the cross compiler, the emulator, and the arm64 Unicode library (the publisher's)
 # through multiarch. It makes the viewer for Windows readers too, tested under Wine (the
 # 64-bit loader is enough: the viewer is a 64-bit program). Running the sample needs none
-# of it.
+# of it, nor do the builds that CI runs on its own machine (the full build runs in the
+# fresh root, through --test).
 cross_arch=""
 if [ "$group" = --test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
   cross_arch=arm64
-  packages+=(g++-aarch64-linux-gnu qemu-user-static libutf8proc-dev:arm64)
+  packages+=(g++-aarch64-linux-gnu qemu-user-static libutf8proc-dev:arm64
+    libicu-dev:arm64 libmd4c-dev:arm64)
   packages+=(g++-mingw-w64-x86-64 wine wine64)
 fi
 

@@ -11,9 +11,11 @@ step="installing dependencies"
 echo "== ${step}"
 scripts/install-deps.sh --test
 
+# Everything on, also in a tree that scripts/run-sample.sh configured without the tests.
 step="configuring build/"
 echo "== ${step}"
-cmake -S . -B build -DLUMENO_WERROR=ON >/dev/null
+cmake -S . -B build -DLUMENO_WERROR=ON -DLUMENO_TESTS=ON -DLUMENO_BENCH=ON -DLUMENO_AARCH64=ON \
+  >/dev/null
 
 step="building"
 echo "== ${step}"
@@ -28,7 +30,7 @@ step="running the tests"
 echo "== ${step}"
 log=build/test.log
 trap - ERR
-if ctest --test-dir build --output-on-failure -j"$(nproc)" >"$log" 2>&1; then
+if ctest --test-dir build --output-on-failure --no-tests=error -j"$(nproc)" >"$log" 2>&1; then
   grep -E 'tests passed' "$log"
   echo "== all tests passed (the full log is $log)"
 else

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/version.h"
+
 namespace lumeno::build {
 
 // The name the book file is looked for by; letter case does not count.
@@ -29,7 +31,8 @@ inline constexpr PublisherBlock kPublisherBlock{
     .bbs = "(555) 014-2291",
 };
 
-inline constexpr std::string_view kVersionLabel = "1.0";
+// The report prints the build's version.
+inline constexpr std::string_view kVersionLabel = kVersion;
 inline constexpr std::string_view kSerialLabel = "LUM-0001";
 // The viewer's own format codes V, B and S.
 inline constexpr std::array<float, 3> kViewerCodes{2.0f, 0.0f, 0.0f};

@@ -29,7 +29,7 @@ struct ReportInputs {
   const ReportLabels& labels;
   std::array<float, 3> bookCodes;  // codeV, codeB, codeS of the page read last
   std::function<void()> closeAllFiles;
-  std::string logPath;  // the error log, in the current directory
+  std::string logPath;  // the error log, where the viewer was told to keep it
 };
 
 // The eleven header lines (CP437 text).

@@ -86,6 +86,7 @@ TerminalProfile Common() {
   p.clear = "\033[H\033[2J";
   p.bold = "\033[1m";
   p.rev = "\033[7m";
+  p.smul = "\033[4m";
   p.sgr0 = "\033[m";
   p.el = "\033[K";
   p.hpa = "\033[%i%p1%dG";

@@ -273,6 +273,20 @@ Token ParseSs3(std::string_view s) {
   return Swallow(length);
 }
 
+// ESC P ... ST and ESC ] ... ST or BEL: a terminal's answer to a question of the start,
+// come too late for it. No key sends these: swallowed whole.
+Token ParseControlString(std::string_view s) {
+  for (std::size_t i = 2; i < s.size() && i < kMaxWaiting; ++i) {
+    if (s[i] == '\a' && s[1] == ']') return Swallow(i + 1);
+    if (s[i] == kEsc) {
+      if (i + 1 >= s.size()) return Incomplete();
+      // ST ends the string; any other ESC begins what comes next.
+      return Swallow(s[i + 1] == '\\' ? i + 2 : i);
+    }
+  }
+  return s.size() >= kMaxWaiting ? Swallow(kMaxWaiting) : Incomplete();
+}
+
 // The longest of the terminal's own key strings at the front; incomplete while the bytes
 // so far could still become one.
 std::optional<Token> ParseKeyString(std::string_view s, const std::vector<KeyString>& keys) {
@@ -298,6 +312,7 @@ Token ParseOne(std::string_view s, std::optional<MouseButton>& pressed,
   if (s.size() < 2) return Incomplete();
   if (s[1] == '[') return ParseCsi(s, pressed);
   if (s[1] == 'O') return ParseSs3(s);
+  if (s[1] == 'P' || s[1] == ']') return ParseControlString(s);
   if (s[1] == kEsc) return Emit(1, Plain(Key::Esc));  // the second ESC starts anew
   // Alt+key: ESC, then the key's own byte or character.
   Token inner = ParsePlain(s.substr(1), charset);

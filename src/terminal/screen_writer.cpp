@@ -10,8 +10,16 @@ namespace lumeno::tk {
 namespace {
 
 // Looks that send the same attributes share a key; `blank` only changes the glyph.
+constexpr int kLookKeys = 8;  // per pair
 int LookKey(const CellLook& look) {
-  return look.pair * 4 + (look.bold ? 2 : 0) + (look.reverse ? 1 : 0);
+  return look.pair * kLookKeys + (look.underline ? 4 : 0) + (look.bold ? 2 : 0) +
+         (look.reverse ? 1 : 0);
+}
+
+// Glyphs that show an underline as a mark of their own: not blanks, box lines or blocks,
+// where it would run along the line or through the block.
+bool TakesUnderline(std::uint8_t ch) {
+  return ch != 0 && ch != ' ' && ch != 0xFF && !(ch >= 0xB0 && ch <= 0xDF);
 }
 
 bool InScreen(int row, int col) {
@@ -34,14 +42,18 @@ ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
   }
   for (int fore = 0; fore < 16; ++fore) {
     for (int back = 0; back < 16; ++back) {
-      looks_[static_cast<std::size_t>(fore * 16 + back)] = LookFor(depth, fore, back);
+      const auto index = static_cast<std::size_t>(fore * 16 + back);
+      looks_[index] = LookFor(depth, fore, back);
+      plainLooks_[index] = looks_[index];
+      plainLooks_[index].underline = false;
     }
   }
-  sgrs_.resize((std::max<std::size_t>(pairs_.size(), 1)) * 4);
+  sgrs_.resize((std::max<std::size_t>(pairs_.size(), 1)) * kLookKeys);
   moves_.resize(static_cast<std::size_t>(kScreenRows * kScreenCols));
   for (int byte = 0; byte < 256; ++byte) {
     const auto index = static_cast<std::size_t>(byte);
     blankGlyph_[index] = glyphs_[index].bytes == " ";
+    takesUnderline_[index] = TakesUnderline(static_cast<std::uint8_t>(byte));
   }
 }
 
@@ -136,6 +148,7 @@ const std::string& ScreenWriter::Sgr(const CellLook& look) {
   sgr = codes_.sgr0;
   if (look.bold) sgr += codes_.bold;
   if (look.reverse) sgr += codes_.rev;
+  if (look.underline) sgr += codes_.smul;
   if (look.pair > 0) {
     const PairColors& colors = pairs_[static_cast<std::size_t>(look.pair)];
     const auto fore = static_cast<std::size_t>(colors.fore);
@@ -151,13 +164,14 @@ const std::string& ScreenWriter::Sgr(const CellLook& look) {
 }
 
 void ScreenWriter::ChangeLook(const CellLook& look, int key) {
-  const int oldPair = look_ / 4;
+  const int oldPair = look_ / kLookKeys;
+  const bool oldUnderline = (look_ & 4) != 0;
   const bool oldBold = (look_ & 2) != 0;
   const bool oldReverse = (look_ & 1) != 0;
-  // Bold and reverse only go off together with everything else, through sgr0; what only
-  // adds to the attributes set, or changes a colour, sends just that.
+  // Bold, reverse and underline only go off together with everything else, through sgr0;
+  // what only adds to the attributes set, or changes a colour, sends just that.
   if (look_ < 0 || (oldBold && !look.bold) || (oldReverse && !look.reverse) ||
-      (oldPair > 0) != (look.pair > 0)) {
+      (oldUnderline && !look.underline) || (oldPair > 0) != (look.pair > 0)) {
     LineDrawing(false);  // attributes off may take the character set with them
     out_ += Sgr(look);
     look_ = key;
@@ -165,6 +179,7 @@ void ScreenWriter::ChangeLook(const CellLook& look, int key) {
   }
   if (look.bold && !oldBold) out_ += codes_.bold;
   if (look.reverse && !oldReverse) out_ += codes_.rev;
+  if (look.underline && !oldUnderline) out_ += codes_.smul;
   if (look.pair > 0) {
     const PairColors& from = pairs_[static_cast<std::size_t>(oldPair)];
     const PairColors& to = pairs_[static_cast<std::size_t>(look.pair)];

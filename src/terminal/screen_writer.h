@@ -23,6 +23,7 @@ struct TerminalCodes {
   std::string op;                                    // the terminal's own colours back
   std::string bold;
   std::string rev;
+  std::string smul;                // underline on
   std::vector<std::string> setaf;  // foreground, by ANSI colour number
   std::vector<std::string> setab;  // background, by ANSI colour number
   // Both colours in one sequence, by ANSI numbers; unset: setaf then setab.
@@ -77,7 +78,8 @@ class ScreenWriter {
   const std::string& Sgr(const CellLook& look);
   void ChangeLook(const CellLook& look, int key);
   const CellLook& Look(const Cell& cell) const {
-    return looks_[static_cast<std::size_t>((cell.fore & 15) * 16 + (cell.back & 15))];
+    const auto index = static_cast<std::size_t>((cell.fore & 15) * 16 + (cell.back & 15));
+    return takesUnderline_[cell.ch] ? looks_[index] : plainLooks_[index];
   }
   // A parameterised code for 0..80, formatted once.
   using Cache = std::array<std::string, kScreenCols + 1>;
@@ -104,8 +106,9 @@ class ScreenWriter {
 
   TerminalCodes codes_;
   ColorDepth depth_;
-  std::vector<PairColors> pairs_;    // by pair number
-  std::array<CellLook, 256> looks_;  // by foreground * 16 + background
+  std::vector<PairColors> pairs_;         // by pair number
+  std::array<CellLook, 256> looks_;       // by foreground * 16 + background
+  std::array<CellLook, 256> plainLooks_;  // the same without underline
   std::array<std::string, 256> both_;
   Cache hpa_;
   Cache cuf_;
@@ -114,16 +117,17 @@ class ScreenWriter {
   void Glyph(std::uint8_t ch);
   void LineDrawing(bool on);
 
-  GlyphTable glyphs_;                      // each CP437 byte as the terminal shows it
-  bool lineDrawing_ = false;               // the terminal's line-drawing set is on
-  std::array<bool, 256> blankGlyph_{};     // whether the glyph is a space
-  std::vector<std::string> moves_;         // cup of each of the 80x25 cells, on first use
-  std::vector<std::string> sgrs_;          // by look key, on first use
-  std::string out_;                        // the frame being built
-  std::optional<CellScreen> shown_;        // none: unknown, a clear comes first
-  std::optional<std::pair<int, int>> at_;  // the terminal's cursor, if known
-  int look_ = kUnknown;                    // look key of the attributes set, or above
-  std::optional<bool> visible_;            // whether the cursor shows, if known
+  GlyphTable glyphs_;                       // each CP437 byte as the terminal shows it
+  bool lineDrawing_ = false;                // the terminal's line-drawing set is on
+  std::array<bool, 256> blankGlyph_{};      // whether the glyph is a space
+  std::array<bool, 256> takesUnderline_{};  // whether an underline shows as a mark on it
+  std::vector<std::string> moves_;          // cup of each of the 80x25 cells, on first use
+  std::vector<std::string> sgrs_;           // by look key, on first use
+  std::string out_;                         // the frame being built
+  std::optional<CellScreen> shown_;         // none: unknown, a clear comes first
+  std::optional<std::pair<int, int>> at_;   // the terminal's cursor, if known
+  int look_ = kUnknown;                     // look key of the attributes set, or above
+  std::optional<bool> visible_;             // whether the cursor shows, if known
   int rows_ = kScreenRows;
   int cols_ = kScreenCols;
   int top_ = 0;

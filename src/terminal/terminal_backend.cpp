@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
+#include "core/program_end.h"
 #include "terminal/console_profile.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_display.h"
@@ -45,10 +47,14 @@ class TerminalBackend final : public Backend {
         display_.Resize();
         continue;
       }
-      // While the notice shows, the form is not there to take keys or clicks: they are
-      // dropped, not kept for later.
-      if (display_.TooSmall()) continue;
       InputEvent event = std::get<InputEvent>(*item);
+      // While the notice shows, the form is not there to take keys or clicks: they are
+      // dropped, not kept for later, but for the keys that leave.
+      if (display_.TooSmall()) {
+        const auto* key = std::get_if<KeyInput>(&event);
+        if (key != nullptr && LeavesTooSmallNotice(*key)) LeaveAtNotice();
+        continue;
+      }
       if (auto* mouse = std::get_if<MouseInput>(&event)) {
         // Like the pointer of a PC screen, it stops at the edges of the 80x25 cells.
         mouse->row = std::clamp(mouse->row - display_.Top(), 0, kScreenRows - 1);
@@ -94,6 +100,16 @@ class TerminalBackend final : public Backend {
   }
 
  private:
+  // The reader gave up on a terminal that stays too small: the terminal back as it was,
+  // the plain screen cleared as at every end (without an alternate screen the notice
+  // would stay), the notice once more as one line, and the program ends.
+  [[noreturn]] void LeaveAtNotice() {
+    const std::string notice = display_.Notice();
+    ClearScreen();
+    WriteLine(notice);
+    throw ProgramEnd{1};
+  }
+
   std::unique_ptr<platform::TerminalDevice> device_;  // first made, last gone
   std::string clear_;
   Charset charset_;
@@ -102,32 +118,44 @@ class TerminalBackend final : public Backend {
   bool fullScreen_ = true;
 };
 
-// When the locale says UTF-8, that is trusted; otherwise the terminal is asked, on the
-// full screen and in raw mode, with a short limit for a terminal that never answers. One
-// that does not answer keeps UTF-8.
-Charset TerminalCharset(platform::TerminalDevice& device, const TerminalProfile& profile,
-                        Charset locale) {
-  if (locale == Charset::Utf8) return locale;
+struct Probed {
+  Charset charset;
+  TerminalProfile profile;
+};
+
+// When the locale says UTF-8, that is trusted; otherwise the terminal is asked. So it is
+// what `questions` ask. Both on the full screen and in raw mode, within one short limit for
+// a terminal that never answers; one that does not answer keeps UTF-8 and its profile.
+Probed ProbeTerminal(platform::TerminalDevice& device, const TerminalProfile& profile,
+                     Charset locale, const TerminalQuestions& questions) {
+  Probed probed{locale, profile};
+  if (locale == Charset::Utf8 && !questions.any()) return probed;
   device.UseRawModes();
   device.Write(WithoutPadding(profile.smcup));
-  const std::optional<bool> utf8 = ProbeUtf8(device, kProbeLimit);
+  const auto deadline = std::chrono::steady_clock::now() + kProbeLimit;
+  if (locale != Charset::Utf8) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    probed.charset = ProbeUtf8(device, left).value_or(true) ? Charset::Utf8 : locale;
+  }
+  TakeAnswers(probed.profile, AskTerminal(device, questions, deadline));
   device.UseSavedModes();
-  return utf8.value_or(true) ? Charset::Utf8 : locale;
+  return probed;
 }
 
 }  // namespace
 
 std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevice> device,
                                          const TerminalProfile& profile, Charset locale,
-                                         std::string& error) {
+                                         std::string& error, const TerminalQuestions& questions) {
   // Until the full screen is entered, a stop or a resume takes just the modes.
   device->ArmRestore(RestoreSequenceBeforeEntering(profile), {});
-  const Charset charset = TerminalCharset(*device, profile, locale);
+  const Probed probed = ProbeTerminal(*device, profile, locale, questions);
   if (!device->WatchResizes(error)) {
     device->RestoreNow();
     return nullptr;
   }
-  return std::make_unique<TerminalBackend>(std::move(device), profile, charset);
+  return std::make_unique<TerminalBackend>(std::move(device), probed.profile, probed.charset);
 }
 
 std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
@@ -149,7 +177,9 @@ std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
     error = "the terminal's modes cannot be read";
     return nullptr;
   }
-  return StartFullScreen(std::move(device), *profile, LocaleCharsetOfEnvironment(), error);
+  const char* term = std::getenv("TERM");  // CheckTerminal found it set
+  return StartFullScreen(std::move(device), *profile, LocaleCharsetOfEnvironment(), error,
+                         QuestionsFor(term, *profile));
 }
 
 }  // namespace lumeno::tk

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/terminal_device.h"
+#include "terminal/terminal_answers.h"
 #include "terminal/terminal_charset.h"
 #include "terminal/terminal_profile.h"
 #include "toolkit/backend.h"
@@ -19,9 +20,11 @@ namespace lumeno::tk {
 std::unique_ptr<Backend> OpenTerminalBackend(std::string& error);
 
 // The same on `device`, its modes saved, for a terminal of `profile` whose locale says
-// `locale`: where that is not UTF-8, the terminal is asked.
+// `locale`: where that is not UTF-8, the terminal is asked, and so it is what `questions`
+// ask (its answers correct the profile).
 std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevice> device,
                                          const TerminalProfile& profile, Charset locale,
-                                         std::string& error);
+                                         std::string& error,
+                                         const TerminalQuestions& questions = {});
 
 }  // namespace lumeno::tk

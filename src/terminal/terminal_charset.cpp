@@ -19,7 +19,7 @@ constexpr std::string_view kAsciiHigh =
     "aiounNao?--//!<>"
     "###|++++++|+++++"
     "++++-++++++++=++"
-    "++++++++++######"
+    "+++++++++++#####"
     "aBGpSsutFOOd8fen"
     "=+><()/~o..vn2# ";
 

@@ -130,6 +130,7 @@ TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth, Charset chars
   codes.op = WithoutPadding(p.op);
   codes.bold = WithoutPadding(p.bold);
   codes.rev = WithoutPadding(p.rev);
+  codes.smul = WithoutPadding(p.smul);
   const int colors = depth == ColorDepth::Sixteen ? 16 : depth == ColorDepth::Eight ? 8 : 0;
   // Where the terminal can show them, the PC's own colours rather than the theme's.
   if (colors == 16 && (p.directColour || p.colors >= 256)) {

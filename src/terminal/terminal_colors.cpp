@@ -43,24 +43,28 @@ CellLook LookFor(ColorDepth depth, int fore, int back) {
   back &= 15;
   switch (depth) {
     case ColorDepth::Sixteen:
-      return CellLook{1 + fore * 16 + back, false, false, false};
+      return CellLook{.pair = 1 + fore * 16 + back};
     case ColorDepth::Eight: {
       const int darkFore = fore & 7;
       const int darkBack = back & 7;
       if (fore == back) {
         // Nothing to see: a blank in the background colour, on any pair with it.
-        return CellLook{EightPair(darkBack == 7 ? 0 : 7, darkBack), false, false, true};
+        return CellLook{.pair = EightPair(darkBack == 7 ? 0 : 7, darkBack), .blank = true};
       }
       if (darkFore == darkBack) {
-        // A bright colour on its own dark form has no pair: keep the text readable.
-        return CellLook{EightPair(darkBack == 7 ? 0 : 7, darkBack), true, false, false};
+        // The two forms of one colour have no pair: the text goes in black or white. On
+        // white it is underlined, not bold: bold black is the dark grey of a disabled menu
+        // item, and access letters (bright white on white) must not look disabled.
+        if (darkBack == 7) return CellLook{.pair = EightPair(0, 7), .underline = true};
+        return CellLook{.pair = EightPair(7, darkBack), .bold = true};
       }
-      return CellLook{EightPair(darkFore, darkBack), fore >= 8, false, false};
+      return CellLook{.pair = EightPair(darkFore, darkBack), .bold = fore >= 8};
     }
     case ColorDepth::Mono:
       break;
   }
-  return CellLook{0, fore >= 8, kLightness[back] > kLightness[fore], fore == back};
+  return CellLook{
+      .bold = fore >= 8, .reverse = kLightness[back] > kLightness[fore], .blank = fore == back};
 }
 
 }  // namespace lumeno::tk

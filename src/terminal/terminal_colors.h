@@ -24,7 +24,7 @@ inline constexpr int kPcPalette256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
 
 enum class ColorDepth {
   Mono,     // no colours: reverse video for light backgrounds
-  Eight,    // 8 colours: bright foregrounds bold, bright backgrounds dark
+  Eight,    // 8 colours: bright foregrounds bold, bright backgrounds dark, see LookFor
   Sixteen,  // 16 or more colours and a pair for every combination
 };
 
@@ -46,6 +46,8 @@ struct CellLook {
   int pair = 0;  // 0 only in Mono
   bool bold = false;
   bool reverse = false;
+  // Underlined where the glyph shows it (not a blank, a box line or a block).
+  bool underline = false;
   bool blank = false;  // draw a space: the glyph would not be seen in these colours
   bool operator==(const CellLook&) const = default;
 };

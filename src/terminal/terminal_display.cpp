@@ -17,6 +17,13 @@ std::string TooSmallMessage(int cols, int rows) {
          std::to_string(rows);
 }
 
+bool LeavesTooSmallNotice(const KeyInput& key) {
+  const bool plain = key.mods == Modifiers{};
+  if (key.key == Key::Esc) return plain;
+  if (key.key != Key::Char) return false;
+  return (plain && key.ch == 'q') || (key.mods == Modifiers{.ctrl = true} && key.ch == 'c');
+}
+
 TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device, const TerminalProfile& profile,
                                  Charset charset)
     : device_(device),
@@ -45,6 +52,10 @@ void TerminalDisplay::Leave() {
   device_.UseSavedModes();
 }
 
+std::string TerminalDisplay::Notice() const {
+  return TooSmallMessage(cols_, rows_);
+}
+
 void TerminalDisplay::Show(const CellScreen& cells) {
   cells_ = cells;
   if (active_ && !tooSmall_) Draw();
@@ -61,7 +72,7 @@ void TerminalDisplay::Resize() {
 }
 
 void TerminalDisplay::ShowNotice() {
-  const std::string message = TooSmallMessage(cols_, rows_);
+  const std::string message = Notice();
   if (!cellConsole_) {
     device_.Write(writer_.Notice(rows_, cols_, message));
     return;

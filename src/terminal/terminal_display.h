@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/cell_screen.h"
+#include "core/input_event.h"
 #include "platform/terminal_device.h"
 #include "terminal/screen_writer.h"
 #include "terminal/terminal_charset.h"
@@ -31,6 +32,8 @@ class TerminalDisplay {
   // The terminal's size changed: take the new size and draw everything afresh.
   void Resize();
   bool TooSmall() const { return tooSmall_; }
+  // The notice's text for the size the terminal has now.
+  std::string Notice() const;
   // The terminal cell of the form's top left: a larger terminal shows it in its middle.
   int Top() const { return writer_.Top(); }
   int Left() const { return writer_.Left(); }
@@ -58,5 +61,7 @@ ColorDepth DepthOf(const TerminalProfile& profile);
 
 // The message shown on a terminal smaller than 80x25.
 std::string TooSmallMessage(int cols, int rows);
+// The keys that end the program at the notice: Ctrl+C, Esc and q.
+bool LeavesTooSmallNotice(const KeyInput& key);
 
 }  // namespace lumeno::tk

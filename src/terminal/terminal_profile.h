@@ -30,6 +30,7 @@ struct TerminalProfile {
   std::string op;    // the terminal's own colours back
   std::string bold;
   std::string rev;
+  std::string smul;   // underline on
   std::string setaf;  // ANSI colour numbers, or else the PC-ordered setf/setb
   std::string setab;
   std::string setf;

@@ -1,10 +1,23 @@
 #include "terminal/terminal_startup.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "terminal/terminal_codes.h"
 
 namespace lumeno::tk {
+namespace {
+
+// A name of the xterm family that no other terminal claims for its own.
+bool XtermName(std::string_view term) {
+  if (!term.starts_with("xterm")) return false;
+  for (const std::string_view other : {"xterm-kitty", "xterm-ghostty", "xterm-termite"}) {
+    if (term.starts_with(other)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string PrintableTermName(std::string_view name) {
   constexpr std::size_t kLongest = 40;
@@ -32,6 +45,25 @@ std::string RestoreSequenceBeforeEntering(const TerminalProfile& p) {
   return RestoreSequence(unsaved);
 }
 
+TerminalQuestions QuestionsFor(std::string_view term, const TerminalProfile& p) {
+  const bool xterm = XtermName(term);
+  return {.colours = xterm && p.colors < 256 && !p.directColour, .version = xterm};
+}
+
+void TakeAnswers(TerminalProfile& p, const TerminalAnswers& answers) {
+  if (answers.colors.value_or(0) >= 256) {
+    p.colors = std::max(p.colors, 256);
+    p.pairs = std::max(p.pairs, 65536);
+  }
+  if (answers.directColour) p.directColour = true;
+  // XTVERSION answers "XTerm(patch)" in xterm; another name is another terminal, one that
+  // xterm's modes are not for. No answer leaves TERM's word.
+  if (!answers.version.empty() && !answers.version.starts_with("XTerm(")) {
+    p.metaSendsEscapeOn.clear();
+    p.metaSendsEscapeOff.clear();
+  }
+}
+
 std::optional<TerminalProfile> CheckTerminal(std::string& error) {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
@@ -52,7 +84,7 @@ std::optional<TerminalProfile> CheckTerminal(std::string& error) {
   }
   // An xterm left as installed sends Alt+letter with the eighth bit set; while the viewer
   // runs it is asked to send ESC first, and its own setting is saved and put back.
-  if (std::string_view(term).substr(0, 5) == "xterm") {
+  if (XtermName(term)) {
     profile->metaSendsEscapeOn = "\033[?1036s\033[?1036h";
     profile->metaSendsEscapeOff = "\033[?1036r";
   }

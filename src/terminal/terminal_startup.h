@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/terminal_answers.h"
 #include "terminal/terminal_profile.h"
 
 namespace lumeno::tk {
@@ -18,6 +19,15 @@ inline constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
 // a family with a built-in profile (the database wins). Otherwise nullopt and a one-line
 // reason in `error`.
 std::optional<TerminalProfile> CheckTerminal(std::string& error);
+
+// What is worth asking the terminal that TERM names: its colours where the entry may
+// understate them (an xterm entry of fewer than 256), and whether it is xterm itself
+// before xterm's own Meta mode goes out.
+TerminalQuestions QuestionsFor(std::string_view term, const TerminalProfile& profile);
+// The profile as the terminal's answers correct it: the PC palette where it reported 256
+// colours or more, or red, green and blue; no xterm Meta mode where it named itself as
+// another terminal.
+void TakeAnswers(TerminalProfile& profile, const TerminalAnswers& answers);
 
 // What takes the full screen: the alternate screen, keypad transmit, the line-drawing set
 // where it is used, ESC for Meta, the mouse.

@@ -32,6 +32,7 @@ constexpr StringField kStringFields[] = {
     {PlaceOf(kStrings, "op"), &TerminalProfile::op},
     {PlaceOf(kStrings, "bold"), &TerminalProfile::bold},
     {PlaceOf(kStrings, "rev"), &TerminalProfile::rev},
+    {PlaceOf(kStrings, "smul"), &TerminalProfile::smul},
     {PlaceOf(kStrings, "setaf"), &TerminalProfile::setaf},
     {PlaceOf(kStrings, "setab"), &TerminalProfile::setab},
     {PlaceOf(kStrings, "setf"), &TerminalProfile::setf},

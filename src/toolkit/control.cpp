@@ -10,9 +10,6 @@ namespace {
 
 using namespace glyph;
 
-constexpr std::uint8_t kLightEdge = 15;
-constexpr std::uint8_t kDarkEdge = 8;
-
 int CheckedColor(int color) {
   if (color < 0 || color > 15) throw Fault(fault_code::kIllegalFunctionCall);
   return color;
@@ -51,7 +48,7 @@ Rect Control::ClipRect() const {
 }
 
 void DrawBorderedBox(CellScreen& screen, const Rect& area, const Rect& clip, int fore, int back,
-                     bool threeD) {
+                     bool threeD, const BoxLines& lines) {
   const auto backColor = static_cast<std::uint8_t>(back);
   const Rect visible = area.Intersect(clip);
   screen.Fill(visible, Cell{' ', static_cast<std::uint8_t>(fore), backColor});
@@ -64,17 +61,17 @@ void DrawBorderedBox(CellScreen& screen, const Rect& area, const Rect& clip, int
   const int last = area.bottom() - 1;
   const int right = area.right() - 1;
   for (int col = area.left + 1; col < right; ++col) {
-    screen.Put(area.top, col, Cell{kHorizontal, light, backColor}, clip);
-    screen.Put(last, col, Cell{kHorizontal, dark, backColor}, clip);
+    screen.Put(area.top, col, Cell{lines.horizontal, light, backColor}, clip);
+    screen.Put(last, col, Cell{lines.horizontal, dark, backColor}, clip);
   }
   for (int row = area.top + 1; row < last; ++row) {
-    screen.Put(row, area.left, Cell{kVertical, light, backColor}, clip);
-    screen.Put(row, right, Cell{kVertical, dark, backColor}, clip);
+    screen.Put(row, area.left, Cell{lines.vertical, light, backColor}, clip);
+    screen.Put(row, right, Cell{lines.vertical, dark, backColor}, clip);
   }
-  screen.Put(area.top, area.left, Cell{kTopLeft, light, backColor}, clip);
-  screen.Put(area.top, right, Cell{kTopRight, dark, backColor}, clip);
-  screen.Put(last, area.left, Cell{kBottomLeft, dark, backColor}, clip);
-  screen.Put(last, right, Cell{kBottomRight, dark, backColor}, clip);
+  screen.Put(area.top, area.left, Cell{lines.topLeft, light, backColor}, clip);
+  screen.Put(area.top, right, Cell{lines.topRight, dark, backColor}, clip);
+  screen.Put(last, area.left, Cell{lines.bottomLeft, dark, backColor}, clip);
+  screen.Put(last, right, Cell{lines.bottomRight, dark, backColor}, clip);
 }
 
 }  // namespace lumeno::tk

@@ -1,11 +1,13 @@
 // The base of every control: name, place in its container, common properties, handlers.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include "core/cell_screen.h"
 #include "core/input_event.h"
+#include "toolkit/box_glyphs.h"
 #include "toolkit/interface_colors.h"
 
 namespace lumeno::tk {
@@ -104,9 +106,13 @@ class Control {
   bool tabStop_ = false;
 };
 
+// The colours of the 3-D look's edges.
+inline constexpr std::uint8_t kLightEdge = 15;
+inline constexpr std::uint8_t kDarkEdge = 8;
+
 // A one-cell border with light top-left and dark bottom-right edges when `threeD`,
 // in the control's fore colour otherwise; the interior filled with the back colour.
 void DrawBorderedBox(CellScreen& screen, const Rect& area, const Rect& clip, int fore, int back,
-                     bool threeD);
+                     bool threeD, const glyph::BoxLines& lines = glyph::kSingleLines);
 
 }  // namespace lumeno::tk

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::uint8_t kMoreAbove = 24;
 constexpr std::uint8_t kMoreBelow = 25;
-constexpr std::uint8_t kDarkEdge = 8;
 
 }  // namespace
 
@@ -122,7 +121,10 @@ Rect ListBox::Interior() const {
 void ListBox::Draw(CellScreen& screen, const DrawContext& context) const {
   const Rect area = ScreenRect();
   const Rect clip = ContainerClip();
-  DrawBorderedBox(screen, area, clip, foreColor(), backColor(), context.colors.threeD);
+  // The list that has the focus shows it in its own cells, whatever the terminal's cursor.
+  const bool focused = context.focus == this;
+  DrawBorderedBox(screen, area, clip, foreColor(), backColor(), context.colors.threeD,
+                  focused ? glyph::kDoubleLines : glyph::kSingleLines);
 
   const Rect inner = Interior();
   const Rect innerClip = inner.Intersect(clip);
@@ -153,7 +155,7 @@ void ListBox::Draw(CellScreen& screen, const DrawContext& context) const {
     }
   }
 
-  if (context.focus == this) {
+  if (focused) {
     const int row = inner.top + (listIndex_ >= 0 ? listIndex_ - topIndex_ : 0);
     if (innerClip.Contains(row, inner.left)) screen.cursor = std::pair{row, inner.left};
   }

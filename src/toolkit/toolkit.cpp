@@ -9,7 +9,6 @@
 #include "toolkit/menu_view.h"
 
 namespace lumeno::tk {
-namespace {}  // namespace
 
 void Toolkit::Render(const Overlay& overlay) {
   screen_ = CellScreen{};

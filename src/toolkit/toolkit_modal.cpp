@@ -13,30 +13,36 @@
 namespace lumeno::tk {
 namespace {
 
-// Runs `done` when it goes out of scope, also when an exception passes.
-template <typename F>
-class OnLeaving {
+// A modal run open for as long as it lives, also when an exception passes; the run of a
+// box (or the menu), which draws over the form, counts among the boxes open as well.
+// Input that ended counts until the outermost run is left, so that every run around it
+// ends too.
+class OpenRun {
  public:
-  explicit OnLeaving(F done) : done_(std::move(done)) {}
-  OnLeaving(const OnLeaving&) = delete;
-  OnLeaving& operator=(const OnLeaving&) = delete;
-  ~OnLeaving() { done_(); }
+  OpenRun(int& runsOpen, bool& inputEnded, int& boxesOpen, bool box)
+      : runsOpen_(runsOpen), inputEnded_(inputEnded), boxesOpen_(boxesOpen), box_(box ? 1 : 0) {
+    ++runsOpen_;
+    boxesOpen_ += box_;
+  }
+  OpenRun(const OpenRun&) = delete;
+  OpenRun& operator=(const OpenRun&) = delete;
+  ~OpenRun() {
+    boxesOpen_ -= box_;
+    if (--runsOpen_ == 0) inputEnded_ = false;
+  }
 
  private:
-  F done_;
+  int& runsOpen_;
+  bool& inputEnded_;
+  int& boxesOpen_;
+  const int box_;
 };
 
 }  // namespace
 
 bool Toolkit::RunModal(const Overlay& overlay, const EventTaker& take) {
-  ++runsOpen_;
   // The form's own run draws nothing over it.
-  const int box = overlay ? 1 : 0;
-  boxesOpen_ += box;
-  const OnLeaving left([this, box] {
-    boxesOpen_ -= box;
-    if (--runsOpen_ == 0) inputEnded_ = false;
-  });
+  const OpenRun run(runsOpen_, inputEnded_, boxesOpen_, static_cast<bool>(overlay));
   while (!inputEnded_) {
     Render(overlay);
     const std::optional<InputEvent> event = backend_.NextEvent();
@@ -55,10 +61,7 @@ void Toolkit::Show(Form& form) {
   pressed_ = nullptr;
   // The form's run is open from its load on, so that input ending in a box the load opens
   // ends the form too.
-  ++runsOpen_;
-  const OnLeaving left([this] {
-    if (--runsOpen_ == 0) inputEnded_ = false;
-  });
+  const OpenRun run(runsOpen_, inputEnded_, boxesOpen_, false);
   try {
     if (form.load) form.load();
     if (inputEnded_) return;

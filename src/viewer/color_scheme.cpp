@@ -23,9 +23,9 @@ std::vector<tk::Control*> TextSet(const ViewerControls& c) {
   return set;
 }
 
-int Wrapped(int& color) {
-  if (color > 15) color = 0;
-  return color;
+// The colour keys may have pushed a colour to 16: it starts again at 0.
+int Wrapped(int color) {
+  return color > 15 ? 0 : color;
 }
 
 void SetInterfaceColors(const BookView& view) {
@@ -44,20 +44,23 @@ void SetInterfaceColors(const BookView& view) {
 
 void ApplyFrameColors(const BookView& view) {
   SetInterfaceColors(view);
-  const int back = Wrapped(view.scheme.frameBack);
-  for (tk::Control* control : FrameSet(view.controls)) control->SetBackColor(back);
-  const int fore = Wrapped(view.scheme.frameFore);
-  for (tk::Control* control : FrameSet(view.controls)) control->SetForeColor(fore);
+  ColorScheme& s = view.scheme;
+  s.frameBack = Wrapped(s.frameBack);
+  for (tk::Control* control : FrameSet(view.controls)) control->SetBackColor(s.frameBack);
+  s.frameFore = Wrapped(s.frameFore);
+  for (tk::Control* control : FrameSet(view.controls)) control->SetForeColor(s.frameFore);
 }
 
 void ApplyTextBack(const BookView& view) {
-  const int back = Wrapped(view.scheme.textBack);
-  for (tk::Control* control : TextSet(view.controls)) control->SetBackColor(back);
+  ColorScheme& s = view.scheme;
+  s.textBack = Wrapped(s.textBack);
+  for (tk::Control* control : TextSet(view.controls)) control->SetBackColor(s.textBack);
 }
 
 void ApplyTextFore(const BookView& view) {
-  const int fore = Wrapped(view.scheme.textFore);
-  for (tk::Control* control : TextSet(view.controls)) control->SetForeColor(fore);
+  ColorScheme& s = view.scheme;
+  s.textFore = Wrapped(s.textFore);
+  for (tk::Control* control : TextSet(view.controls)) control->SetForeColor(s.textFore);
 }
 
 void ApplyTextColors(const BookView& view) {

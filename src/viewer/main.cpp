@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/program_end.h"
+#include "core/version.h"
 #include "platform/program_path.h"
 #include "platform/reader_files.h"
 #include "terminal/terminal_backend.h"
@@ -26,8 +27,9 @@ constexpr const char* kHelp =
     "  --help      show this help\n"
     "  --version   show the version\n"
     "\n"
-    "Exit status: 0 after the report, 1 when the terminal cannot be used or input\n"
-    "ended, 2 on bad usage, 255 after a fault that nothing caught.\n";
+    "Exit status: 0 after the report, 1 when the terminal cannot be used, stays too\n"
+    "small (Ctrl+C, Esc or q at its notice) or input ended, 2 on bad usage, 255 after\n"
+    "a fault that nothing caught.\n";
 
 // The name after the last separator; Windows paths may use either.
 const char* ProgramName(const char* argv0) {
@@ -49,11 +51,14 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::printf("lumeno %s\n", LUMENO_VERSION);
+      std::printf("lumeno %.*s\n", static_cast<int>(lumeno::build::kVersion.size()),
+                  lumeno::build::kVersion.data());
       return 0;
     }
-    std::fprintf(stderr, "%s: takes no arguments but --help or --version\n%s: try --help\n", name,
-                 name);
+    std::fprintf(stderr,
+                 "%s: the only arguments are --help and --version, one at a time\n"
+                 "%s: try --help\n",
+                 name, name);
     return 2;
   }
   std::string error;

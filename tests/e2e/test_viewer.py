@@ -113,6 +113,18 @@ class ViewerTest(unittest.TestCase):
         self.assertNotIn("Error -> 381", tmux.text())
         self.assertFalse(os.path.exists(os.path.join(self.dir, "LUMENO.ERR")))
 
+    def test_the_focused_list_has_a_double_border(self):
+        # In the cells themselves, not only by the terminal's cursor.
+        tmux = self.started()
+        rows = tmux.wait_settled()
+        self.assertEqual((rows[4][2:14], rows[21][2:14]), ("┌────┐╔════╗", "└────┘╚════╝"))
+        tmux.send_keys("Tab")
+        tmux.wait_for(lambda s: s.text()[4][2:14] == "╔════╗┌────┐", what="the chapter list's focus")
+        self.assertEqual(tmux.text()[21][2:14], "╚════╝└────┘")
+        # A click on the page list takes the focus back there.
+        tmux.click(6, 10)
+        tmux.wait_for(lambda s: s.text()[4][2:14] == "┌────┐╔════╗", what="the page list's focus")
+
     def test_mouse_on_lists_and_captions(self):
         tmux = self.started()
         tmux.click(6, 10)                 # second page entry
@@ -174,7 +186,10 @@ class ViewerTest(unittest.TestCase):
         tmux.send_keys("Enter")
         self.assert_ended(tmux, 0)
         rows = tmux.text()
-        self.assertEqual(rows[0], "Version \u2500\u25ba 1.0")
+        # The version that --version gives.
+        version = subprocess.run([BINARY, "--version"], capture_output=True, text=True,
+                                 stdin=subprocess.DEVNULL, check=True).stdout.split()[-1]
+        self.assertEqual(rows[0], "Version \u2500\u25ba " + version)
         self.assertEqual(rows[3], "Code V \u2500\u25ba 2  2")
         self.assertFalse(os.path.exists(os.path.join(self.dir, "LUMENO.ERR")))
 
@@ -224,7 +239,7 @@ class ViewerTest(unittest.TestCase):
         tmux.send_keys("End")
         self.wait_page(tmux, "c1 p1000")
         tmux.send_keys("Tab", "End")
-        last_entries = "\u2502\u2591\u25021000\u2502\u2502 1000\u2502"
+        last_entries = "\u2502\u2591\u25511000\u2551\u2502 1000\u2502"
         tmux.wait_for(lambda s: s.text()[20].startswith(last_entries),
                       what="the last entries of both lists")
         self.assertTrue(tmux.text()[22].startswith("\u2502 1000  1000 "), tmux.text()[22])
@@ -237,7 +252,7 @@ class ViewerTest(unittest.TestCase):
         tmux.resize(79, 24)
         tmux.wait_for_text("at least 80x25")
         # Keys and clicks on the notice reach nothing, now or later.
-        tmux.send_keys("Down", "Escape")
+        tmux.send_keys("Down", "Tab")
         tmux.click(6, 10)
         tmux.send_keys("Enter")
         tmux.wait_settled()
@@ -247,6 +262,27 @@ class ViewerTest(unittest.TestCase):
         self.assertFalse(any("Exit Program" in r for r in tmux.text()))
         tmux.send_keys("Down")
         self.wait_page(tmux, "c1 p3")
+
+    def test_too_small_notice_left_by_ctrl_c_esc_or_q(self):
+        publish(self.dir)
+        notice = "Lumeno needs a terminal of at least 80x25; this one is 70x20"
+        for key in ("C-c", "Escape", "q"):
+            with self.subTest(key=key):
+                tmux = self.start(width=70, height=20)
+                tmux.wait_for_text("at least 80x25")
+                # Every other key, near misses included, and a click are dropped.
+                tmux.send_keys("Down", "Enter", "Tab", "F1", "Q", "M-q", "C-q", "C-x", "c")
+                tmux.click(3, 10)
+                tmux.wait_settled()
+                self.assertIsNone(tmux.exit_status())
+                self.assertTrue(any("at least 80x25" in r for r in tmux.text()))
+                tmux.send_keys(key)
+                self.assert_ended(tmux, 1)
+                # On the shell's screen: the one line, no report.
+                rows = tmux.text()
+                self.assertEqual(rows.count(notice), 1, rows)
+                self.assertFalse(any("Version" in r for r in rows), rows)
+                tmux.close()
 
     def test_terminal_restored_after_sigterm(self):
         tmux = self.started()

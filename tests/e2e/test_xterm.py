@@ -27,6 +27,8 @@ PC = {
 }
 # The nearest entries of the 256-colour cube and grey ramp lie within this of each channel.
 TOLERANCE = 16
+# The frame's cyan and the page's grey, each as the palette entry nearest the PC's own.
+PAIR_TOLERANCE = 10
 # Two colours a reader tells apart at a glance differ by more than this in some channel.
 CONTRAST = 48
 
@@ -63,8 +65,10 @@ class XtermTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.dir, True)
         publish(self.dir)
         self.shots = tempfile.mkdtemp(prefix="lumeno-xterm-shots-")
-        self.xterm = XtermSession(["./pagoruna.EXE"], cwd=self.dir, term="xterm-256color",
-                                  shots=self.shots)
+        self.xterm = None
+
+    def open(self, term="xterm-256color"):
+        self.xterm = XtermSession(["./pagoruna.EXE"], cwd=self.dir, term=term, shots=self.shots)
         self.addCleanup(self.xterm.close)
         self.xterm.start()
 
@@ -93,8 +97,9 @@ class XtermTest(unittest.TestCase):
     def same(self, shot, a, b):
         return distance(self.colour(shot, *a), self.colour(shot, *b)) <= TOLERANCE
 
-    def started(self):
-        """The start-up form, once drawn and still."""
+    def started(self, term="xterm-256color"):
+        """The start-up form in a new xterm under `term`, once drawn and still."""
+        self.open(term)
         def drawn(shot):
             # The corner cell no longer in the colour of xterm's border, its own background.
             return distance(self.colour(shot, 24, 79), shot.pixel(0, 0)) > TOLERANCE
@@ -155,6 +160,21 @@ class XtermTest(unittest.TestCase):
         self.xterm.save(self.xterm.wait_for(self.exit_box_open, what="the exit box"), "exit-box")
         self.xterm.key("Return")
         self.assertEqual(self.xterm.wait_exit(), 0)
+
+    def test_the_stock_terminal_type_gets_the_pc_colours_too(self):
+        # TERM=xterm, as a stock xterm sets it, names eight colours; asked, the xterm shows
+        # that it has the 256-colour palette, and the form comes in the PC's colours.
+        shot = self.started(term="xterm")
+        for what, row, col, pc in [("frame", 10, 10, 3), ("page", 10, 40, 7)]:
+            with self.subTest(what):
+                seen = self.colour(shot, row, col)
+                self.assertLessEqual(distance(seen, PC[pc]), PAIR_TOLERANCE,
+                                     "%s is %s, not %s" % (what, hex_colour(seen),
+                                                           hex_colour(PC[pc])))
+        self.assert_cells(shot, START_UP_CELLS)
+        # It is xterm by its own word: ESC for Meta goes out, and Alt+M opens the menu.
+        self.xterm.key("alt+m")
+        self.xterm.wait_for(self.menu_open, timeout=3, what="the menu open after Alt+M")
 
     def test_esc_then_enter_is_no_alt_enter(self):
         # With the terminal sending ESC for Meta, a lone Esc must still be Esc.

@@ -94,6 +94,7 @@ class Cell(NamedTuple):
     bold: bool = False
     reverse: bool = False
     blink: bool = False
+    underline: bool = False
 
 
 # Mouse reports as a terminal sends them. Cells are 0-based here, 1-based on the wire.
@@ -132,7 +133,7 @@ def parse_capture(text: str, width: int, height: int) -> list:
     where it changes; cells the capture leaves out are default blanks.
     """
     fg = bg = None
-    bold = reverse = blink = False
+    bold = reverse = blink = underline = False
     grid = []
     for line in text.split("\n")[:height]:
         row = []
@@ -146,11 +147,15 @@ def parse_capture(text: str, width: int, height: int) -> list:
                     p = params[i]
                     if p == 0:
                         fg = bg = None
-                        bold = reverse = blink = False
+                        bold = reverse = blink = underline = False
                     elif p == 1:
                         bold = True
                     elif p == 22:
                         bold = False
+                    elif p == 4:
+                        underline = True
+                    elif p == 24:
+                        underline = False
                     elif p == 5:
                         blink = True
                     elif p == 25:
@@ -192,7 +197,7 @@ def parse_capture(text: str, width: int, height: int) -> list:
                 end = re.compile(r"\x1b(\[[0-9;:?]*[ -/]*[@-~]|\][^\x07]*\x07|.)").match(line, pos)
                 pos = end.end() if end else pos + 1
                 continue
-            row.append(Cell(line[pos], fg, bg, bold, reverse, blink))
+            row.append(Cell(line[pos], fg, bg, bold, reverse, blink, underline))
             pos += 1
         row += [Cell(" ", None, None)] * (width - len(row))
         grid.append(row[:width])

@@ -104,9 +104,13 @@ def log_entries(path):
 # Escape sequences the terminal layer may send: colours and attributes, cursor movement,
 # erasing and inserting, scroll regions, the modes it sets, resets, saves and restores
 # (alternate screen, cursor, keypad, mouse, Meta), the character set designations, and the
-# title save and restore of xterm's alternate screen. Anything else came from elsewhere.
+# title save and restore of xterm's alternate screen, and its own questions at the start (the
+# cursor's place, the device attributes, the version, XTGETTCAP for colors and RGB, the
+# palette's entry 255), word for word. Anything else came from elsewhere.
 _ALLOWED = re.compile(
-    rb"\x1b\[[0-9;]*[mHfABCDEFGdXJKLMP@STrb]"
+    rb"\x1b\[6n|\x1b\[c|\x1b\[>0q|\x1bP\+q636F6C6F7273\x1b\\|\x1bP\+q524742\x1b\\"
+    rb"|\x1b\]4;255;\?\x1b\\"
+    rb"|\x1b\[[0-9;]*[mHfABCDEFGdXJKLMP@STrb]"
     rb"|\x1b\[\?[0-9;]+[hlsr]"
     rb"|\x1b\[[0-9;]+[hl]"
     rb"|\x1b\[2[23](;[0-9]+)*t"

@@ -9,6 +9,7 @@
 #include "platform/terminal_device.h"
 #include "terminal/terminal_backend.h"
 #include "terminal/terminal_profile.h"
+#include "terminal/terminal_startup.h"
 
 namespace lumeno::tk {
 namespace {
@@ -122,6 +123,55 @@ TEST(FullScreenStart, XtermsMetaSettingIsRestoredOnlyAfterItWasSaved) {
     const std::size_t saved = log.written.find(kMetaSave);
     ASSERT_NE(saved, std::string::npos);
     EXPECT_NE(log.written.find(kMetaRestore, saved), std::string::npos);
+  }
+}
+
+TEST(FullScreenStart, TheTerminalsAnswersChooseItsColoursAndItsModes) {
+  const std::string attributes = "\033[?64;1;2;6;22c";
+  const struct {
+    const char* name;
+    std::deque<platform::DeviceInput> answers;
+    bool palette;
+    bool meta;
+  } cases[] = {
+      {"a stock xterm: its palette's last entry and its name",
+       {platform::InputBytes{"\033]4;255;rgb:eeee/eeee/eeee\033\\\033P>|XTerm(379)\033\\" +
+                             attributes}},
+       true,
+       true},
+      {"the same over three reads",
+       {platform::InputBytes{"\033]4;255;rgb:eeee/ee"},
+        platform::InputBytes{"ee/eeee\033\\\033P>|XTerm(379)\033"},
+        platform::InputBytes{"\\" + attributes}},
+       true,
+       true},
+      {"kitty under TERM=xterm",
+       {platform::InputBytes{"\033P1+r636F6C6F7273=323536\033\\\033P>|kitty(0.26.5)\033\\" +
+                             attributes}},
+       true,
+       false},
+      {"tmux: no colours to tell, another name",
+       {platform::InputBytes{"\033P>|tmux 3.3a\033\\\033[?1;2c"}},
+       false,
+       false},
+      {"no answer", {platform::InputTimedOut{}}, false, true},
+      {"the terminal gone", {}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceLog log;
+    std::string error;
+    const TerminalQuestions questions = QuestionsFor("xterm", Xterm());
+    auto backend = StartFullScreen(std::make_unique<RecordingDevice>(log, c.answers), Xterm(),
+                                   Charset::Utf8, error, questions);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_NE(log.written.find(QuestionText(questions)), std::string::npos);
+    CellScreen cells;
+    cells.Fill(kScreenRect, Cell{' ', 0, 3});
+    backend->Present(cells);
+    // Cyan as the palette's entry 37, or as the terminal's own ANSI cyan.
+    EXPECT_EQ(log.written.find(";5;37m") != std::string::npos, c.palette);
+    EXPECT_EQ(log.written.find(kMetaSave) != std::string::npos, c.meta);
   }
 }
 

@@ -167,6 +167,12 @@ const std::vector<Case>& Cases() {
       {"unknown tilde codes", "\x1b[99~\x1b[200~\x1b[29~x", {C('x')}},
       {"replies, focus and private forms", "\x1b[?1;2c\x1b[I\x1b[O\x1b[>0;95;0cx", {C('x')}},
       {"other final bytes", "\x1b[5u\x1b[27;5;9~\x1b[1 q\x1bOzx", {C('x')}},
+      {"answers to the start's questions that came late",
+       "\x1bP1+r636F6C6F7273=323536\x1b\\\x1b]4;255;rgb:eeee/eeee/eeee\x07"
+       "\x1b]4;255;rgb:0/0/0\x1b\\\x1bP>|XTerm(379)\x1b\\x",
+       {C('x')}},
+      {"an answer cut short by the next key", "\x1bP>|XTe\x1b[Bx", {K(Key::Down), C('x')}},
+      {"a long answer", "\x1bP" + std::string(300, 'v') + "\x1b\\x", {C('x')}},
       {"a control byte cuts a sequence", "\x1b[12\r", {K(Key::Enter)}},
       {"over-long sequence", "\x1b[" + std::string(200, '1') + "~x", {C('x')}},
       {"unfinished sequence at the end", "\x1b[1;5", {}},

@@ -21,6 +21,7 @@ TerminalCodes Codes(bool lastCellSafe = true) {
   codes.op = "<op>";
   codes.bold = "<bold>";
   codes.rev = "<rev>";
+  codes.smul = "<ul>";
   for (int color = 0; color < 16; ++color) {
     codes.setaf.push_back("<fg" + std::to_string(color) + ">");
     codes.setab.push_back("<bg" + std::to_string(color) + ">");
@@ -131,6 +132,19 @@ TEST(ScreenWriter, SendsOnlyTheChangedCells) {
        [](CellScreen& s) { Put(s, 1, 1, 'x', 0, 11); }, "<1,1><fg0><bg6>x"},
       {"eight colours: text in its own background is a blank", ColorDepth::Eight,
        [](CellScreen& s) { Put(s, 1, 1, 'x', 3, 3); }, "<1,1><bg6> "},
+      {"eight colours: letters in bright white on white are underlined, lines and blanks not",
+       ColorDepth::Eight,
+       [](CellScreen& s) {
+         s.Text(1, 1, "M\xc4 e", 15, 7);
+         Put(s, 1, 5, 'd', 8, 7);  // dark grey on white stays bold
+       },
+       "<1,1><ul><fg0><bg7>M<0><fg0><bg7>\u2500 <ul>e<0><bold><fg0><bg7>d"},
+      {"underline comes on without the colours again", ColorDepth::Eight,
+       [](CellScreen& s) {
+         Put(s, 1, 1, 'a', 0, 7);
+         Put(s, 1, 2, 'M', 15, 7);
+       },
+       "<1,1><fg0><bg7>a<ul>M"},
       {"no colours: a light background is reversed", ColorDepth::Mono,
        [](CellScreen& s) { Put(s, 1, 1, 'x', 0, 7); }, "<1,1><rev>x"},
       {"no colours: a bright foreground is bold", ColorDepth::Mono,

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "terminal/screen_writer.h"
 #include "terminal/utf8_probe.h"
@@ -74,6 +75,13 @@ TEST(GlyphsFor, EachGlyphInTheTerminalsOwnCharacters) {
   EXPECT_EQ(ascii[0x1E].bytes, "^");
   EXPECT_EQ(ascii[0x1F].bytes, "v");
   EXPECT_EQ(ascii[0xDB].bytes, "#");
+  // Without a line-drawing set every box line is a line character, every block a block.
+  for (int b = 0xB0; b < 0xE0; ++b) {
+    const bool block = b <= 0xB2 || b >= 0xDB;
+    EXPECT_NE(std::string_view(block ? "#" : "|-=+").find(plain[static_cast<std::size_t>(b)].bytes),
+              std::string_view::npos)
+        << "byte " << b;
+  }
   // Nothing outside printable ASCII, or Latin-1 where that is the set.
   for (int b = 0; b < 256; ++b) {
     for (const char c : ascii[static_cast<std::size_t>(b)].bytes) {

@@ -78,6 +78,30 @@ TEST(TerminalColors, EightColoursFoldBrightBackgroundsAndBoldBrightForegrounds) 
   EXPECT_TRUE(greyOnBlack.bold);
 }
 
+TEST(TerminalColors, EightColoursKeepAccessLettersApartFromDisabledItems) {
+  // On the menu's white: normal text, an access letter (15), a disabled item (8).
+  const CellLook text = LookFor(ColorDepth::Eight, 0, 7);
+  const CellLook access = LookFor(ColorDepth::Eight, 15, 7);
+  const CellLook disabled = LookFor(ColorDepth::Eight, 8, 7);
+  EXPECT_EQ(access.pair, text.pair);  // black on white, underlined and not bold
+  EXPECT_TRUE(access.underline);
+  EXPECT_FALSE(access.bold);
+  EXPECT_EQ(disabled.pair, text.pair);  // bold black: dark grey where bold brightens
+  EXPECT_TRUE(disabled.bold);
+  EXPECT_FALSE(disabled.underline);
+  EXPECT_NE(access, disabled);
+  // Underline is kept for that one case; every other look is as before.
+  for (int fore = 0; fore < 16; ++fore) {
+    for (int back = 0; back < 16; ++back) {
+      const bool onWhite = (fore & 7) == 7 && (back & 7) == 7 && fore != back;
+      EXPECT_EQ(LookFor(ColorDepth::Eight, fore, back).underline, onWhite)
+          << fore << " on " << back;
+      EXPECT_FALSE(LookFor(ColorDepth::Sixteen, fore, back).underline);
+      EXPECT_FALSE(LookFor(ColorDepth::Mono, fore, back).underline);
+    }
+  }
+}
+
 TEST(TerminalColors, WithoutColoursLightBackgroundsShowReversed) {
   EXPECT_TRUE(LookFor(ColorDepth::Mono, 0, 7).reverse);    // black on white: a menu bar
   EXPECT_FALSE(LookFor(ColorDepth::Mono, 15, 1).reverse);  // white on blue: text

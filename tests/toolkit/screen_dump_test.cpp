@@ -22,12 +22,12 @@ const std::vector<std::string> kFormRows = {
     "  Menu",
     "┌──────────────────────────────────────┐",
     "│   Title                              │",
-    "│┌───┐ ┌───┐▲ ┌──────────────────┐     │",
-    "││ 01│ │ -C│█ │inside            │     │",
-    "││ 02│ │ 01│░ │          01234567│     │",
-    "││ 03│ │ 02│░ │                  │     │",
-    "││ 04↓ │   │░ │                  │     │",
-    "│└───┘ └───┘▼ └──────────────────┘     │",
+    "│╔═══╗ ┌───┐▲ ┌──────────────────┐     │",
+    "│║ 01║ │ -C│█ │inside            │     │",
+    "│║ 02║ │ 01│░ │          01234567│     │",
+    "│║ 03║ │ 02│░ │                  │     │",
+    "│║ 04↓ │   │░ │                  │     │",
+    "│╚═══╝ └───┘▼ └──────────────────┘     │",
     "│   12                                 │",
     "└──────────────────────────────────────┘",
 };
@@ -37,6 +37,26 @@ TEST(ScreenDump, TheFormAsDrawnAfterShow) {
   h.Show();
   EXPECT_EQ(h.Rows(), Screen(kFormRows));
   EXPECT_EQ(h.backend.screen().cursor, (std::pair{4, 2}));  // on the focused list's selection
+}
+
+TEST(ScreenDump, TheFocusedListHasADoubleBorderInItsOwnCells) {
+  Harness h;
+  h.backend.PushKeys("Tab");
+  h.Show();
+  std::vector<std::string> expected = kFormRows;
+  expected[3] = "│┌───┐ ╔═══╗▲ ┌──────────────────┐     │";
+  expected[4] = "││ 01│ ║ -C║█ │inside            │     │";
+  expected[5] = "││ 02│ ║ 01║░ │          01234567│     │";
+  expected[6] = "││ 03│ ║ 02║░ │                  │     │";
+  expected[7] = "││ 04↓ ║   ║░ │                  │     │";
+  expected[8] = "│└───┘ ╚═══╝▼ └──────────────────┘     │";
+  EXPECT_EQ(h.Rows(), Screen(expected));
+
+  // Back with Shift+Tab: the single lines again, the double ones on the first list.
+  Harness back;
+  back.backend.PushKeys("Tab BTab");
+  back.Show();
+  EXPECT_EQ(back.Rows(), Screen(kFormRows));
 }
 
 TEST(ScreenDump, ListScrollMarksAndScrollBarThumbFollowTheirValues) {
@@ -51,9 +71,9 @@ TEST(ScreenDump, ListScrollMarksAndScrollBarThumbFollowTheirValues) {
   };
   h.Show();
   const std::vector<std::string> rows = h.Rows();
-  EXPECT_EQ(rows[4], Padded("││ 02↑ │ -C│░ │inside            │     │"));
-  EXPECT_EQ(rows[5], Padded("││ 03│ │ 01│░ │          01234567│     │"));
-  EXPECT_EQ(rows[7], Padded("││ 05↓ │   │█ │                  │     │"));
+  EXPECT_EQ(rows[4], Padded("│║ 02↑ │ -C│░ │inside            │     │"));
+  EXPECT_EQ(rows[5], Padded("│║ 03║ │ 01│░ │          01234567│     │"));
+  EXPECT_EQ(rows[7], Padded("│║ 05↓ │   │█ │                  │     │"));
   EXPECT_EQ(rows[9], Padded("│      TALK                            │"));
   EXPECT_EQ(h.backend.screen().cursor, (std::pair{7, 2}));
 }

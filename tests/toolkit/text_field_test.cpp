@@ -192,11 +192,12 @@ TEST(ChoiceBox, KeysAndClicksChoose) {
     EXPECT_EQ(toolkit.ChoiceBox(items, "Pick"), c.answer);
     EXPECT_EQ(backend.Pending(), 0u);
   }
-  // What the box looked like last: the title, the first entries, the more-below mark.
+  // What the box looked like last: the title, the first entries, the more-below mark, and
+  // the list's double border, as the list with the focus has it.
   const std::vector<std::string> rows = backend.Rows();
   EXPECT_NE(rows[1].find("─ Pick ─"), std::string::npos) << rows[1];
-  EXPECT_NE(rows[4].find("│ entry 1  │"), std::string::npos) << rows[4];
-  EXPECT_NE(rows[17].find("│ entry 14 ↓"), std::string::npos) << rows[17];
+  EXPECT_NE(rows[4].find("║ entry 1  ║"), std::string::npos) << rows[4];
+  EXPECT_NE(rows[17].find("║ entry 14 ↓"), std::string::npos) << rows[17];
 }
 
 TEST(LabelMarks, ShowInReverseVideo) {

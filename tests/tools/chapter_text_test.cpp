@@ -67,8 +67,8 @@ TEST(ChapterText, ParagraphsWrapAtSixtyColumnsOnWordBoundaries) {
   const std::string sixty = std::string(55, 'a') + " bbbb";  // exactly 60 columns
   EXPECT_EQ(Parse(sixty + "\n"), (std::vector<std::string>{sixty}));
   EXPECT_EQ(Parse(sixty + "b\n"), (std::vector<std::string>{std::string(55, 'a'), "bbbbb"}));
-  EXPECT_EQ(Parse("one\ntwo   three\n\tfour\n"),
-            (std::vector<std::string>{"one two three", "        four"}));  // last one preformatted
+  EXPECT_EQ(Parse("one\ntwo three\n\tfour\n"),
+            (std::vector<std::string>{"one two three", "        four"}));  // last one on its own
   EXPECT_EQ(Parse("joined\nlines\n"), (std::vector<std::string>{"joined lines"}));
 }
 
@@ -90,22 +90,24 @@ TEST(ChapterText, PreformattedLinesAreKeptAsTheyAre) {
   EXPECT_EQ(Parse(" " + std::string(59, 'x') + "\n").front().size(), 60u);
 }
 
-TEST(ChapterText, WidePreformattedLinesWrapKeepingTheirIndent) {
-  const std::string words = "   alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu";
+TEST(ChapterText, WideLaidOutLinesWrapKeepingTheirIndent) {
+  // The gap before "lambda" lays the line out.
+  const std::string words =
+      "   alpha beta gamma delta epsilon zeta eta theta iota kappa   lambda mu";
   EXPECT_EQ(Parse("Title: T\n" + words + "\n"),
             (std::vector<std::string>{"   alpha beta gamma delta epsilon zeta eta theta iota kappa",
                                       "   lambda mu"}));
   EXPECT_EQ(Parse(" " + std::string(130, 'x') + "\n"),
             (std::vector<std::string>{" " + std::string(59, 'x'), " " + std::string(59, 'x'),
                                       " " + std::string(12, 'x')}));
-  EXPECT_EQ(WarningsOf("Title: T\nok\n" + words + "\n"),
-            "ch.txt:3:61: warning: preformatted line is 69 columns wide; wrapped at 60\n"
-            "ch.txt: 1 warning (1 line wrapped)\n");
-  // An indent wider than the page: nothing fits beside it on the first line.
+  EXPECT_EQ(WarningsOf("Title: T\nok\n" + words + "\n" + words + "\n"),
+            "ch.txt:3:63: warning: laid-out line is 71 columns wide; wrapped at 60 (2 times)\n"
+            "ch.txt: 2 warnings (2 lines wrapped)\n");
+  // An indent wider than the page stops at 40 columns, so that text fits beside it.
   EXPECT_EQ(Parse(std::string(70, ' ') + "x\n"),
-            (std::vector<std::string>{"", std::string(40, ' ') + "x"}));
+            (std::vector<std::string>{std::string(40, ' ') + "x"}));
   EXPECT_EQ(Parse(std::string(9, '\t') + "x yz\n"),
-            (std::vector<std::string>{"", std::string(40, ' ') + "x yz"}));
+            (std::vector<std::string>{std::string(40, ' ') + "x yz"}));
 }
 
 // A line of a megabyte is cut and wrapped as a short one is, however long it is.
@@ -134,9 +136,7 @@ TEST(ChapterText, MegabyteLinesComeOutAsShortOnes) {
   EXPECT_EQ(seen, 200'000u);
   std::ostringstream printed;
   diagnostics.Print(printed, false);
-  EXPECT_EQ(printed.str(),
-            "ch.txt:2:58: warning: preformatted line is 1000001 columns wide; wrapped at 60\n"
-            "ch.txt: 1 warning (1 line wrapped)\n");
+  EXPECT_EQ(printed.str(), "");  // prose that fills its lines is no warning
 }
 
 TEST(ChapterText, LaidOutTextKeepsEveryLineAndPage) {
@@ -187,27 +187,39 @@ TEST(ChapterText, TypographicMarksBecomePlainAndTheRestQuestionMarks) {
         << c.text;
   }
   EXPECT_EQ(WarningsOf("Title: T\nfine\nsmile \xF0\x9F\x98\x80 and \xED\xA0\n"),
-            "ch.txt:3:7: warning: character U+1F600 (\xF0\x9F\x98\x80) has no form in code page "
-            "437; shown as \"?\"\n"
-            "ch.txt:3:13: warning: byte 0xED is not valid UTF-8; shown as \"?\"\n"
-            "ch.txt:3:14: warning: byte 0xA0 is not valid UTF-8; shown as \"?\"\n"
-            "ch.txt: 3 warnings (3 characters shown as \"?\")\n");
+            "ch.txt:3:7: warning: character U+1F600 (\xF0\x9F\x98\x80) GRINNING FACE has no form "
+            "in code page 437; shown as \"?\"\n"
+            "ch.txt:3:13: warning: bytes that are not valid UTF-8 shown as \"?\", the first 0xED; "
+            "if the file is in another encoding, name it with --encoding (2 times)\n"
+            "ch.txt: 3 warnings (1 character shown as \"?\", 2 invalid bytes)\n");
   // The line after the title is looked at for text first; its warnings still come once.
   EXPECT_EQ(WarningsOf("Title: T\nsmile \xF0\x9F\x98\x80\n"),
-            "ch.txt:2:7: warning: character U+1F600 (\xF0\x9F\x98\x80) has no form in code page "
-            "437; shown as \"?\"\n"
+            "ch.txt:2:7: warning: character U+1F600 (\xF0\x9F\x98\x80) GRINNING FACE has no form "
+            "in code page 437; shown as \"?\"\n"
             "ch.txt: 1 warning (1 character shown as \"?\")\n");
 }
 
-// However many warnings an input brings, the first are listed and all are counted.
+// However many warnings an input brings, one line tells each change; with every place
+// listed, the first are and all are counted.
 TEST(ChapterText, WarningsBeyondTheListedAreCounted) {
-  const std::string warnings =
-      WarningsOf("Title: T\n" + std::string(Diagnostics::kListed + 5, '\0'));
-  EXPECT_NE(warnings.find("ch.txt:2:100000: warning: character U+0000 has no form in code page "
-                          "437; shown as \"?\"\n"
-                          "lumeno-publish: 5 more warnings not listed; the counts below hold them "
+  const std::string text = "Title: T\n" + std::string(Diagnostics::kListed + 5, '\0');
+  // A line of nothing but signs is laid out, and wrapped.
+  EXPECT_EQ(WarningsOf(text),
+            "ch.txt:2:1: warning: character U+0000 has no form in code page 437; shown as "
+            "\"?\" (100005 times)\n"
+            "ch.txt:2:61: warning: laid-out line is 100005 columns wide; wrapped at 60\n"
+            "ch.txt: 100006 warnings (100005 characters shown as \"?\", 1 line wrapped)\n");
+  Diagnostics everyPlace(true);
+  ParseWith(text, everyPlace);
+  std::ostringstream out;
+  everyPlace.Print(out, false);
+  const std::string warnings = out.str();
+  EXPECT_NE(warnings.find("ch.txt:2:100000: warning: character U+0000 has no form in code "
+                          "page 437; shown as \"?\"\n"
+                          "lumeno-publish: 6 more warnings not listed; the counts below hold them "
                           "all\n"
-                          "ch.txt: 100005 warnings (100005 characters shown as \"?\")\n"),
+                          "ch.txt: 100006 warnings (100005 characters shown as \"?\", 1 line "
+                          "wrapped)\n"),
             std::string::npos)
       << warnings.substr(warnings.size() - 300);
   EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 100'002);
@@ -250,6 +262,217 @@ TEST(ChapterText, LongRunsOfMarksAreDropped) {
   EXPECT_TRUE(warnings.ends_with("ch.txt: 199999 warnings (199999 marks dropped)\n"))
       << warnings.substr(warnings.size() - 200);
   EXPECT_EQ(Parse(marks + " b\n"), (std::vector<std::string>{"a b"}));
+}
+
+}  // namespace
+}  // namespace lumeno::publish
+
+namespace lumeno::publish {
+namespace {
+
+// A paragraph of prose hard-wrapped at `margin` columns after `indent` blanks.
+std::string Wrapped(std::string_view words, std::size_t indent, std::size_t margin) {
+  std::string out;
+  std::string line(indent, ' ');
+  std::size_t start = 0;
+  while (start < words.size()) {
+    std::size_t end = words.find(' ', start);
+    if (end == std::string_view::npos) end = words.size();
+    const std::string_view word = words.substr(start, end - start);
+    if (line.size() > indent && line.size() + 1 + word.size() > margin) {
+      out += line + "\n";
+      line.assign(indent, ' ');
+    }
+    if (line.size() > indent) line += ' ';
+    line += word;
+    start = end + 1;
+  }
+  return out + line + "\n";
+}
+
+constexpr std::string_view kProse =
+    "The licence applies to every program or other work which contains a notice placed by "
+    "the copyright holder saying it may be distributed under the terms of this licence, "
+    "and the word program below refers to any such program or work.";
+
+TEST(ChapterReflow, HardWrappedParagraphsFillThePageTakingOffTheCommonIndent) {
+  const std::string text = "Title: T\n" + Wrapped(kProse, 6, 76) + "\n" + Wrapped(kProse, 6, 76) +
+                           "\n" + Wrapped(kProse, 10, 76);
+  const std::vector<std::string> lines = Parse(text);
+  const std::vector<std::string> paragraph = {
+      "The licence applies to every program or other work which",
+      "contains a notice placed by the copyright holder saying it",
+      "may be distributed under the terms of this licence, and the",
+      "word program below refers to any such program or work."};
+  ASSERT_GE(lines.size(), 14u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), paragraph);
+  EXPECT_EQ(lines[4], "");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.begin() + 9), paragraph);
+  // The indent beyond the common one stays the paragraph's own.
+  EXPECT_EQ(lines[10], "    The licence applies to every program or other work which");
+  for (std::size_t k = 10; k < lines.size(); ++k) EXPECT_TRUE(lines[k].starts_with("    "));
+}
+
+TEST(ChapterReflow, WhatIsLaidOutStaysAsItIs) {
+  // Around a hard-wrapped paragraph (so that the text counts as wrapped at 76 columns).
+  const std::string prose = Wrapped(kProse, 4, 76) + "\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> kept;
+  } cases[] = {
+      {"a table",
+       "    Option     Meaning\n    -a         all of them\n",
+       {"Option     Meaning", "-a         all of them"}},
+      {"a rule under a heading", "    Heading\n    =======\n", {"Heading", "======="}},
+      {"verse",
+       "    Roses are red,\n    violets are blue;\n",
+       {"Roses are red,", "violets are blue;"}},
+      {"code",
+       "    if (x == 1) { y(); }\n    return z[0];\n",
+       {"if (x == 1) { y(); }", "return z[0];"}},
+      {"a list", "    - one thing\n    - another thing\n", {"- one thing", "- another thing"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = Parse("Title: T\n" + prose + c.text + "\n" + prose);
+    const auto at = std::find(lines.begin(), lines.end(), c.kept.front());
+    ASSERT_NE(at, lines.end()) << c.name;
+    EXPECT_EQ(std::vector<std::string>(at, at + static_cast<std::ptrdiff_t>(c.kept.size())), c.kept)
+        << c.name;
+  }
+}
+
+TEST(ChapterReflow, ListItemsAndTaggedParagraphsHangAndManHyphensJoin) {
+  const std::string text =
+      "Title: T\n" + Wrapped(kProse, 7, 78) +
+      "\n"
+      "       1. The first item of a list that is long enough to be wrapped by its\n"
+      "          author at the margin of the text.\n"
+      "\n"
+      "       -c     with -lt: sort by, and show, ctime (time of last modification of\n"
+      "              file status information); with -l: show ctime and sort\n"
+      "\n"
+      "       Sort entries alphabetically if none of the options nor --sort is speci\u2010\n"
+      "       fied, as is the default.\n";
+  const std::vector<std::string> lines = Parse(text);
+  const auto from = [&](std::string_view start) {
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& l) { return l.starts_with(start); });
+    EXPECT_NE(at, lines.end()) << start;
+    return std::vector<std::string>(at, std::min(lines.end(), at + 3));
+  };
+  EXPECT_EQ(from("1. "),
+            (std::vector<std::string>{"1. The first item of a list that is long enough to be",
+                                      "   wrapped by its author at the margin of the text.", ""}));
+  EXPECT_EQ(from("-c "),
+            (std::vector<std::string>{"-c     with -lt: sort by, and show, ctime (time of last",
+                                      "       modification of file status information); with -l:",
+                                      "       show ctime and sort"}));
+  EXPECT_EQ(from("Sort "),
+            (std::vector<std::string>{"Sort entries alphabetically if none of the options nor",
+                                      "--sort is specified, as is the default."}));
+}
+
+TEST(ChapterReflow, MarkersInsideWrappedSentencesAreNoListItems) {
+  // As a licence wraps its items: the lines under the marker, "(1)" and "7." mid-sentence.
+  const std::string text =
+      "Title: T\n" + Wrapped(kProse, 0, 76) +
+      "\n"
+      "  Developers that use the licence protect your rights with two steps:\n"
+      "(1) assert copyright on the software, and (2) offer you this licence.\n"
+      "\n"
+      "    b) The work must carry prominent notices stating that it is\n"
+      "    released under this licence and any conditions added under section\n"
+      "    7.  This requirement modifies the requirement in section 4.\n"
+      "\n"
+      "    c) The next item.\n";
+  const std::vector<std::string> lines = Parse(text);
+  const auto at = std::find(lines.begin(), lines.end(),
+                            "  Developers that use the licence protect your rights with");
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(std::vector<std::string>(at, at + 10),
+            (std::vector<std::string>{
+                "  Developers that use the licence protect your rights with",
+                "two steps: (1) assert copyright on the software, and (2)",
+                "offer you this licence.",
+                "",
+                "    b) The work must carry prominent notices stating that it",
+                "       is released under this licence and any conditions",
+                "       added under section 7. This requirement modifies the",
+                "       requirement in section 4.",
+                "",
+                "    c) The next item.",
+            }));
+}
+
+TEST(ChapterReflow, TextThatFitsThePageKeepsItsLines) {
+  // Wrapped at 50, indented: as it was written. At the first column, lines join as before.
+  const std::string narrow = Wrapped(kProse, 2, 50);
+  EXPECT_EQ(Parse(narrow).front(), "  The licence applies to every program or other");
+  EXPECT_EQ(Parse(Wrapped(kProse, 0, 50)).front(),
+            "The licence applies to every program or other work which");
+  // A line of prose wider than the page reflows under its own indent, with no warning.
+  const std::string wide = "   " + std::string(kProse.substr(0, 100)) + "\n";
+  EXPECT_EQ(Parse(wide)[1], "   contains a notice placed by the copyright h");
+  EXPECT_EQ(WarningsOf(wide),
+            "ch.txt: warning: no \"Title:\" line; the chapter is titled \"ch\"\n"
+            "ch.txt: 1 warning (1 other)\n");
+}
+
+TEST(ChapterReflow, LongWordsBreakWithAWarningAndColumnsStayAfterTransliteration) {
+  const std::string url = "https://example.com/" + std::string(50, 'a') + "/index.html";
+  EXPECT_EQ(Parse("Title: T\nsee " + url + " now\n"),
+            (std::vector<std::string>{"see", "https://example.com/" + std::string(40, 'a'),
+                                      std::string(10, 'a') + "/index.html now"}));
+  EXPECT_NE(WarningsOf("Title: T\nsee " + url + "\n")
+                .find("ch.txt:2:65: warning: a word of 81 characters is broken across lines"),
+            std::string::npos);
+  // The Latin letters take more room than the Cyrillic; the column after them stays.
+  EXPECT_EQ(Parse("Title: T\n  \u0429\u0438\u0442    one\n  \u0416\u0443\u043a    two\n"),
+            (std::vector<std::string>{"  Shchit one", "  Zhuk   two"}));
+}
+
+TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
+  const struct {
+    const char* text;
+    const char* page;
+  } cases[] = {
+      {"\u0416\u0451\u043b\u0442\u044b\u0439 \u0449\u0438\u0442, "
+       "\u0441\u044a\u0435\u0441\u0442\u044c",
+       "Zh\x89ltyy shchit, s\"yest'"},
+      {"\u041a\u0438\u0457\u0432 \u0423\u043a\u0440\u0430\u0457\u043d\u0430", "Kyyiv Ukrayina"},
+      {"\u03b1\u03bb\u03c6\u03b1 \u03c0 r\u00b2", "alpha \xE3 r\xFD"},  // π alone keeps its glyph
+      {"\u4e2d\u6587man\u547d\u4ee4\u3002\u300c\u5f15\u300d", "zhong wen man ming ling. \"yin\""},
+      {"\u3053\u3093\u306b\u3061\u306f \ud55c\uad6d\uc5b4", "kon'nichiha hangug-eo"},
+      {"\u00a9 \u00ae \u00d7 \u20ac \u0153 \u0141 \u2122 \u00f8", "(C) (R) x EUR oe L TM o"},
+      {"\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
+       "\u0dc3\u0dd4\u0db7",
+       "mrhba bal'alm ???"},  // no romanisation of Sinhala in ICU: "?"
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Parse(std::string("Title: T\n") + c.text + "\n"), (std::vector<std::string>{c.page}))
+        << c.text;
+  }
+  // One warning for the script, with the count of letters and of distinct ones.
+  EXPECT_EQ(WarningsOf("Title: \u0429\u0438\u0442\n\u0416\u0443\u043a \u0416\n"),
+            "ch.txt:1:8: warning: Cyrillic letters transliterated to Latin letters, the first "
+            "U+0429 (\u0429) CYRILLIC CAPITAL LETTER SHCHA transliterated as \"SHCH\" (7 times, "
+            "6 distinct)\n"
+            "ch.txt: 7 warnings (7 characters transliterated)\n");
+  EXPECT_EQ(WarningsOf("Title: T\n\u0dc3\u0dd4\u0db7 \u03a9\u03bc\u03ad\u03b3\u03b1\n"),
+            "ch.txt:2:1: warning: Sinhala letters have no romanisation; shown as \"?\", the first "
+            "U+0DC3 (\u0dc3) SINHALA LETTER DANTAJA SAYANNA (3 times, 3 distinct)\n"
+            "ch.txt:2:5: warning: Greek letters transliterated to Latin letters, the first U+03A9 "
+            "(\u03a9) GREEK CAPITAL LETTER OMEGA transliterated as \"O\" (5 times, 5 distinct)\n"
+            "ch.txt: 8 warnings (5 characters transliterated, 3 characters shown as \"?\")\n");
+}
+
+TEST(ChapterText, TheLineAfterTheTitleIsCheckedOnce) {
+  EXPECT_EQ(WarningsOf("Title: T\n\u2603\fafter\n"),
+            "ch.txt:2:1: warning: character U+2603 (\u2603) SNOWMAN has no form in code page 437; "
+            "shown as \"?\"\n"
+            "ch.txt: 1 warning (1 character shown as \"?\")\n");
+  EXPECT_EQ(Parse("Title: T\n\u2603\fafter\n"), (std::vector<std::string>{"?", "--", "after"}));
 }
 
 }  // namespace

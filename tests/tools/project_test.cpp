@@ -61,7 +61,11 @@ TEST_F(ProjectTest, SampleBookRoundTripsByteForByte) {
   EXPECT_TRUE(ReadText(In("project/01.txt")).starts_with("Title: Reading with the keyboard\n"));
 
   ASSERT_EQ(Publish({"--viewer", "viewer", "-o", "again.EXE", "project"}, &err), 0) << err;
-  EXPECT_EQ(err, "");
+  // Nothing but the reminder that the viewer looks for its book by one name.
+  EXPECT_EQ(err,
+            "lumeno-publish: warning: the book opens only as pagoruna.EXE (its viewer looks for "
+            "that name in the current directory, then beside itself): rename again.EXE before "
+            "it is read\n");
   EXPECT_TRUE(ReadText(In("again.EXE")) == ReadText(In("sample.EXE")));
 }
 
@@ -115,6 +119,43 @@ TEST_F(ProjectTest, DamagedBookIsExtractedAsFarAsItReads) {
   WriteText(In("garbage"), std::string(5000, 'x'));
   EXPECT_EQ(Publish({"--extract", "garbage", "none"}, &err), 1);
   EXPECT_NE(err.find("neither a trailer nor a chapter directory"), std::string::npos) << err;
+  // Into a file: one line that says so.
+  EXPECT_EQ(Publish({"--extract", "sample.EXE", "garbage"}, &err), 1);
+  EXPECT_TRUE(err.ends_with("warnings (2 others)\nlumeno-publish: garbage is not a folder\n"))
+      << err;
+}
+
+TEST_F(ProjectTest, AFolderWithoutManifestPublishesItsTextsInNameOrder) {
+  std::filesystem::create_directory(In("tutorial"));
+  WriteText(In("tutorial/02-next.md"), "Some words first.\n\n## Second *step*\n\nText.\n");
+  WriteText(In("tutorial/01-start.txt"), "Title: First\nThe start.\n");
+  WriteText(In("tutorial/03-end.txt"), "No title here.\n");
+  WriteText(In("tutorial/notes.pdf"), "%PDF");
+  WriteText(In("tutorial/.hidden.txt"), "Title: Hidden\n");
+  std::string err;
+  ASSERT_EQ(Publish({"--viewer", "viewer", "tutorial"}, &err), 0) << err;
+  EXPECT_EQ(err, "");  // a title by rule is no warning
+  auto result = OpenHere();
+  auto& opened = std::get<book::OpenedBook>(result);
+  EXPECT_EQ(opened.session.bookTitle(), "tutorial");
+  std::vector<std::string> titles;
+  for (int k = 1; k <= static_cast<int>(opened.chapterListItems.size()); ++k) {
+    titles.push_back(opened.session.LoadChapter(k).chapterTitle);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"First", "Second step", "03-end"}));
+
+  ASSERT_EQ(Publish({"--viewer", "viewer", "--title", "A Tutorial", "--split=2", "tutorial"}, &err),
+            0)
+      << err;
+  auto split = OpenHere();
+  EXPECT_EQ(std::get<book::OpenedBook>(split).session.bookTitle(), "A Tutorial");
+  EXPECT_EQ(std::get<book::OpenedBook>(split).chapterListItems.size(), 4u);  // 02 splits in two
+
+  std::filesystem::create_directory(In("empty"));
+  EXPECT_EQ(Publish({"--viewer", "viewer", "empty"}, &err), 1);
+  EXPECT_NE(err.find("empty: holds no book.lumeno and no .txt or .md files to publish"),
+            std::string::npos)
+      << err;
 }
 
 TEST_F(ProjectTest, BadManifestsNameTheLine) {

@@ -124,11 +124,28 @@ TEST_F(PublishTest, InspectDescribesDamagedFilesWithoutFailing) {
   WriteText(In("tiny"), "short");
   WriteText(In("garbage"), std::string(138 * 3, '\xFF'));  // every count -1, every base -1
 
-  for (const char* name : {"book.EXE", "tiny", "garbage"}) {
-    const Result run = Publish({"--inspect", name});
-    EXPECT_EQ(run.status, 1) << name << run.err;
-    EXPECT_NE(run.out.find("problems: "), std::string::npos) << name;
-    EXPECT_EQ(run.out.find("problems: none"), std::string::npos) << name << run.out;
+  const Result damaged = Publish({"--inspect", "book.EXE"});
+  EXPECT_EQ(damaged.status, 1) << damaged.err;
+  EXPECT_NE(damaged.out.find("problems: "), std::string::npos);
+  EXPECT_EQ(damaged.out.find("problems: none"), std::string::npos) << damaged.out;
+  // Files that are no book say so and why, with no trailer numbers made of their bytes.
+  WriteText(In("text.txt"), std::string(138 * 20, 'x'));
+  const struct {
+    const char* name;
+    const char* why;
+  } notBooks[] = {
+      {"tiny", "it starts with no viewer (not an ELF"},
+      {"garbage", "it starts with no viewer (not an ELF"},
+      {"text.txt", "it starts with no viewer (not an ELF"},
+      {"/bin/sh", "it starts with no viewer (it carries no viewer note), and no trailer"},
+      {"viewer", "it is a viewer with no book behind it, and no trailer describes chapters"},
+  };
+  for (const auto& c : notBooks) {
+    const Result run = Publish({"--inspect", c.name});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_NE(run.out.find("not a Lumeno book: " + std::string(c.why)), std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("trailer:"), std::string::npos) << run.out;
   }
   EXPECT_EQ(Publish({"--inspect", "missing"}).status, 1);
   ASSERT_EQ(::mkfifo(In("fifo").c_str(), 0644), 0);
@@ -151,8 +168,8 @@ TEST_F(PublishTest, WarningsNameThePlaceAndStrictTurnsThemIntoErrors) {
   const Result run = Publish({"--viewer", "viewer", "bad.txt", "untitled.txt"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err,
-            "bad.txt:3:10: warning: character U+1F600 (\xF0\x9F\x98\x80) has no form in code page "
-            "437; shown as \"?\"\n"
+            "bad.txt:3:10: warning: character U+1F600 (\xF0\x9F\x98\x80) GRINNING FACE has no form "
+            "in code page 437; shown as \"?\"\n"
             "untitled.txt: warning: no \"Title:\" line; the chapter is titled \"untitled\"\n"
             "bad.txt: 1 warning (1 character shown as \"?\")\n"
             "untitled.txt: 1 warning (1 other)\n");
@@ -176,6 +193,117 @@ TEST_F(PublishTest, StandardInputAndOneChapter) {
   auto result = OpenHere();
   ASSERT_TRUE(std::holds_alternative<book::OpenedBook>(result));
   EXPECT_EQ(std::get<book::OpenedBook>(result).session.LoadChapter(1).chapterTitle, "Piped");
+
+  // Without a title of its own it is titled like any untitled file: by the book's title,
+  // or as what it is.
+  for (const auto& [args, title] :
+       {std::pair<std::vector<std::string>, std::string>{{"-"}, "Standard input"},
+        {{"--title", "Notes", "-"}, "Notes"}}) {
+    std::istringstream untitled("From a pipe.\n");
+    std::vector<std::string> all{"--viewer", "viewer"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::ostringstream ignored;
+    std::ostringstream warnings;
+    ASSERT_EQ(PublishMain(all, untitled, ignored, warnings, dir_.path()), 0) << warnings.str();
+    EXPECT_NE(warnings.str().find("the chapter is titled \"" + title + "\""), std::string::npos)
+        << warnings.str();
+    auto opened = OpenHere();
+    EXPECT_EQ(std::get<book::OpenedBook>(opened).session.LoadChapter(1).chapterTitle, title);
+  }
+}
+
+// UTF-16 little-endian after its byte-order mark.
+std::string Utf16WithMark(std::u16string_view text) {
+  std::string out = "\xFF\xFE";
+  for (const char16_t unit : text) {
+    out += static_cast<char>(unit & 0xFF);
+    out += static_cast<char>(unit >> 8);
+  }
+  return out;
+}
+
+TEST_F(PublishTest, OtherEncodingsAreReadAsNamed) {
+  // Windows-1252: curly quotes, the euro sign, an accented letter, an en dash.
+  const std::string cp1252 = "Title: Caf\xE9\n\x93Quoted\x94 costs \x80 5 \x96 na\xEFve.\n";
+  WriteText(In("cp1252.txt"), cp1252);
+  const struct {
+    std::vector<std::string> options;
+    std::string file;
+    std::string bytes;
+  } cases[] = {
+      {{"--encoding", "windows-1252"}, "cp1252.txt", cp1252},
+      {{"--encoding=latin1"}, "latin1.txt", "Title: Caf\xE9\n\"Quoted\" costs EUR 5 - na\xEFve.\n"},
+      {{},
+       "utf16.txt",
+       Utf16WithMark(u"Title: Caf\u00e9\n\u201cQuoted\u201d costs \u20ac 5 \u2013 na\u00efve.\n")},
+      {{"--encoding", "cp437"},
+       "cp437.txt",
+       "Title: Caf\x82\n\"Quoted\" costs EUR 5 - na\x8Bve.\n"},
+  };
+  for (const auto& c : cases) {
+    WriteText(In(c.file), c.bytes);
+    std::vector<std::string> args{"--viewer", "viewer"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(c.file);
+    const Result run = Publish(args);
+    ASSERT_EQ(run.status, 0) << c.file << run.err;
+    EXPECT_EQ(run.err, "") << c.file;
+    auto result = OpenHere();
+    auto& session = std::get<book::OpenedBook>(result).session;
+    const book::ChapterLoad chapter = session.LoadChapter(1);
+    EXPECT_EQ(chapter.chapterTitle, "Caf\x82") << c.file;
+    EXPECT_EQ(std::string(session.ReadPage(static_cast<float>(chapter.pageBase + 1)).line(1)),
+              "\"Quoted\" costs EUR 5 - na\x8Bve." + std::string(31, ' '))
+        << c.file;
+  }
+  // Read as UTF-8, the bytes that are no UTF-8 are one warning, which names the way out.
+  const Result guessed = Publish({"--viewer", "viewer", "cp1252.txt"});
+  EXPECT_EQ(guessed.status, 0);
+  EXPECT_EQ(guessed.err,
+            "cp1252.txt:1:11: warning: bytes that are not valid UTF-8 shown as \"?\", the first "
+            "0xE9; if the file is in another encoding, name it with --encoding (6 times)\n"
+            "cp1252.txt: 6 warnings (6 invalid bytes)\n");
+}
+
+TEST_F(PublishTest, WarningsComeOncePerChangeOrAtEveryPlace) {
+  WriteText(In("snow.txt"), "Title: Snow\n\u2603 and \u2603\n\u2603 \u041c\u0438\u0440\n");
+  const Result grouped = Publish({"--viewer", "viewer", "snow.txt"});
+  EXPECT_EQ(grouped.err,
+            "snow.txt:2:1: warning: character U+2603 (\u2603) SNOWMAN has no form in code page "
+            "437; shown as \"?\" (3 times)\n"
+            "snow.txt:3:3: warning: Cyrillic letters transliterated to Latin letters, the first "
+            "U+041C (\u041c) CYRILLIC CAPITAL LETTER EM transliterated as \"M\" (3 times, 3 "
+            "distinct)\n"
+            "snow.txt: 6 warnings (3 characters transliterated, 3 characters shown as \"?\")\n");
+  const Result verbose = Publish({"--viewer", "viewer", "--verbose", "snow.txt"});
+  EXPECT_EQ(verbose.err,
+            "snow.txt:2:1: warning: character U+2603 (\u2603) SNOWMAN has no form in code page "
+            "437; shown as \"?\"\n"
+            "snow.txt:2:7: warning: character U+2603 (\u2603) SNOWMAN has no form in code page "
+            "437; shown as \"?\"\n"
+            "snow.txt:3:1: warning: character U+2603 (\u2603) SNOWMAN has no form in code page "
+            "437; shown as \"?\"\n"
+            "snow.txt:3:3: warning: U+041C (\u041c) CYRILLIC CAPITAL LETTER EM transliterated as "
+            "\"M\"\n"
+            "snow.txt:3:3: warning: U+0438 (\u0438) CYRILLIC SMALL LETTER I transliterated as "
+            "\"i\"\n"
+            "snow.txt:3:3: warning: U+0440 (\u0440) CYRILLIC SMALL LETTER ER transliterated as "
+            "\"r\"\n"
+            "snow.txt: 6 warnings (3 characters transliterated, 3 characters shown as \"?\")\n");
+  // --strict counts every place.
+  const Result strict = Publish({"--viewer", "viewer", "--strict", "snow.txt"});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_NE(strict.err.find("--strict: 6 warnings; no book written"), std::string::npos);
+}
+
+TEST_F(PublishTest, ABookUnderAnotherNameIsWrittenWithAReminder) {
+  const Result run = PublishSample({"-o", "journey.EXE"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "lumeno-publish: warning: the book opens only as pagoruna.EXE (its viewer looks for "
+            "that name in the current directory, then beside itself): rename journey.EXE before "
+            "it is read\n");
+  EXPECT_EQ(PublishSample({"-o", "PAGORUNA.exe"}).err, "");  // the viewer ignores case
 }
 
 TEST_F(PublishTest, RefusalsAndTheirExitStatus) {
@@ -199,6 +327,13 @@ TEST_F(PublishTest, RefusalsAndTheirExitStatus) {
        "at most six special chapters"},
       {{"--inspect", "x", "one.txt"}, 2, "--inspect takes no chapters"},
       {{"--special=-C=one.txt", "--contents", "-C", "two.txt"}, 2, "\"-C\" is given twice"},
+      {{"--viewer", "viewer", "--special", "01=two.txt", "one.txt"},
+       2,
+       "special code \"01\" is the number of numbered chapter 01; the chapter list would show "
+       "it twice"},
+      {{"--encoding", "no-such-set", "one.txt"}, 2, "no encoding is named \"no-such-set\""},
+      {{"--format", "html", "one.txt"}, 2, "--format wants text or markdown"},
+      {{"--split=7", "one.txt"}, 2, "--split wants a heading level from 1 to 6"},
       {{"-", "-"}, 2, "standard input (\"-\") can be read only once"},
       {{"--extract", "book"}, 2, "--extract wants BOOK DIR"},
       {{"--force", "one.txt"}, 2, "--force goes with --extract only"},

@@ -225,8 +225,8 @@ TEST_F(PublisherInputs, ManifestTextsAreReportedAtTheirLine) {
   const Result run = Publish({"--viewer", "viewer", "p"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err,
-            "p/book.lumeno:2:14: warning: character U+1F600 (\xF0\x9F\x98\x80) has no form in "
-            "code page 437; shown as \"?\"\n"
+            "p/book.lumeno:2:14: warning: character U+1F600 (\xF0\x9F\x98\x80) GRINNING FACE has "
+            "no form in code page 437; shown as \"?\"\n"
             "p/book.lumeno: 1 warning (1 character shown as \"?\")\n");
 }
 

@@ -1,18 +1,21 @@
-// Texts from the machine's own packages, published as they are: nothing refused, nothing lost.
+// Texts from the machine's own packages, published as they are: nothing refused, no word
+// lost, paragraphs filled, and warnings that fit on a screen.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "book/book_session.h"
 #include "common/work_dir.h"
-#include "publish/chapter_text.h"
 #include "publish/cp437_text.h"
 #include "publish/publish_main.h"
 
 namespace lumeno::publish {
 namespace {
+
+constexpr std::size_t kScreenRows = 25;
 
 std::string CommandOutput(const std::string& command) {
   std::string out;
@@ -25,9 +28,17 @@ std::string CommandOutput(const std::string& command) {
   return out;
 }
 
+// What the conversion changed, counted as the warnings count it.
+struct Changes {
+  std::size_t questionMarks = 0;
+  std::size_t invalidBytes = 0;
+  std::size_t transliterated = 0;
+};
+
 // The characters of `text` that are not blanks, converted as the publisher converts them,
-// with form feeds left out: what the pages must hold, in this order.
-std::string Expected(const std::string& text, std::size_t& questionMarks) {
+// with form feeds left out: what the pages must hold, in this order. Hyphens are left out
+// where `man` put them at line ends, since a reflowed paragraph joins the word again.
+std::string Expected(const std::string& text, Changes& changes) {
   std::vector<CharIssue> issues;
   std::string out;
   std::size_t start = 0;
@@ -38,50 +49,142 @@ std::string Expected(const std::string& text, std::size_t& questionMarks) {
     }
     start = end + 1;
   }
-  for (const CharIssue& issue : issues) questionMarks += issue.loss != Loss::kMarkDropped ? 1 : 0;
+  for (const CharIssue& issue : issues) {
+    changes.questionMarks += issue.loss == Loss::kUnshowable ? 1 : 0;
+    changes.invalidBytes += issue.loss == Loss::kInvalidByte ? 1 : 0;
+    changes.transliterated += issue.loss == Loss::kTransliterated ? 1 : 0;
+  }
   return out;
 }
 
-// Every page of chapter 1 of the book in `dir` read back through book access, blanks left out.
-std::string ReadBack(const std::vector<std::string>& dir) {
+std::string WithoutHyphens(std::string text) {
+  std::erase(text, '-');
+  return text;
+}
+
+struct Book {
+  std::vector<std::string> titles;
+  std::vector<std::string> lines;  // of every page of every chapter, trailing blanks dropped
+};
+
+Book ReadBook(const std::vector<std::string>& dir) {
   auto result = book::OpenBook(build::kBookFilePattern, dir);
-  auto& session = std::get<book::OpenedBook>(result).session;
-  const book::ChapterLoad chapter = session.LoadChapter(1);
-  std::string out;
-  for (std::size_t j = 1; j <= chapter.pageListItems.size(); ++j) {
-    const book::PageRecord& page =
-        session.ReadPage(static_cast<float>(chapter.pageBase + static_cast<std::int32_t>(j)));
-    for (int i = 1; i <= 18; ++i) {
-      for (const char c : page.line(i)) {
-        if (c != ' ') out += c;
+  auto& opened = std::get<book::OpenedBook>(result);
+  Book book;
+  for (int k = 1; k <= static_cast<int>(opened.chapterListItems.size()); ++k) {
+    const book::ChapterLoad chapter = opened.session.LoadChapter(k);
+    book.titles.push_back(chapter.chapterTitle);
+    for (std::size_t j = 1; j <= chapter.pageListItems.size(); ++j) {
+      const book::PageRecord& page = opened.session.ReadPage(
+          static_cast<float>(chapter.pageBase + static_cast<std::int32_t>(j)));
+      for (int i = 1; i <= 18; ++i) {
+        std::string line(page.line(i));
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        book.lines.push_back(line);
       }
+    }
+  }
+  return book;
+}
+
+std::string NonBlank(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    for (const char c : line) {
+      if (c != ' ') out += c;
     }
   }
   return out;
 }
 
+std::size_t Indent(const std::string& line) {
+  return line.find_first_not_of(' ');
+}
+
+// Lines of prose that end short: the next line, of the same indent and set with single
+// blanks like them, starts with a word that would have fitted. Laid-out lines (with gaps
+// inside) and the lines of a page's end are not counted.
+std::vector<std::string> ShortLines(const std::vector<std::string>& lines) {
+  std::vector<std::string> found;
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    const std::string& next = lines[k + 1];
+    if (line.empty() || next.empty() || Indent(line) != Indent(next)) continue;
+    if (line.find("  ", Indent(line)) != std::string::npos ||
+        next.find("  ", Indent(next)) != std::string::npos) {
+      continue;
+    }
+    const std::size_t word = next.find(' ', Indent(next));
+    const std::size_t wordLength = (word == std::string::npos ? next.size() : word) - Indent(next);
+    if (line.size() + 1 + wordLength <= 60) found.push_back(line + " | " + next);
+  }
+  return found;
+}
+
+// The counts of the file's summary line: "NAME: N warnings (12 characters transliterated, ...)".
+std::size_t Counted(const std::string& err, const std::string& file, const std::string& what) {
+  const std::regex summary(
+      "^" + std::regex_replace(file, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+      R"(: \d+ warnings? \((.*)\)$)");
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);) {
+    std::smatch match;
+    if (!std::regex_match(line, match, summary)) continue;
+    const std::regex count(R"((\d+) )" + what);
+    std::smatch number;
+    const std::string parts = match[1];
+    return std::regex_search(parts, number, count) ? std::stoul(number[1]) : 0;
+  }
+  return 0;
+}
+
+std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
 class RealTexts : public testing::InWorkDir {
  protected:
-  void Check(const std::string& name, const std::string& text) {
+  struct Run {
+    Book book;
+    std::string err;
+    Changes changes;
+    std::string expected;
+  };
+
+  Run Publish(const std::string& name, const std::string& text,
+              std::vector<std::string> options = {}) {
     testing::WriteText(In(name), text);
+    std::filesystem::remove(In("viewer"));
+    std::filesystem::remove(In("pagoruna.EXE"));
     std::filesystem::copy_file(LUMENO_VIEWER_PATH, In("viewer"));
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(PublishMain({"--viewer", "viewer", name}, out, err, dir_.path()), 0) << err.str();
-    std::size_t questionMarks = 0;
-    const std::string expected = Expected(text, questionMarks);
-    const std::string pages = ReadBack(Here());
-    EXPECT_EQ(pages.size(), expected.size()) << name;
-    EXPECT_TRUE(pages == expected) << name << ": the pages differ from the text";
-    const std::string summary =
-        questionMarks == 0 ? "" : std::to_string(questionMarks) + " character";
-    EXPECT_NE(err.str().find(summary), std::string::npos) << err.str().substr(0, 2000);
-    std::size_t reported = 0;
-    for (std::size_t at = 0; (at = err.str().find("shown as \"?\"\n", at)) != std::string::npos;
-         ++at) {
-      ++reported;
+    options.insert(options.begin(), {"--viewer", "viewer"});
+    options.push_back(name);
+    Run run;
+    EXPECT_EQ(PublishMain(options, out, err, dir_.path()), 0) << err.str();
+    run.err = err.str();
+    run.book = ReadBook(Here());
+    run.expected = Expected(text, run.changes);
+    return run;
+  }
+
+  // Every word kept in order, every change counted once in the summary, and all the
+  // warnings on one screen.
+  static void CheckKeptAndCounted(const std::string& name, const Run& run, bool hyphensJoin) {
+    const std::string pages = NonBlank(run.book.lines);
+    if (hyphensJoin) {
+      EXPECT_TRUE(WithoutHyphens(pages) == WithoutHyphens(run.expected))
+          << name << ": the pages differ from the text";
+    } else {
+      EXPECT_EQ(pages.size(), run.expected.size()) << name;
+      EXPECT_TRUE(pages == run.expected) << name << ": the pages differ from the text";
     }
-    EXPECT_EQ(reported, questionMarks) << name;
+    EXPECT_EQ(Counted(run.err, name, "characters? shown as"), run.changes.questionMarks) << run.err;
+    EXPECT_EQ(Counted(run.err, name, "invalid bytes?"), run.changes.invalidBytes) << run.err;
+    EXPECT_EQ(Counted(run.err, name, "characters? transliterated"), run.changes.transliterated)
+        << run.err;
+    EXPECT_LT(LineCount(run.err), kScreenRows) << run.err;
   }
 };
 
@@ -89,28 +192,100 @@ TEST_F(RealTexts, CommonLicenses) {
   for (const char* name : {"GPL-3", "Apache-2.0", "MPL-2.0", "BSD"}) {
     const std::string path = std::string("/usr/share/common-licenses/") + name;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing";
-    Check(name, testing::ReadText(path));
-    std::filesystem::remove(In("viewer"));
+    CheckKeptAndCounted(name, Publish(name, testing::ReadText(path)), false);
   }
+}
+
+// An indented licence, hard-wrapped at 77 columns: its paragraphs fill the page's lines.
+TEST_F(RealTexts, IndentedLicenceReflows) {
+  const char* path = "/usr/share/common-licenses/Apache-2.0";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing";
+  const Run run = Publish("Apache-2.0", testing::ReadText(path));
+  // The terms, before the appendix's notice to copy, which is laid out on purpose.
+  std::vector<std::string> terms;
+  for (const std::string& line : run.book.lines) {
+    if (line.starts_with("APPENDIX")) break;
+    terms.push_back(line);
+  }
+  ASSERT_GT(terms.size(), 150u);
+  const std::vector<std::string> shortLines = ShortLines(terms);
+  EXPECT_TRUE(shortLines.empty()) << shortLines.size() << " short, such as " << shortLines.front();
+  // The indent that all the terms share is gone; their own is kept.
+  EXPECT_NE(std::find(terms.begin(), terms.end(), "1. Definitions."), terms.end());
+  EXPECT_NE(std::find(terms.begin(), terms.end(),
+                      "\"License\" shall mean the terms and conditions for use,"),
+            terms.end());
+  EXPECT_EQ(run.err.find("wrapped"), std::string::npos) << run.err;
+}
+
+// A man page in Russian as man renders it: every word in Latin letters, reflowed, its
+// hyphens joined, one warning for all the Cyrillic.
+TEST_F(RealTexts, RussianManPage) {
+  const std::string text =
+      CommandOutput("LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= man -L ru man 2>/dev/null");
+  if (text.find("\xD0\x9E\xD0\x9F\xD0\x98\xD0\xA1\xD0\x90\xD0\x9D\xD0\x98\xD0\x95") ==
+      std::string::npos) {
+    GTEST_SKIP() << "man has no Russian manual of man here";
+  }
+  const Run run = Publish("man.ru", text);
+  CheckKeptAndCounted("man.ru", run, true);
+  EXPECT_GT(run.changes.transliterated, 10000u);
+  const std::string pages = NonBlank(run.book.lines);
+  EXPECT_EQ(std::count(pages.begin(), pages.end(), '?'), std::count(text.begin(), text.end(), '?'));
+  EXPECT_NE(std::find(run.book.lines.begin(), run.book.lines.end(), "OPISANIYe"),
+            run.book.lines.end());
+  EXPECT_NE(run.err.find("man.ru:1:22: warning: Cyrillic letters transliterated to Latin "
+                         "letters, the first U+0423 (\xD0\xA3) CYRILLIC CAPITAL LETTER U "
+                         "transliterated as \"U\""),
+            std::string::npos)
+      << run.err;
+  // The description's paragraphs fill their lines; the options' tables and synopsis do not.
+  std::vector<std::string> description;
+  bool in = false;
+  for (const std::string& line : run.book.lines) {
+    if (line == "OBZOR") break;
+    if (in && line.find("   ") == std::string::npos) description.push_back(line);
+    if (line == "OPISANIYe") in = true;
+  }
+  const std::vector<std::string> shortLines = ShortLines(description);
+  EXPECT_LE(shortLines.size(), 2u) << shortLines.front();
+}
+
+TEST_F(RealTexts, ChineseManPageKeepsNoQuestionMarks) {
+  const std::string text =
+      CommandOutput("LC_ALL=C.UTF-8 MANWIDTH=80 MAN_KEEP_FORMATTING= man -L zh_CN man 2>/dev/null");
+  if (text.find("\xE6\x89\x8B\xE5\x86\x8C") == std::string::npos) {
+    GTEST_SKIP() << "man has no Chinese manual of man here";
+  }
+  const Run run = Publish("man.zh", text);
+  CheckKeptAndCounted("man.zh", run, true);
+  const std::string pages = NonBlank(run.book.lines);
+  EXPECT_EQ(
+      std::count(pages.begin(), pages.end(), '?'),
+      std::count(text.begin(), text.end(), '?') + static_cast<long>(run.changes.questionMarks));
+  EXPECT_NE(std::find(run.book.lines.begin(), run.book.lines.end(), "miao shu"),
+            run.book.lines.end());
 }
 
 TEST_F(RealTexts, AptChangelog) {
   const char* path = "/usr/share/doc/apt/changelog.gz";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing";
-  Check("changelog", CommandOutput(std::string("gzip -dc ") + path));
+  CheckKeptAndCounted("changelog",
+                      Publish("changelog", CommandOutput(std::string("gzip -dc ") + path)), false);
 }
 
 TEST_F(RealTexts, JargonFile) {
   const char* path = "/usr/share/doc/jargon-text/jargon.txt.gz";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "jargon-text is not installed";
-  Check("jargon.txt", CommandOutput(std::string("gzip -dc ") + path));
+  CheckKeptAndCounted("jargon.txt",
+                      Publish("jargon.txt", CommandOutput(std::string("gzip -dc ") + path)), false);
 }
 
 TEST_F(RealTexts, BashManualAtSixtyColumns) {
   const std::string text =
       CommandOutput("MANWIDTH=60 MAN_KEEP_FORMATTING= man bash 2>/dev/null | col -b");
   if (text.size() < 10000) GTEST_SKIP() << "man bash gives no manual here";
-  Check("bash.txt", text);
+  CheckKeptAndCounted("bash.txt", Publish("bash.txt", text), false);
 }
 
 }  // namespace

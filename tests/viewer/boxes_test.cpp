@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
+#include "core/version.h"
 #include "script.h"
 #include "viewer_harness.h"
 
@@ -119,7 +121,7 @@ TEST(Exit, EnterEndsWithTheReportAndNoLog) {
     EXPECT_EQ(h.Run(script), 0) << script;
     EXPECT_TRUE(h.backend.leftFullScreen());
     ASSERT_EQ(h.backend.lines().size(), 11u) << script;
-    EXPECT_EQ(h.backend.lines()[0], "Version \xC4\x10 1.0");
+    EXPECT_EQ(h.backend.lines()[0], "Version \xC4\x10 " + std::string(lumeno::build::kVersion));
     EXPECT_EQ(h.backend.lines()[3], "Code V \xC4\x10 2  2");
     EXPECT_FALSE(fs::exists(h.dir() / "LUMENO.ERR"));
   }

@@ -24,13 +24,13 @@ TEST(WideEntries, ThousandChaptersAndPagesShowWhole) {
   // End on the page list, then Tab and End on the chapter list.
   const std::vector<std::string> rows = ScreenAfter(chapters, "End Tab End");
   // The last entries in the bottom rows of both lists, and the two counters below them.
-  EXPECT_TRUE(rows[20].starts_with("│░│1000││ 1000│")) << rows[20];
+  EXPECT_TRUE(rows[20].starts_with("│░║1000║│ 1000│")) << rows[20];
   EXPECT_TRUE(rows[22].starts_with("│ 1000  1000 ")) << rows[22];
 }
 
 TEST(WideEntries, CounterOfFiveDigitsShowsWhole) {
   const std::vector<std::string> rows = ScreenAfter({{"", 32767}}, "End");
-  EXPECT_TRUE(rows[20].starts_with("│█│    ││32767│")) << rows[20];
+  EXPECT_TRUE(rows[20].starts_with("│█│    │║32767║")) << rows[20];
   EXPECT_TRUE(rows[22].starts_with("│    1 32767 ")) << rows[22];
 }
 

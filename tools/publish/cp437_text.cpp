@@ -3,21 +3,22 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <utility>
 
+#include "core/cp437.h"
 #include "core/utf8.h"
 #include "publish/plain_forms.h"
+#include "publish/transliteration.h"
 #include "publish/utf8.h"
 
 namespace lumeno::publish {
 namespace {
 
-// A letter with more marks than this is no text anyone writes. Marks beyond it start a run
-// of their own, as stream-safe text has it, so that composing stays linear.
-constexpr std::size_t kMostMarks = 30;
+constexpr std::size_t kMarksPerLetter = 30;
+constexpr std::size_t kLongestWord = 256;
 
 bool IsStarter(char32_t ch) {
   if (ch < 0x300 || ch >= kInvalidByte) return true;
@@ -39,81 +40,127 @@ std::u32string Composed(std::u32string_view run) {
       std::string_view(reinterpret_cast<const char*>(raw), static_cast<std::size_t>(length)));
 }
 
-void Append(CellSink& sink, char32_t ch, std::uint32_t column) {
-  if (ch == U'\t') {
-    sink.Put({' ', true, column});
-    return;
-  }
-  if (ch >= kInvalidByte) {
-    sink.Lost({Loss::kInvalidUtf8, column, ch - kInvalidByte});
-    sink.Put({'?', false, column});
-    return;
-  }
-  const Cp437Form form = RenderInCp437(ch);
-  if (form.rendering == Rendering::kUnshowable) {
-    sink.Lost({Loss::kUnshowable, column, ch});
-  } else if (form.rendering == Rendering::kMarkLost) {
-    sink.Lost({Loss::kMarkDropped, column, ch});
-  }
-  for (const char byte : form.bytes) sink.Put({static_cast<std::uint8_t>(byte), false, column});
+bool InOtherScript(char32_t ch) {
+  return ch < kInvalidByte && ch >= 0x80 && IsOtherScript(ch);
 }
 
-// One character and the combining marks that follow it, composed together.
-void AppendRun(CellSink& sink, std::u32string_view run, std::uint32_t column) {
-  if (run.size() == 1 && run[0] < 0x80) {
-    Append(sink, run[0], column);
-    return;
-  }
-  const std::u32string composed = Composed(run);
-  for (std::size_t k = 0; k < composed.size(); ++k) {
-    // Marks that stayed apart keep their own columns.
-    const std::uint32_t at =
-        k == 0 ? column : static_cast<std::uint32_t>(column + std::min(k, run.size() - 1));
-    Append(sink, composed[k], at);
-  }
+bool IsAlphanumeric(const Cell& cell) {
+  const std::uint8_t b = cell.byte;
+  return !cell.tab && ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
+                       (b >= 0x80 && b <= 0xA5));
 }
 
-class GatheringSink : public CellSink {
+class LineConverter {
  public:
-  explicit GatheringSink(std::vector<CharIssue>& issues) : issues_(issues) {}
-  void Put(const Cell& cell) override { cells_.push_back(cell); }
-  void Lost(const CharIssue& issue) override { issues_.push_back(issue); }
-  Cells& cells() { return cells_; }
+  LineConverter(std::uint32_t line, std::vector<CharIssue>& issues)
+      : line_(line), issues_(issues) {}
+
+  Cells Convert(std::u32string_view text, std::uint32_t firstColumn) {
+    cells_.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+      const auto column = static_cast<std::uint32_t>(firstColumn + i);
+      if (InOtherScript(text[i])) {
+        std::size_t end = i + 1;
+        // A word of another script is romanised whole; a long one goes in pieces.
+        while (end < text.size() && text[end] < kInvalidByte && end - i < kLongestWord &&
+               (InOtherScript(text[end]) || JoinsRun(text[end]) || !IsStarter(text[end]))) {
+          ++end;
+        }
+        Word(Composed(text.substr(i, end - i)), column);
+        i = end;
+        continue;
+      }
+      // A run: one character and the combining marks that follow it, composed together; a
+      // letter takes so many marks, and those after them have no letter to join.
+      std::size_t end = i + 1;
+      while (end < text.size() && !IsStarter(text[end]) && end - i <= kMarksPerLetter) ++end;
+      if (end == i + 1 && text[i] < 0x80) {
+        Append(text[i], column);
+      } else {
+        const std::u32string run = Composed(text.substr(i, end - i));
+        for (std::size_t k = 0; k < run.size(); ++k) {
+          // Marks that stayed apart keep their own columns.
+          const std::uint32_t at =
+              k == 0 ? column : static_cast<std::uint32_t>(column + std::min(k, end - i - 1));
+          Append(run[k], at);
+        }
+      }
+      i = end;
+    }
+    return std::move(cells_);
+  }
 
  private:
-  Cells cells_;
+  // A word of another script: kept where code page 437 has all its letters (a Greek "π"),
+  // romanised as a whole otherwise.
+  void Word(const std::u32string& word, std::uint32_t column) {
+    if (std::all_of(word.begin(), word.end(),
+                    [](char32_t ch) { return UnicodeToCp437(ch).has_value(); })) {
+      for (const char32_t ch : word) Append(ch, column);
+      return;
+    }
+    const std::u32string latin = Romanized(word);
+    if (latin == word) {  // ICU romanises nothing of this script
+      for (const char32_t ch : word) {
+        issues_.push_back({Loss::kUnshowable, line_, column, ch});
+        Push('?', column);
+      }
+      return;
+    }
+    for (const char32_t ch : word) issues_.push_back({Loss::kTransliterated, line_, column, ch});
+    const bool spaced = WrittenWithoutSpaces(word.front());
+    if (spaced && !cells_.empty() && IsAlphanumeric(cells_.back())) Push(' ', column);
+    const std::size_t start = cells_.size();
+    for (const char32_t ch : Composed(latin)) {
+      if (InOtherScript(ch)) {
+        issues_.push_back({Loss::kUnshowable, line_, column, ch});
+        Push('?', column);
+      } else if (IsStarter(ch)) {  // accents the page cannot show are the romanisation's
+        Append(ch, column);
+      }
+    }
+    spaceOwed_ = spaced && cells_.size() > start;
+  }
+
+  void Push(std::uint8_t byte, std::uint32_t column) {
+    cells_.push_back({byte, false, column, line_});
+  }
+
+  void Append(char32_t ch, std::uint32_t column) {
+    if (spaceOwed_) {
+      spaceOwed_ = false;
+      if (ch < 0x80 && std::isalnum(static_cast<int>(ch))) Push(' ', column);
+    }
+    if (ch == U'\t') {
+      cells_.push_back({' ', true, column, line_});
+      return;
+    }
+    if (ch >= kInvalidByte) {
+      issues_.push_back({Loss::kInvalidByte, line_, column, ch - kInvalidByte});
+      Push('?', column);
+      return;
+    }
+    const Cp437Form form = RenderInCp437(ch);
+    if (form.rendering == Rendering::kUnshowable) {
+      issues_.push_back({Loss::kUnshowable, line_, column, ch});
+    } else if (form.rendering == Rendering::kMarkLost) {
+      issues_.push_back({Loss::kMarkDropped, line_, column, ch});
+    }
+    for (const char byte : form.bytes) Push(static_cast<std::uint8_t>(byte), column);
+  }
+
+  std::uint32_t line_;
   std::vector<CharIssue>& issues_;
+  Cells cells_;
+  bool spaceOwed_ = false;  // after a romanised word of a script written without spaces
 };
 
 }  // namespace
 
-void ConvertLine(std::string_view utf8, std::uint32_t firstColumn, CellSink& sink) {
-  std::u32string run;
-  std::uint32_t runColumn = firstColumn;
-  std::uint32_t column = firstColumn;
-  while (!utf8.empty()) {
-    const Utf8Step step = DecodeUtf8Front(utf8);
-    const bool wellFormed = step.kind == Utf8Step::Kind::Character;
-    const char32_t ch =
-        wellFormed ? step.ch : kInvalidByte + static_cast<std::uint8_t>(utf8.front());
-    utf8.remove_prefix(wellFormed ? step.length : 1);
-    if (!run.empty() && (IsStarter(ch) || run.size() > kMostMarks)) {
-      AppendRun(sink, run, runColumn);
-      run.clear();
-      runColumn = column;
-    }
-    run += ch;
-    ++column;
-  }
-  if (!run.empty()) AppendRun(sink, run, runColumn);
-}
-
-Cells ConvertLine(std::string_view utf8, std::uint32_t firstColumn,
+Cells ConvertLine(std::string_view utf8, std::uint32_t line, std::uint32_t firstColumn,
                   std::vector<CharIssue>& issues) {
-  GatheringSink sink(issues);
-  sink.cells().reserve(utf8.size());
-  ConvertLine(utf8, firstColumn, sink);
-  return std::move(sink.cells());
+  return LineConverter(line, issues).Convert(DecodeUtf8Leniently(utf8), firstColumn);
 }
 
 std::string CellBytes(const Cells& cells) {
@@ -124,24 +171,74 @@ std::string CellBytes(const Cells& cells) {
 }
 
 std::string ConvertText(std::string_view utf8, std::vector<CharIssue>& issues) {
-  return CellBytes(ConvertLine(utf8, 1, issues));
+  return CellBytes(ConvertLine(utf8, 0, 1, issues));
 }
 
-std::string DescribeIssue(const CharIssue& issue) {
+std::string DescribeIssue(const CharIssue& issue, std::string_view encoding) {
   switch (issue.loss) {
-    case Loss::kInvalidUtf8: {
-      char text[64];
-      std::snprintf(text, sizeof text, "byte 0x%02X is not valid UTF-8; shown as \"?\"",
-                    static_cast<unsigned>(issue.ch));
-      return text;
+    case Loss::kInvalidByte: {
+      char text[32];
+      std::snprintf(text, sizeof text, "byte 0x%02X", static_cast<unsigned>(issue.ch));
+      return std::string(text) + " is not valid " + std::string(encoding) + "; shown as \"?\"";
     }
     case Loss::kMarkDropped:
       return "combining mark " + DescribeCodePoint(issue.ch) + " has no letter to join; dropped";
+    case Loss::kTransliterated: {
+      std::string shown;
+      for (const char32_t ch : Composed(Romanized(std::u32string(1, issue.ch)))) {
+        if (IsStarter(ch)) shown += RenderInCp437(ch).bytes;
+      }
+      return DescribeCodePoint(issue.ch) + " transliterated as \"" + Cp437ToUtf8(shown) + "\"";
+    }
     case Loss::kUnshowable:
       break;
   }
   return "character " + DescribeCodePoint(issue.ch) +
          " has no form in code page 437; shown as \"?\"";
+}
+
+std::string IssueGroup(const CharIssue& issue) {
+  switch (issue.loss) {
+    case Loss::kTransliterated:
+      return "script " + ScriptName(issue.ch);
+    case Loss::kInvalidByte:
+      return "invalid";
+    case Loss::kUnshowable:
+      // The letters of a script that ICU cannot romanise are one change.
+      if (InOtherScript(issue.ch)) return "no romanisation " + ScriptName(issue.ch);
+      break;
+    case Loss::kMarkDropped:
+      break;
+  }
+  std::string key = "char ";
+  AppendUtf8(key, issue.ch);
+  return key;
+}
+
+std::string DescribeIssueGroup(const CharIssue& first, std::string_view encoding) {
+  switch (first.loss) {
+    case Loss::kTransliterated:
+      return ScriptName(first.ch) + " letters transliterated to Latin letters, the first " +
+             DescribeIssue(first, encoding);
+    case Loss::kInvalidByte: {
+      char byte[8];
+      std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(first.ch));
+      std::string text = "bytes that are not valid " + std::string(encoding) +
+                         " shown as \"?\", the first " + byte;
+      if (encoding == "UTF-8")
+        text += "; if the file is in another encoding, name it with --encoding";
+      return text;
+    }
+    case Loss::kUnshowable:
+      if (InOtherScript(first.ch)) {
+        return ScriptName(first.ch) + " letters have no romanisation; shown as \"?\", the first " +
+               DescribeCodePoint(first.ch);
+      }
+      break;
+    case Loss::kMarkDropped:
+      break;
+  }
+  return DescribeIssue(first, encoding);
 }
 
 }  // namespace lumeno::publish

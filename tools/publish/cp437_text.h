@@ -20,38 +20,30 @@ struct Cell {
   std::uint8_t byte = ' ';
   bool tab = false;
   std::uint32_t column = 0;  // of the source character, from 1
+  std::uint32_t line = 0;    // from 1
 };
 using Cells = std::vector<Cell>;
 
-// What the conversion could not keep.
+// What the conversion could not keep as written.
 enum class Loss {
-  kUnshowable,   // shown as "?"
-  kInvalidUtf8,  // a malformed byte, shown as "?"
-  kMarkDropped,  // an accent that composed with no letter
+  kTransliterated,  // a letter of another script, put in Latin letters with its word
+  kUnshowable,      // shown as "?"
+  kInvalidByte,     // a byte that the file's encoding does not allow, shown as "?"
+  kMarkDropped,     // an accent that composed with no letter
 };
 struct CharIssue {
   Loss loss;
+  std::uint32_t line;
   std::uint32_t column;
-  char32_t ch;  // for kInvalidUtf8 the byte
+  char32_t ch;  // for kInvalidByte the byte
 };
 
-// Takes a line's cells one by one as the conversion makes them, and what it could not keep.
-class CellSink {
- public:
-  virtual void Put(const Cell& cell) = 0;
-  virtual void Lost(const CharIssue& issue) = 0;
-
- protected:
-  ~CellSink() = default;
-};
-
-// `utf8` (one line, any bytes) composed (NFC) and converted: glyphs as they are, typographic
-// marks as their plain forms, anything else "?" with an issue. Tabs stay tabs; other control
-// characters are unshowable. Columns count characters from `firstColumn`. A letter takes at
-// most 30 combining marks; the marks after them have no letter to join.
-void ConvertLine(std::string_view utf8, std::uint32_t firstColumn, CellSink& sink);
-// The same, gathered.
-Cells ConvertLine(std::string_view utf8, std::uint32_t firstColumn, std::vector<CharIssue>& issues);
+// `utf8` (one line, any bytes) composed (NFC) and converted: glyphs as they are, the words
+// of other scripts romanised, marks and signs as their plain forms, anything else "?" with
+// an issue. Tabs stay tabs; other control characters are unshowable. Columns count
+// characters from `firstColumn`.
+Cells ConvertLine(std::string_view utf8, std::uint32_t line, std::uint32_t firstColumn,
+                  std::vector<CharIssue>& issues);
 
 // The bytes of `cells`, tabs as blanks.
 std::string CellBytes(const Cells& cells);
@@ -59,7 +51,13 @@ std::string CellBytes(const Cells& cells);
 // Command-line texts: converted the same way, issues counted.
 std::string ConvertText(std::string_view utf8, std::vector<CharIssue>& issues);
 
-// "U+2603 (☃) shown as \"?\"" and the like.
-std::string DescribeIssue(const CharIssue& issue);
+// What happened at one place: "character U+2603 (☃) SNOWMAN has no form in code page 437;
+// shown as \"?\"", "U+0416 (Ж) CYRILLIC CAPITAL LETTER ZHE transliterated as \"ZH\"".
+// `encoding` names the file's encoding for invalid bytes.
+std::string DescribeIssue(const CharIssue& issue, std::string_view encoding = "UTF-8");
+// The same change wherever it happens, once for all places: every letter of a script is
+// one change, as is every invalid byte.
+std::string IssueGroup(const CharIssue& issue);
+std::string DescribeIssueGroup(const CharIssue& first, std::string_view encoding = "UTF-8");
 
 }  // namespace lumeno::publish

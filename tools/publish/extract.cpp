@@ -125,7 +125,7 @@ class Extractor {
 
  private:
   void Warn(std::string text) {
-    diagnostics_.Warn({path_, 0, 0, WarningKind::kOther, std::move(text)});
+    diagnostics_.Warn(SingleWarning(path_, 0, 0, WarningKind::kOther, std::move(text)));
   }
 
   // The trailer as the viewer finds it, when it describes a directory inside the file.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "book/book_session.h"
@@ -18,6 +20,7 @@
 #include "publish/base_dir.h"
 #include "publish/directory_scan.h"
 #include "publish/escaped_text.h"
+#include "publish/failure.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_features.h"
 
@@ -228,6 +231,41 @@ class Inspector {
   std::vector<std::string> problems_;
 };
 
+// A viewer is far smaller: this much of a file shows whether it starts with one.
+constexpr std::size_t kViewerReadLimit = 64u << 20;
+
+// Why the file at `file` is no book, or nothing when it may be one: a book starts with a
+// viewer, and its trailer describes a chapter directory inside the file.
+std::optional<std::string> NotABook(const std::string& file, const std::string& name) {
+  std::ifstream in(file, std::ios::binary);
+  std::string start(kViewerReadLimit, '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<std::size_t>(in.gcount()));
+  std::string viewer;
+  try {
+    if (CheckViewer(start, name).carriesBook) return std::nullopt;
+    viewer = "it is a viewer with no book behind it";
+  } catch (const Failure& e) {
+    const std::string message = e.what();
+    const std::size_t reason = message.find("viewer: ");
+    viewer = "it starts with no viewer (" +
+             (reason == std::string::npos ? message : message.substr(reason + 8)) + ")";
+  }
+  const book::RecordFile records(file);
+  const std::int64_t length = records.Length();
+  const std::int64_t record = length / kDirectoryLength;
+  bool trailer = false;
+  if (record > 0) {
+    DirectoryRecord last;
+    records.ReadRecord(record, last.bytes());
+    const std::int64_t count = last.chapterRecordCount();
+    trailer = length % kDirectoryLength == 0 && count >= 1 && count <= kListLimit &&
+              last.directoryBase() >= 0 &&
+              (last.directoryBase() + count) * kDirectoryLength < length;
+  }
+  return viewer + (trailer ? "" : ", and no trailer describes chapters in it");
+}
+
 }  // namespace
 
 int Inspect(const std::string& path, std::ostream& out, std::ostream& err,
@@ -240,6 +278,13 @@ int Inspect(const std::string& path, std::ostream& out, std::ostream& err,
     return 1;
   }
   try {
+    if (const std::optional<std::string> why = NotABook(file, path)) {
+      const std::optional<build::Features> features = FileFeatures(file);
+      out << "file: " << EscapeControls(path) << "\nfeatures: "
+          << (features ? build::FeatureListText(*features) : "none (no features note)")
+          << "\nnot a Lumeno book: " << EscapeControls(*why) << "\n";
+      return 1;
+    }
     Inspector inspector(file, path, out);
     inspector.Run();
     return inspector.HasProblems() ? 1 : 0;

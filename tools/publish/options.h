@@ -36,6 +36,10 @@ struct Options {
   std::optional<Arch> arch;               // the viewer beside the publisher for this arch
   std::optional<build::Features> enable;  // the menu's fuller items the book has
   bool strict = false;
+  bool verbose = false;                 // every place of every warning
+  std::optional<std::string> encoding;  // of the chapter files; UTF-8 when not given
+  std::optional<std::string> format;    // "text" or "markdown"; by file name when not given
+  int splitLevel = 0;                   // --split: at form feeds, or Markdown headings to it
   std::string output = "pagoruna.EXE";
   bool outputGiven = false;
   std::optional<std::string> inspect;

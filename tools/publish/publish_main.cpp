@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -11,9 +15,12 @@
 #include "book/record_layout.h"
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
+#include "core/build_constants.h"
+#include "core/version.h"
 #include "publish/base_dir.h"
 #include "publish/book_project.h"
 #include "publish/chapter_text.h"
+#include "publish/char_warnings.h"
 #include "publish/contents_chapter.h"
 #include "publish/cp437_text.h"
 #include "publish/diagnostics.h"
@@ -24,19 +31,29 @@
 #include "publish/options.h"
 #include "publish/output_file.h"
 #include "publish/safe_files.h"
+#include "publish/text_encoding.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
 #include "publish/viewer_features.h"
-
-#ifndef LUMENO_VERSION
-#define LUMENO_VERSION "0"
-#endif
 
 namespace lumeno::publish {
 namespace {
 
 constexpr std::string_view kPrefix = "lumeno-publish: ";
 constexpr const char* kStandardInputName = "(standard input)";
+constexpr const char* kStandardInputTitle = "Standard input";
+
+bool IsMarkdownName(const std::filesystem::path& path) {
+  const std::string extension = path.extension().string();
+  return extension == ".md" || extension == ".markdown";
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
 
 // What one file may hold: beyond these, an input is refused rather than read.
 constexpr SizeLimit kChapterLimit{64 << 20, "a chapter holds at most 64 MB"};
@@ -64,7 +81,14 @@ class Publisher {
   int Run() {
     if (options_.chapters.size() == 1 && options_.specials.empty() &&
         IsProjectDirectory(InBase(base_, options_.chapters.front()))) {
-      TakeProject(options_.chapters.front());
+      const std::string dir = options_.chapters.front();
+      std::error_code ignored;
+      if (std::filesystem::exists(
+              InBase(base_, (std::filesystem::path(dir) / kManifestName).string()), ignored)) {
+        TakeProject(dir);
+      } else {
+        TakeFolder(dir);
+      }
     }
     book_writer::Book book;
     namespace directory = book::directory_layout;
@@ -75,10 +99,16 @@ class Publisher {
     book.bookId = TrailerText(options_.id, "--id", "the id", directory::kBookId.width, idPlace_);
     AddSpecialCodes(book);
     for (const auto& special : options_.specials) {
-      book.chapters.push_back(special.contents ? book_writer::Chapter{}
-                                               : ReadChapter(special.file));
+      book.chapters.push_back(special.contents
+                                  ? book_writer::Chapter{}
+                                  : std::move(ReadChapters(special.file, false).front()));
     }
-    for (const auto& path : options_.chapters) book.chapters.push_back(ReadChapter(path));
+    for (const auto& path : options_.chapters) {
+      for (auto& chapter : ReadChapters(path, options_.splitLevel > 0)) {
+        book.chapters.push_back(std::move(chapter));
+      }
+    }
+    CheckSpecialCodes(book);
     AddContents(book);
 
     const std::string viewerPath =
@@ -97,6 +127,7 @@ class Publisher {
          << Counted(book.chapters.size(), "chapter", "chapters") << ", "
          << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", "
          << layout.fileLength << " bytes\n";
+    CheckOutputName();
     return 0;
   }
 
@@ -129,6 +160,73 @@ class Publisher {
     }
   }
 
+  // A folder without a manifest: its text and Markdown files in name order, each titled
+  // by its "Title:" line or first heading, else by its name.
+  void TakeFolder(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    // Only names of ordinary files are taken; they are read from the folder held open, as a
+    // project's are.
+    for (const auto& entry : std::filesystem::directory_iterator(InBase(base_, dir), error)) {
+      const std::filesystem::path name = entry.path().filename();
+      const std::string extension = name.extension().string();
+      if ((extension == ".txt" || IsMarkdownName(name)) && !name.string().starts_with(".") &&
+          entry.is_regular_file(error) && !entry.is_symlink(error)) {
+        names.push_back(name.string());
+      }
+    }
+    if (error) throw Failure("cannot read the folder " + dir + ": " + error.message());
+    std::sort(names.begin(), names.end());
+    if (names.empty()) {
+      throw Failure(dir + ": holds no " + std::string(kManifestName) +
+                    " and no .txt or .md files to publish");
+    }
+    project_.emplace(Folder::Open(InBase(base_, dir), dir));
+    options_.chapters = names;
+    if (options_.title.empty()) {
+      options_.title = std::filesystem::path(dir).lexically_normal().filename().string();
+      if (options_.title.empty() || options_.title == ".") {
+        options_.title = std::filesystem::absolute(InBase(base_, dir))
+                             .lexically_normal()
+                             .parent_path()
+                             .filename()
+                             .string();
+      }
+    }
+    folder_ = true;
+  }
+
+  // The viewer looks for its book by one name; under another the book does not find itself.
+  void CheckOutputName() const {
+    const std::string name = std::filesystem::path(options_.output).filename().string();
+    if (SameIgnoringCase(name, build::kBookFilePattern)) return;
+    err_ << kPrefix << "warning: the book opens only as " << build::kBookFilePattern
+         << " (its viewer looks for that name in the current directory, then beside itself): "
+            "rename "
+         << options_.output << " before it is read\n";
+  }
+
+  // A special chapter's code given on the command line must not be one that the list gives a
+  // numbered chapter; a project's manifest, as --extract writes it from any book, may.
+  void CheckSpecialCodes(const book_writer::Book& book) const {
+    if (project_ && !folder_) return;
+    const std::size_t numbered = book.chapters.size() - book.specialCodes.size();
+    for (std::size_t i = 0; i < book.specialCodes.size(); ++i) {
+      const std::string& code = book.specialCodes[i];
+      if (code.empty() ||
+          !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        continue;
+      }
+      for (std::size_t n = 1; n <= numbered && n <= 99; ++n) {
+        if (ListedNumber(static_cast<int>(n)) == code) {
+          throw UsageError("special code \"" + options_.specials[i].code +
+                           "\" is the number of numbered chapter " + code +
+                           "; the chapter list would show it twice");
+        }
+      }
+    }
+  }
+
   // A text of the trailer from its option or, where the option was left out, from the
   // manifest's line, which its warnings and refusal name then.
   std::string TrailerText(const std::string& value, const char* option, const char* what,
@@ -136,13 +234,14 @@ class Publisher {
     std::vector<CharIssue> issues;
     std::string text = ConvertText(value, issues);
     const bool fromManifest = place.line > 0;
-    for (const CharIssue& issue : issues) {
-      if (fromManifest) {
-        diagnostics_.Warn({manifestName_, place.line, place.column + issue.column - 1,
-                           WarningKind::kQuestionMark, DescribeIssue(issue)});
-      } else {
-        diagnostics_.Warn({option, 0, 0, WarningKind::kQuestionMark, DescribeIssue(issue)});
+    if (fromManifest) {
+      for (CharIssue& issue : issues) {
+        issue.line = place.line;
+        issue.column = place.column + issue.column - 1;
       }
+      WarnIssues(diagnostics_, manifestName_, "UTF-8", issues);
+    } else {
+      WarnIssues(diagnostics_, option, "UTF-8", issues);
     }
     if (text.size() > width) {
       const std::string why = " has " + std::to_string(text.size()) + " characters; at most " +
@@ -187,21 +286,36 @@ class Publisher {
     }
   }
 
-  book_writer::Chapter ReadChapter(const std::string& path) {
+  // One chapter, or with `split` as many as the file's form feeds or headings make.
+  std::vector<book_writer::Chapter> ReadChapters(const std::string& path, bool split) {
     const bool fromInput = path == kStandardInput && !project_;
+    ChapterSource source;
+    source.name = fromInput ? kStandardInputName : path;
     std::string contents;
-    std::string name = fromInput ? kStandardInputName : path;
     if (fromInput) {
       contents = ReadStream(in_, kStandardInputName, kChapterLimit);
+      source.untitledName = options_.title.empty() ? kStandardInputTitle : options_.title;
     } else if (project_) {
-      name = project_->Shown(path);
+      source.name = project_->Shown(path);
       contents = ReadFileIn(*project_, path, "chapter", kChapterLimit);
+      source.untitledName = std::filesystem::path(path).stem().string();
     } else {
       contents = ReadFileAt(InBase(base_, path), path, "chapter", kChapterLimit);
+      source.untitledName = std::filesystem::path(path).stem().string();
     }
-    std::string untitled = fromInput ? "" : std::filesystem::path(path).stem().string();
-    ChapterText text = ParseChapter({name, std::move(untitled)}, contents, diagnostics_);
-    return {.code = {}, .title = std::move(text.title), .pages = std::move(text.pages)};
+    const bool markdown =
+        options_.format ? *options_.format == "markdown" : !fromInput && IsMarkdownName(path);
+    source.format = markdown ? TextFormat::kMarkdown : TextFormat::kPlain;
+    source.splitLevel = split ? options_.splitLevel : 0;
+    source.warnUntitled = !folder_;
+    DecodedText decoded = DecodeText(contents, options_.encoding);
+    source.encoding = decoded.encoding;
+    std::vector<book_writer::Chapter> chapters;
+    for (ChapterText& text : ParseChapters(source, decoded.utf8, diagnostics_)) {
+      chapters.push_back(
+          {.code = {}, .title = std::move(text.title), .pages = std::move(text.pages)});
+    }
+    return chapters;
   }
 
   // The viewer's executable: of a book standing in for it, only its viewer part.
@@ -244,8 +358,9 @@ class Publisher {
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
-  Diagnostics diagnostics_;
+  Diagnostics diagnostics_{options_.verbose};
   std::optional<Folder> project_;  // the project's folder, when a project is published
+  bool folder_ = false;            // a folder without a manifest is published
   std::string manifestName_;
   ManifestPlace titlePlace_;
   ManifestPlace copyrightPlace_;
@@ -264,7 +379,7 @@ int PublishMain(const std::vector<std::string>& args, std::istream& in, std::ost
       return 0;
     }
     if (options.version) {
-      out << "lumeno-publish " << LUMENO_VERSION << "\n";
+      out << "lumeno-publish " << build::kVersion << "\n";
       return 0;
     }
     if (options.inspect) return Inspect(*options.inspect, out, err, base);

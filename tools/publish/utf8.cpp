@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/utf8.h"
+#include "publish/transliteration.h"
 
 namespace lumeno::publish {
 
@@ -61,6 +62,7 @@ std::string DescribeCodePoint(char32_t ch) {
     AppendUtf8(text, ch);
     text += ")";
   }
+  if (const std::string name = CharacterName(ch); !name.empty()) text += " " + name;
   return text;
 }
 

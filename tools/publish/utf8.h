@@ -16,7 +16,8 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text);
 // The same, but each byte of a malformed sequence comes out as kInvalidByte + the byte.
 std::u32string DecodeUtf8Leniently(std::string_view text);
 
-// "U+00E9 (é)" for messages; the character itself only when it is printable.
+// "U+00E9 (é) LATIN SMALL LETTER E WITH ACUTE" for messages; the character itself only when
+// it is printable.
 std::string DescribeCodePoint(char32_t ch);
 
 }  // namespace lumeno::publish

@@ -1,0 +1,171 @@
+#include "publish/page_flow.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "book/record_layout.h"
+
+namespace lumeno::publish {
+namespace {
+
+constexpr std::size_t kWidth = book::page_layout::kLineWidth;
+// Indents stop here, so that some text still fits beside them.
+constexpr std::size_t kMaxIndent = 40;
+constexpr std::uint8_t kNoBreakSpace = 0xFF;
+
+bool IsBlank(const Cell& cell) {
+  return cell.tab || cell.byte == ' ';
+}
+
+// Where a word too long for `room` columns is best broken: after a slash, a hyphen, a dot
+// and the like in its second half, or else at the room's end.
+std::size_t BreakPoint(const Cells& word, std::size_t from, std::size_t room) {
+  constexpr std::string_view kAfter = "/-.&?=_,;:#";
+  for (std::size_t k = from + room; k > from + room / 2; --k) {
+    if (kAfter.find(static_cast<char>(word[k - 1].byte)) != std::string_view::npos) return k;
+  }
+  return from + room;
+}
+
+std::string Bytes(const Cells& cells, std::size_t from, std::size_t to) {
+  std::string out;
+  out.reserve(to - from);
+  for (std::size_t k = from; k < to; ++k) out += static_cast<char>(cells[k].byte);
+  return out;
+}
+
+}  // namespace
+
+void PageFlow::Warn(const Cell& at, WarningKind kind, std::string text, std::string group) {
+  diagnostics_.Warn({file_, at.line, at.column, kind, std::move(text), std::move(group), {}, 0});
+}
+
+void PageFlow::Paragraph(const std::vector<Word>& words, const std::string& firstLead,
+                         const std::string& lead) {
+  BeginParagraph(firstLead, lead);
+  for (const Word& word : words) AddWord(word.cells, word.lineBreakBefore);
+  EndParagraph();
+}
+
+void PageFlow::BeginParagraph(std::string firstLead, std::string lead) {
+  firstLead_ = std::move(firstLead);
+  lead_ = std::move(lead);
+  firstLine_ = true;
+  StartLine();
+}
+
+void PageFlow::StartLine() {
+  current_ = (firstLine_ ? firstLead_ : lead_).substr(0, kMaxIndent);
+  firstLine_ = false;
+  empty_ = true;
+}
+
+void PageFlow::FlushLine() {
+  if (!empty_) Line(std::exchange(current_, {}));
+  StartLine();
+}
+
+// Cells [from, to) of `word` as a word of their own, or `glued` to the one before.
+void PageFlow::Place(const Cells& word, std::size_t from, std::size_t to, bool glued) {
+  const std::size_t length = to - from;
+  const std::size_t gap = glued ? 0 : 1;
+  if (!empty_ && current_.size() + gap + length <= kWidth) {
+    if (!glued) current_ += ' ';
+    current_ += Bytes(word, from, to);
+    return;
+  }
+  if (!empty_) FlushLine();
+  if (length > kWidth - current_.size()) {
+    Warn(word[from + kWidth - current_.size()], WarningKind::kWordBroken,
+         "a word of " + std::to_string(length) + " characters is broken across lines",
+         "word broken");
+    while (to - from > kWidth - current_.size()) {
+      const std::size_t cut = BreakPoint(word, from, kWidth - current_.size());
+      current_ += Bytes(word, from, cut);
+      empty_ = false;
+      FlushLine();
+      from = cut;
+    }
+  }
+  current_ += Bytes(word, from, to);
+  empty_ = false;
+}
+
+void PageFlow::AddWord(const Cells& cells, bool lineBreakBefore) {
+  if (lineBreakBefore && !empty_) FlushLine();
+  if (cells.empty()) return;
+  // Words joined by no-break spaces go apart after one when together they fit no line.
+  const std::size_t room = kWidth - std::min(kWidth, std::max(firstLead_.size(), lead_.size()));
+  if (cells.size() > room) {
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+      if (cells[k].byte != kNoBreakSpace && k + 1 < cells.size()) continue;
+      Place(cells, from, k + 1, from > 0);
+      from = k + 1;
+    }
+    return;
+  }
+  Place(cells, 0, cells.size(), false);
+}
+
+void PageFlow::EndParagraph() {
+  if (!empty_) Line(std::exchange(current_, {}));
+  empty_ = true;
+}
+
+void PageFlow::LaidOut(const Cells& cells, const std::string& lead) {
+  Cells line;
+  line.reserve(lead.size() + cells.size());
+  const Cell at = cells.empty() ? Cell{} : cells.front();
+  for (const char c : lead)
+    line.push_back({static_cast<std::uint8_t>(c), false, at.column, at.line});
+  line.insert(line.end(), cells.begin(), cells.end());
+  if (line.size() <= kWidth) {
+    Line(Bytes(line, 0, line.size()));
+    return;
+  }
+  const std::size_t indent =
+      static_cast<std::size_t>(std::find_if_not(line.begin(), line.end(), IsBlank) - line.begin());
+  const std::size_t continuation = std::min(indent, kMaxIndent);
+  std::size_t from = 0;
+  bool first = true;
+  while (true) {
+    const std::size_t blanks = first ? 0 : continuation;
+    const std::size_t room = kWidth - blanks;
+    if (line.size() - from <= room) {
+      Line(std::string(blanks, ' ') + Bytes(line, from, line.size()));
+      break;
+    }
+    // The last blank within the room, past the indent, is the break.
+    const std::size_t floor = from + (first ? indent : 0);
+    std::size_t cut = from + room;
+    while (cut > floor && !IsBlank(line[cut])) --cut;
+    if (cut == floor) cut = from + room;
+    std::size_t end = cut;
+    while (end > from && IsBlank(line[end - 1])) --end;
+    std::size_t next = cut;
+    while (next < line.size() && IsBlank(line[next])) ++next;
+    if (first) {
+      Warn(line[next], WarningKind::kWrapped,
+           "laid-out line is " + std::to_string(line.size()) + " columns wide; wrapped at " +
+               std::to_string(kWidth),
+           "wrapped");
+    }
+    Line(std::string(blanks, ' ') + Bytes(line, from, end));
+    if (next == line.size()) break;
+    from = next;
+    first = false;
+  }
+}
+
+void PageFlow::Blank() {
+  Line({});
+}
+
+void PageFlow::PageBreak() {
+  pages_.PageBreak();
+  atLineStart_ = true;
+}
+
+}  // namespace lumeno::publish

@@ -1,0 +1,70 @@
+// Text laid out in lines of 60 columns and pages of 18 lines: paragraphs filled word by
+// word, laid-out lines kept as they are, both in time linear in the text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "book_writer/book.h"
+#include "publish/chapter_pages.h"
+#include "publish/cp437_text.h"
+#include "publish/diagnostics.h"
+
+namespace lumeno::publish {
+
+struct Word {
+  Cells cells;
+  bool lineBreakBefore = false;  // a hard line break inside the paragraph
+};
+
+class PageFlow {
+ public:
+  // Warnings name `file`.
+  PageFlow(std::string file, Diagnostics& diagnostics)
+      : file_(std::move(file)), diagnostics_(diagnostics) {}
+
+  // Words filled into lines greedily: the first line after `firstLead` (blanks, a list's
+  // bullet), the others after `lead`. A word wider than its line is broken, with a warning.
+  void Paragraph(const std::vector<Word>& words, const std::string& firstLead,
+                 const std::string& lead);
+  // The same, word by word: a paragraph of any length costs its line being filled.
+  void BeginParagraph(std::string firstLead, std::string lead);
+  void AddWord(const Cells& word, bool lineBreakBefore = false);
+  void EndParagraph();
+  // A line as it is, after `lead`; wider than the page, it goes on in lines indented like
+  // it, with a warning.
+  void LaidOut(const Cells& line, const std::string& lead = {});
+  void Blank();
+  void PageBreak();
+  // Nothing on the page yet, at the start or after a page break.
+  bool AtLineStart() const { return atLineStart_; }
+  // Before any line: the text is laid out already, every page break closes a page, an
+  // empty one too (see ChapterPages).
+  void LayOut() { pages_.LayOut(); }
+
+  ChapterPages::Result Finish() { return pages_.Finish(); }
+
+ private:
+  void Line(std::string text) {
+    pages_.Line(std::move(text));
+    atLineStart_ = false;
+  }
+  void Warn(const Cell& at, WarningKind kind, std::string text, std::string group);
+  void StartLine();
+  void FlushLine();
+  void Place(const Cells& word, std::size_t from, std::size_t to, bool glued);
+
+  std::string file_;
+  Diagnostics& diagnostics_;
+  ChapterPages pages_;
+  bool atLineStart_ = true;
+  // The paragraph being filled.
+  std::string firstLead_;
+  std::string lead_;
+  std::string current_;
+  bool empty_ = true;  // nothing but the lead in `current_`
+  bool firstLine_ = true;
+};
+
+}  // namespace lumeno::publish

@@ -1,0 +1,411 @@
+#include "publish/plain_text.h"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <string_view>
+
+#include "book/record_layout.h"
+
+namespace lumeno::publish {
+namespace {
+
+constexpr std::size_t kWidth = book::page_layout::kLineWidth;
+// A text whose margin lies past this is not wrapped at all: its lines are paragraphs.
+constexpr std::size_t kWidestWrap = 100;
+constexpr std::size_t kWidestJustifiedGap = 4;
+
+bool IsBlank(const Cell& cell) {
+  return cell.tab || cell.byte == ' ';
+}
+
+bool IsBlankChar(char32_t ch) {
+  return ch == U' ' || ch == U'\t' || ch == 0xA0 || ch == 0x3000;
+}
+
+bool IsAlphanumeric(char32_t ch) {
+  if (ch < 0x80) return std::isalnum(static_cast<int>(ch)) != 0;
+  if (ch > 0x10FFFF) return false;
+  const auto category = utf8proc_category(static_cast<utf8proc_int32_t>(ch));
+  return category == UTF8PROC_CATEGORY_LU || category == UTF8PROC_CATEGORY_LL ||
+         category == UTF8PROC_CATEGORY_LT || category == UTF8PROC_CATEGORY_LM ||
+         category == UTF8PROC_CATEGORY_LO || category == UTF8PROC_CATEGORY_ND ||
+         category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC;
+}
+
+bool IsRuleChar(char32_t ch) {
+  constexpr std::u32string_view kRules = U"-=_*~#+.:<>/\\|^";
+  return kRules.find(ch) != std::u32string_view::npos ||
+         (ch >= 0x2500 && ch <= 0x259F);  // box drawing, blocks and shades
+}
+
+// A sentence's end, after which prose may have two blanks.
+bool EndsSentence(char32_t ch) {
+  constexpr std::u32string_view kEnds = U".?!:;)\"'";
+  return kEnds.find(ch) != std::u32string_view::npos;
+}
+
+std::size_t Width(char32_t ch) {
+  if (ch > 0x10FFFF) return 1;  // a byte that is no character
+  const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(ch));
+  return width < 0 ? 1 : static_cast<std::size_t>(width);
+}
+
+bool IsDigit(char32_t ch) {
+  return ch >= '0' && ch <= '9';
+}
+bool IsLetter(char32_t ch) {
+  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+}
+
+// The length of a list marker at `at` with the blanks after it ("- ", "* ", "1. ", "(a) ",
+// "iv) ", or a number set apart by two blanks: "1   "), 0 when none.
+std::size_t ListMarker(std::u32string_view text, std::size_t at) {
+  const auto ch = [&](std::size_t k) -> char32_t { return k < text.size() ? text[k] : U' '; };
+  std::size_t k = at;
+  const char32_t first = ch(k);
+  if (first == '-' || first == '*' || first == '+' || first == 0x2022 || first == 0xB7 ||
+      first == 0x25AA || first == 0x25CF) {
+    ++k;
+  } else {
+    const bool open = first == '(';
+    if (open) ++k;
+    const std::size_t start = k;
+    while (k - start < 3 && IsDigit(ch(k))) ++k;
+    if (k > start && !open && IsBlankChar(ch(k)) && IsBlankChar(ch(k + 1)) && k + 2 < text.size()) {
+      while (IsBlankChar(ch(k))) ++k;
+      return k - at;
+    }
+    if (k == start) {
+      constexpr std::u32string_view kRoman = U"ivxIVX";
+      while (k - start < 5 && kRoman.find(ch(k)) != std::u32string_view::npos) ++k;
+      if (k == start && IsLetter(ch(k))) ++k;
+      // A lone letter or numeral wants a bracket: "a)", "(iv)"; "I." is a word.
+      if (k == start || ch(k) != ')') return 0;
+    }
+    if (ch(k) != ')' && (open || ch(k) != '.')) return 0;
+    ++k;
+  }
+  if (k >= text.size() || !IsBlankChar(text[k])) return 0;
+  while (k < text.size() && IsBlankChar(text[k])) ++k;
+  return k - at;
+}
+
+// The style of a list marker, the same for the items of one list: "(1)", "1.", "a)", "-".
+std::uint32_t MarkerStyle(std::u32string_view marker) {
+  std::uint32_t style = 0;
+  char32_t last = 0;
+  for (const char32_t ch : marker) {
+    if (IsBlankChar(ch)) break;
+    const char32_t kind = IsDigit(ch) ? U'1' : IsLetter(ch) ? U'a' : ch;
+    if (kind == last) continue;
+    last = kind;
+    style = style * 131 + static_cast<std::uint32_t>(kind);
+  }
+  return style;
+}
+
+}  // namespace
+
+LineShape MeasureLine(std::u32string_view text) {
+  LineShape shape;
+  std::size_t column = 0;  // where the next character goes
+  std::size_t nonBlank = 0;
+  std::size_t alphanumeric = 0;
+  bool sameChar = true;
+  char32_t firstChar = 0;
+  std::size_t minGap = SIZE_MAX;
+  std::size_t maxGap = 0;
+  char32_t before = 0;  // the last character before the blanks
+  const std::size_t firstIndex = static_cast<std::size_t>(
+      std::find_if_not(text.begin(), text.end(), IsBlankChar) - text.begin());
+  // The blanks after a list marker set it apart: they are no gap of the text.
+  const std::size_t marker = firstIndex < text.size() ? ListMarker(text, firstIndex) : 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char32_t ch = text[k];
+    if (IsBlankChar(ch)) {
+      column = ch == U'\t' ? (column / 8 + 1) * 8 : column + Width(ch);
+      continue;
+    }
+    if (shape.blank) {
+      shape.blank = false;
+      shape.indent = column;
+      shape.words = 1;
+      firstChar = ch;
+    } else if (column > shape.end) {
+      const std::size_t gap = column - shape.end;
+      const bool sentence = EndsSentence(before);
+      if (marker > 0 && k == firstIndex + marker) {
+        shape.textStart = column;
+      } else {
+        const bool wide = gap >= 3 || (gap == 2 && !sentence);
+        shape.wideGap = shape.wideGap || wide;
+        (shape.words == 1 ? shape.firstGapWide : shape.laterGapWide) |= wide;
+        if (!sentence) {
+          minGap = std::min(minGap, gap);
+          maxGap = std::max(maxGap, gap);
+        }
+      }
+      if (++shape.words == 2) {
+        shape.firstWord = shape.end - shape.indent;
+        shape.secondStart = column;
+      }
+    }
+    ++nonBlank;
+    if (IsAlphanumeric(ch)) ++alphanumeric;
+    if (ch != firstChar) sameChar = false;
+    column += Width(ch);
+    shape.end = column;
+    before = ch;
+  }
+  if (shape.blank) return shape;
+  if (shape.words == 1) shape.firstWord = shape.end - shape.indent;
+  // Justification spreads blanks evenly, and only so far.
+  shape.unequalGaps = minGap != SIZE_MAX && (maxGap > minGap + 1 || maxGap > kWidestJustifiedGap);
+  const bool rule = nonBlank >= 3 && sameChar && IsRuleChar(firstChar);
+  const bool signs = nonBlank >= 4 && alphanumeric * 10 < nonBlank * 6;
+  shape.laidOut = rule || signs;
+  shape.listItem = marker > 0 && !rule && shape.textStart > 0;
+  if (shape.listItem) shape.markerStyle = MarkerStyle(text.substr(firstIndex, marker));
+  return shape;
+}
+
+std::vector<std::uint32_t> VisualColumns(std::u32string_view text) {
+  std::vector<std::uint32_t> columns;
+  columns.reserve(text.size());
+  std::size_t column = 0;
+  for (const char32_t ch : text) {
+    columns.push_back(static_cast<std::uint32_t>(column));
+    column = ch == U'\t' ? (column / 8 + 1) * 8 : column + Width(ch);
+  }
+  return columns;
+}
+
+Cells Aligned(const Cells& cells, const std::vector<std::uint32_t>& visual,
+              std::uint32_t firstColumn) {
+  Cells out;
+  out.reserve(cells.size());
+  bool blankBefore = false;
+  std::uint32_t character = 0;  // the column of the character last placed
+  for (const Cell& cell : cells) {
+    // Blanks that a conversion wrote ("zhong wen" for two characters) stay; those of the
+    // line as written are measured out again.
+    if (IsBlank(cell) && (cell.column != character || cell.tab)) {
+      blankBefore = true;
+      continue;
+    }
+    if (cell.column != character) {
+      character = cell.column;
+      const std::size_t index = cell.column >= firstColumn ? cell.column - firstColumn : 0;
+      const std::size_t target = index < visual.size() ? visual[index] : out.size();
+      if (out.size() < target) {
+        out.resize(target, Cell{' ', false, cell.column, cell.line});
+      } else if (blankBefore) {
+        out.push_back({' ', false, cell.column, cell.line});
+      }
+    }
+    out.push_back(cell);
+    blankBefore = false;
+  }
+  while (!out.empty() && IsBlank(out.back())) out.pop_back();
+  return out;
+}
+
+void MarginCount::Add(const LineShape& shape) {
+  if (shape.words < 2 || shape.laidOut) return;
+  ++ends_[std::min(shape.end, kLongest)];
+  ++lines_;
+}
+
+// The margin: the end that nine lines of prose in ten do not pass.
+TextFacts MarginCount::Facts() const {
+  TextFacts facts;
+  if (lines_ < 3) return facts;
+  const std::size_t rank = lines_ * 9 / 10;
+  std::size_t below = 0;
+  for (std::size_t end = 0; end <= kLongest; ++end) {
+    below += ends_[end];
+    if (below > rank) {
+      facts.margin = end;
+      break;
+    }
+  }
+  facts.hardWrapped = facts.margin > kWidth && facts.margin <= kWidestWrap;
+  return facts;
+}
+
+void Settle(LineShape& shape, const LineShape* next, const TextFacts& facts) {
+  if (shape.blank) return;
+  // A word set apart at the start, with the next line indented to the text after it, is
+  // a tagged paragraph: the word is its marker.
+  if (!shape.listItem && shape.firstGapWide && !shape.laterGapWide && next != nullptr &&
+      !next->blank && next->indent == shape.secondStart && next->indent > shape.indent) {
+    shape.listItem = true;
+    shape.textStart = shape.secondStart;
+    shape.wideGap = false;
+  }
+  // Gaps inside a line that ends at the margin and has gaps of one width are justification.
+  const bool justified = facts.hardWrapped && shape.end >= facts.margin && !shape.unequalGaps;
+  if (shape.wideGap && !justified) shape.laidOut = true;
+}
+
+void IndentCount::Add(const LineShape& shape) {
+  if (shape.blank || shape.laidOut) return;
+  ++indents_[std::min(shape.indent, kDeepest)];
+  ++lines_;
+}
+
+// The body's indent: the least that a fifth of the lines of prose have (man's option
+// descriptions, further in, may be more).
+std::size_t IndentCount::CommonIndent() const {
+  for (std::size_t indent = 0; indent <= kDeepest; ++indent) {
+    if (indents_[indent] > 0 && indents_[indent] * 5 >= lines_) return indent;
+  }
+  return 0;
+}
+
+void PlainTextLayout::Add(TextLine line) {
+  held_.push_back({std::move(line), false});
+  if (held_.size() >= 2)
+    Settle(held_[held_.size() - 2].line.shape, &held_.back().line.shape, facts_);
+  if (held_.size() == 3) {
+    Held front = std::move(held_.front());
+    held_.erase(held_.begin());
+    Settled(std::move(front), &held_.front().line.shape);
+  }
+}
+
+void PlainTextLayout::PageBreak() {
+  Add({});
+  held_.back().pageBreak = true;
+}
+
+void PlainTextLayout::Finish() {
+  if (!held_.empty()) Settle(held_.back().line.shape, nullptr, facts_);
+  while (!held_.empty()) {
+    Held front = std::move(held_.front());
+    held_.erase(held_.begin());
+    Settled(std::move(front), held_.empty() ? nullptr : &held_.front().line.shape);
+  }
+  Close();
+}
+
+std::size_t PlainTextLayout::Shifted(std::size_t indent) const {
+  return facts_.hardWrapped ? indent - std::min(indent, facts_.commonIndent) : indent;
+}
+
+bool PlainTextLayout::Joins(const LineShape& previous, const LineShape& next) const {
+  if (next.blank || next.laidOut) return false;
+  if (!facts_.hardWrapped) return !next.listItem && previous.indent == 0 && next.indent == 0;
+  if (next.indent != continuation_) return false;
+  // The line before ends near the margin: the next word would not have fitted, or it is as
+  // full as hand-wrapped lines get.
+  const std::size_t margin = facts_.margin;
+  if (previous.end > margin + margin / 10) return false;
+  const bool full =
+      previous.end + margin / 4 >= margin || previous.end + 1 + next.firstWord > margin;
+  // A list marker after a full line is a wrapped "(1)" of the sentence, unless the
+  // paragraph is an item of a list whose markers, alike, stand at this indent.
+  if (next.listItem && (!full || (first_.listItem && first_.indent == next.indent &&
+                                  first_.markerStyle == next.markerStyle))) {
+    return false;
+  }
+  return full;
+}
+
+void PlainTextLayout::Settled(Held item, const LineShape* next) {
+  const LineShape& shape = item.line.shape;
+  if (item.pageBreak) {
+    Close();
+    target_.PageBreak();
+  } else if (shape.blank) {
+    Close();
+    target_.Flow().Blank();
+  } else if (shape.laidOut) {
+    Close();
+    Cells& line = item.line.cells;
+    const std::size_t leading = static_cast<std::size_t>(
+        std::find_if_not(line.begin(), line.end(), IsBlank) - line.begin());
+    line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                leading, shape.indent - Shifted(shape.indent))));
+    if (item.line.hyphenated && !line.empty()) {
+      Cell hyphen = line.back();
+      hyphen.byte = '-';
+      line.push_back(hyphen);
+    }
+    target_.Flow().LaidOut(line);
+  } else if (open_ && Joins(previous_, shape)) {
+    Words(item.line, 0);
+    previous_ = shape;
+  } else {
+    Close();
+    Open(item.line, next);
+  }
+}
+
+void PlainTextLayout::Open(const TextLine& line, const LineShape* next) {
+  const LineShape& shape = line.shape;
+  open_ = true;
+  first_ = shape;
+  previous_ = shape;
+  // The second line fixes the continuation's indent; a list item's lines hang under its
+  // text or stand under its marker.
+  continuation_ = facts_.hardWrapped && next != nullptr ? next->indent : 0;
+  if (shape.listItem && continuation_ != shape.indent) continuation_ = shape.textStart;
+  const bool second = next != nullptr && Joins(shape, *next);
+  const std::size_t indent =
+      shape.listItem ? shape.textStart : (second ? next->indent : shape.indent);
+
+  std::string firstLead(Shifted(shape.indent), ' ');
+  std::size_t markerEnd = 0;  // a list item's marker and its blanks lead its first line
+  if (shape.listItem) {
+    const Cells& cells = line.cells;
+    const std::size_t from = static_cast<std::size_t>(
+        std::find_if_not(cells.begin(), cells.end(), IsBlank) - cells.begin());
+    markerEnd = std::min(cells.size(), from + shape.textStart - shape.indent);
+    for (std::size_t k = from; k < markerEnd; ++k) firstLead += static_cast<char>(cells[k].byte);
+  }
+  target_.Flow().BeginParagraph(std::move(firstLead), std::string(Shifted(indent), ' '));
+  Words(line, markerEnd);
+}
+
+void PlainTextLayout::Words(const TextLine& line, std::size_t from) {
+  const Cells& cells = line.cells;
+  std::size_t start = from;
+  while (start < cells.size()) {
+    while (start < cells.size() && IsBlank(cells[start])) ++start;
+    std::size_t end = start;
+    while (end < cells.size() && !IsBlank(cells[end])) ++end;
+    if (end == start) break;
+    Cells word = std::move(joined_);
+    joined_.clear();
+    word.insert(word.end(), cells.begin() + static_cast<std::ptrdiff_t>(start),
+                cells.begin() + static_cast<std::ptrdiff_t>(end));
+    // The word before a line-end hyphen waits for the rest of it on the next line.
+    const bool last = std::find_if_not(cells.begin() + static_cast<std::ptrdiff_t>(end),
+                                       cells.end(), IsBlank) == cells.end();
+    if (last && line.hyphenated) {
+      joined_ = std::move(word);
+    } else {
+      target_.Flow().AddWord(word);
+    }
+    start = end;
+  }
+}
+
+void PlainTextLayout::Close() {
+  if (!open_) return;
+  if (!joined_.empty()) {
+    Cell hyphen = joined_.back();
+    hyphen.byte = '-';
+    joined_.push_back(hyphen);
+    target_.Flow().AddWord(joined_);
+    joined_.clear();
+  }
+  target_.Flow().EndParagraph();
+  open_ = false;
+}
+
+}  // namespace lumeno::publish

@@ -1,0 +1,145 @@
+// Plain text read by its shape: which lines make paragraphs to reflow, and which are laid
+// out on purpose (tables, code, verse, rules) and stay as they are.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "publish/cp437_text.h"
+#include "publish/page_flow.h"
+
+namespace lumeno::publish {
+
+// A line's shape as written, in the columns a terminal gives it (tabs to 8, East Asian
+// wide characters two): converted text may be longer or shorter.
+struct LineShape {
+  std::size_t indent = 0;
+  std::size_t end = 0;
+  std::size_t firstWord = 0;  // its width
+  std::size_t words = 0;
+  std::size_t textStart = 0;      // after a list marker, where the item's text starts
+  std::uint32_t markerStyle = 0;  // alike for the items of one list: "(1)", "1.", "a)"
+  bool blank = true;
+  bool listItem = false;
+  bool laidOut = false;      // a rule, or mostly signs
+  bool wideGap = false;      // blanks inside that no sentence's end explains
+  bool unequalGaps = false;  // gaps that justification would not leave
+  // A first word set apart by a wide gap, as `man` sets an option before its description:
+  // where the text after it starts, and whether a later gap is wide too.
+  std::size_t secondStart = 0;
+  bool firstGapWide = false;
+  bool laterGapWide = false;
+};
+LineShape MeasureLine(std::u32string_view text);
+
+// The column each character of `text` starts at, as MeasureLine counts them.
+std::vector<std::uint32_t> VisualColumns(std::u32string_view text);
+// `cells`, converted from a line whose characters start at `visual` (cell columns count
+// characters from `firstColumn`), with each character put back at its column where the conversion
+// made the text before it longer or shorter, by the blanks before it: columns of a table
+// stay columns. Tabs become blanks; trailing blanks go.
+Cells Aligned(const Cells& cells, const std::vector<std::uint32_t>& visual,
+              std::uint32_t firstColumn);
+
+struct TextLine {
+  Cells cells;              // converted, tabs expanded, trailing blanks dropped
+  LineShape shape;          // of the line as written
+  bool hyphenated = false;  // ended in a hyphen (U+2010) that was left off, to join the word
+};
+
+// What the whole text's shape says, found in passes over its lines before any of them is
+// laid out, each pass keeping counts only.
+struct TextFacts {
+  std::size_t margin = 0;  // 0 when too few lines say
+  bool hardWrapped = false;
+  std::size_t commonIndent = 0;
+};
+
+// First pass: every line's shape.
+class MarginCount {
+ public:
+  void Add(const LineShape& shape);
+  TextFacts Facts() const;
+
+ private:
+  static constexpr std::size_t kLongest = 1024;  // ends past it count as this
+  std::vector<std::size_t> ends_ = std::vector<std::size_t>(kLongest + 1, 0);
+  std::size_t lines_ = 0;
+};
+
+// A line's shape made final once the next line's shape (none at the end; a blank one
+// before a page break) and the margin are known: a tagged paragraph's first line,
+// justification.
+void Settle(LineShape& shape, const LineShape* next, const TextFacts& facts);
+
+// Second pass, of a hard-wrapped text: every line's settled shape.
+class IndentCount {
+ public:
+  void Add(const LineShape& shape);
+  std::size_t CommonIndent() const;
+
+ private:
+  static constexpr std::size_t kDeepest = 1024;
+  std::vector<std::size_t> indents_ = std::vector<std::size_t>(kDeepest + 1, 0);
+  std::size_t lines_ = 0;
+};
+
+// Where the laid-out text goes: the page flow of the part being made, and what a page
+// break does (starts a page, or with --split a chapter).
+class LayoutTarget {
+ public:
+  virtual PageFlow& Flow() = 0;
+  virtual void PageBreak() = 0;
+
+ protected:
+  ~LayoutTarget() = default;
+};
+
+// A text hard-wrapped when most of its lines end near one right margin wider than the
+// page (65-80 columns, say). Then:
+//  - a paragraph is lines of one indent, each ending near the margin but the last (the
+//    first line may have an indent of its own, a list item its marker); it reflows;
+//  - the indent that the prose shares is taken off every line, the indent beyond it kept;
+//  - a hyphen that `man` put at a line end joins its word again.
+// Otherwise the lines that start at the first column make paragraphs, and every other line
+// stays a line of its own.
+// In both, a line is laid out, and kept as it is, when it is a rule ("-----"), is mostly
+// signs, or has a gap of blanks inside that is not a sentence's end nor justification; a
+// list item ("- ", "* ", "1. ", "a) ") starts a paragraph, unless in a wrapped text it
+// follows a full line at the paragraph's indent, as a wrapped "(1)" of a sentence does.
+// Lines come one by one and go out two lines later, once the lines after them say how they
+// join: a text of any length costs a few of its lines.
+class PlainTextLayout {
+ public:
+  PlainTextLayout(const TextFacts& facts, LayoutTarget& target) : facts_(facts), target_(target) {}
+
+  void Add(TextLine line);
+  void PageBreak();
+  void Finish();  // the lines still held go out
+
+ private:
+  struct Held {
+    TextLine line;
+    bool pageBreak = false;
+  };
+
+  void Settled(Held item, const LineShape* next);
+  bool Joins(const LineShape& previous, const LineShape& next) const;
+  std::size_t Shifted(std::size_t indent) const;
+  void Open(const TextLine& line, const LineShape* next);
+  void Words(const TextLine& line, std::size_t from);
+  void Close();
+
+  TextFacts facts_;
+  LayoutTarget& target_;
+  std::vector<Held> held_;  // at most two, the last not settled yet
+  bool open_ = false;       // a paragraph is being filled
+  LineShape first_;         // of the open paragraph
+  LineShape previous_;      // its last line
+  std::size_t continuation_ = 0;
+  Cells joined_;  // the word before a line-end hyphen, waiting for the rest of it
+};
+
+}  // namespace lumeno::publish
