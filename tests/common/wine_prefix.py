@@ -47,13 +47,24 @@ def available() -> bool:
     return bool(WINE64 and WINESERVER)
 
 
+def wine_variables(prefix: str) -> dict:
+    """What programs in `prefix` need in their environment: the prefix, Wine's own messages
+    off, and a temporary folder beside the prefix, where the wineserver keeps its socket
+    folder (which it leaves behind), so that it goes with the prefix."""
+    return {
+        "WINEPREFIX": prefix,
+        "WINEDEBUG": "-all",
+        # No desktop integration and no Gecko or Mono installers while the prefix is made.
+        "WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=d",
+        "TMPDIR": os.path.join(os.path.dirname(prefix), "tmp"),
+    }
+
+
 def wine_env(prefix: str, base: Optional[dict] = None) -> dict:
-    """The environment for programs in `prefix`: Wine's own messages off."""
+    """The whole environment for programs in `prefix`, without an X display."""
     env = dict(os.environ if base is None else base)
-    env["WINEPREFIX"] = prefix
-    env["WINEDEBUG"] = "-all"
-    # No desktop integration and no Gecko or Mono installers while the prefix is made.
-    env["WINEDLLOVERRIDES"] = "mscoree,mshtml,winemenubuilder.exe=d"
+    env.update(wine_variables(prefix))
+    os.makedirs(env["TMPDIR"], exist_ok=True)
     env.pop("DISPLAY", None)
     return env
 
@@ -111,6 +122,10 @@ class WinePrefix:
 
     def env(self, base: Optional[dict] = None) -> dict:
         return wine_env(self.path, base)
+
+    def variables(self) -> dict:
+        os.makedirs(os.path.join(self.folder, "tmp"), exist_ok=True)
+        return wine_variables(self.path)
 
     def close(self):
         """Ends the prefix's wineserver, and so whatever runs in it, and removes it."""

@@ -63,7 +63,7 @@ class WineSession:
     def start(self):
         self.prefix.open()
         env = dict(self.tmux_options.pop("env", {}))
-        env["WINEPREFIX"] = self.prefix.path
+        env.update(self.prefix.variables())
         self.tmux = TmuxSession([WINE_RUN, self.program], cwd=self.cwd, env=env,
                                 observe_end=True, **self.tmux_options)
         self.tmux.start()
