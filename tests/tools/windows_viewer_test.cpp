@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 #include "common/work_dir.h"
 #include "publish/failure.h"
@@ -102,6 +103,9 @@ TEST(WindowsViewerCheckTest, TellsTheArchAndWhereTheExecutableEnds) {
 
 TEST(WindowsViewerCheckTest, RefusesWhatIsNoWindowsViewer) {
   const std::string viewer = FakePe{}.Bytes();
+  std::string withoutBytes = viewer;
+  PutLittle(withoutBytes, kSectionHeader + 16, 0, 4);
+  PutLittle(withoutBytes, kSectionHeader + 20, 0xFFFFFF00, 4);
   const struct {
     std::string bytes;
     const char* why;
@@ -121,6 +125,8 @@ TEST(WindowsViewerCheckTest, RefusesWhatIsNoWindowsViewer) {
       {WithField(viewer, kCoff + 2, 0xFFFF, 2), "its section headers lie beyond its end"},
       {WithField(viewer, kSectionHeader + 20, 0xFFFFFF00, 4), "a section lies beyond its end"},
       {WithField(viewer, kCoff + 8, viewer.size() + 100, 4), "it is cut short"},
+      // A section without bytes in the file may say any place for them.
+      {withoutBytes, "it carries no viewer note"},
       {std::string("#!/bin/sh\n"), "not an ELF or PE executable"},
   };
   for (const auto& c : refused) {
@@ -130,6 +136,39 @@ TEST(WindowsViewerCheckTest, RefusesWhatIsNoWindowsViewer) {
     } catch (const Failure& e) {
       EXPECT_EQ(e.what(), std::string("v.exe is not a Lumeno viewer: ") + c.why);
     }
+  }
+}
+
+TEST(WindowsViewerCheckTest, EveryDamagedHeaderIsRefusedOrTakenNeverMore) {
+  // Each byte of the headers and of the notes set to values that matter to the reader,
+  // and every length the file could be cut to: a refusal or a viewer, no other exception.
+  const std::string viewer = FakePe{}.Bytes();
+  std::vector<std::string> damaged;
+  for (std::size_t at = 0; at < kSectionHeader + 40; ++at) {
+    for (const char value : {'\x00', '\x01', '\x7F', '\x80', '\xFF'}) {
+      std::string bytes = viewer;
+      bytes[at] = value;
+      damaged.push_back(std::move(bytes));
+    }
+  }
+  for (std::size_t at = kSectionData; at < kSectionData + 52; ++at) {
+    std::string bytes = viewer;
+    bytes[at] = '\xFF';
+    damaged.push_back(std::move(bytes));
+  }
+  for (std::size_t length = 0; length < viewer.size(); length += 7) {
+    damaged.push_back(viewer.substr(0, length));
+  }
+  for (const std::string& bytes : damaged) {
+    try {
+      const ViewerImage image = CheckViewer(bytes, "v.exe");
+      EXPECT_LE(image.length, bytes.size());
+      if (image.featuresOffset) {
+        EXPECT_LE(*image.featuresOffset + 4, bytes.size());
+      }
+    } catch (const Failure&) {
+    }
+    (void)ExecutableText(bytes);
   }
 }
 

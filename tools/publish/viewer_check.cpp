@@ -87,7 +87,7 @@ ViewerImage CheckPeViewer(std::string_view bytes, const std::string& name) {
   Notes notes;
   for (const PeSection& section : pe.sections) {
     end = std::max(end, section.rawOffset + section.rawSize);
-    if (section.name == kPeNotesSection) {
+    if (section.name == kPeNotesSection && section.DataSize() > 0) {
       notes.Read(bytes, bytes.substr(section.rawOffset, section.DataSize()), kPeNotesAlign);
     }
   }
