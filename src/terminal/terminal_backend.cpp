@@ -134,9 +134,7 @@ Probed ProbeTerminal(platform::TerminalDevice& device, const TerminalProfile& pr
   device.Write(WithoutPadding(profile.smcup));
   const auto deadline = std::chrono::steady_clock::now() + kProbeLimit;
   if (locale != Charset::Utf8) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    probed.charset = ProbeUtf8(device, left).value_or(true) ? Charset::Utf8 : locale;
+    probed.charset = ProbeUtf8(device, deadline).value_or(true) ? Charset::Utf8 : locale;
   }
   TakeAnswers(probed.profile, AskTerminal(device, questions, deadline));
   device.UseSavedModes();

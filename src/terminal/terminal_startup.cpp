@@ -62,6 +62,9 @@ void TakeAnswers(TerminalProfile& p, const TerminalAnswers& answers) {
     p.metaSendsEscapeOn.clear();
     p.metaSendsEscapeOff.clear();
   }
+  // An xterm asked to send ESC for Meta, and a terminal that names itself, send Alt+letter
+  // as ESC and the letter: a character with the eighth bit is then one typed, such as é.
+  if (!p.metaSendsEscapeOn.empty() || !answers.version.empty()) p.metaSetsEighthBit = false;
 }
 
 std::optional<TerminalProfile> CheckTerminal(std::string& error) {
