@@ -71,36 +71,6 @@ std::optional<std::string> ReaderStateFolder() {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadStateFile(const std::string& path, std::size_t limit) {
-  // The link itself, if one stands there: refused below.
-  const std::wstring wide = WideFromUtf8(path);
-  const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::optional<std::string> text;
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &info) &&
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
-      info.nFileSizeHigh == 0 && info.nFileSizeLow <= limit) {
-    std::string bytes(limit + 1, '\0');
-    std::size_t got = 0;
-    for (;;) {
-      DWORD n = 0;
-      const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - got, INT_MAX));
-      if (!::ReadFile(file, bytes.data() + got, piece, &n, nullptr)) break;
-      if (n == 0) {
-        bytes.resize(got);
-        text = std::move(bytes);
-        break;
-      }
-      got += n;
-      if (got > limit) break;  // it grew meanwhile
-    }
-  }
-  ::CloseHandle(file);
-  return text;
-}
-
 void ReplaceFile(const std::string& folder, const std::string& name, std::string_view text) {
   const std::wstring wideFolder = WideFromUtf8(folder);
   MakeFolders(wideFolder);

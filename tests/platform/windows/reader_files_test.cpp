@@ -57,12 +57,12 @@ TEST(ReaderFilesTest, StateFilesAreReadWholeAndOnlyOrdinaryOnes) {
   const TempFolder temp;
   WriteBytes(temp.path() / "state", "four");
   WriteBytes(temp.path() / "empty", "");
-  EXPECT_EQ(ReadStateFile(temp.In(u8"state"), 4), "four");
-  EXPECT_EQ(ReadStateFile(temp.In(u8"state"), 3), std::nullopt);  // longer than the limit
-  EXPECT_EQ(ReadStateFile(temp.In(u8"empty"), 4), "");
-  EXPECT_EQ(ReadStateFile(temp.In(u8"missing"), 4), std::nullopt);
-  EXPECT_EQ(ReadStateFile(temp.In(u8""), 4), std::nullopt);  // a folder
-  EXPECT_EQ(ReadStateFile("NUL", 4), std::nullopt);
+  EXPECT_EQ(ReadWholeSmallFile(temp.In(u8"state"), 4), "four");
+  EXPECT_EQ(ReadWholeSmallFile(temp.In(u8"state"), 3), std::nullopt);  // longer than the limit
+  EXPECT_EQ(ReadWholeSmallFile(temp.In(u8"empty"), 4), "");
+  EXPECT_EQ(ReadWholeSmallFile(temp.In(u8"missing"), 4), std::nullopt);
+  EXPECT_EQ(ReadWholeSmallFile(temp.In(u8""), 4), std::nullopt);  // a folder
+  EXPECT_EQ(ReadWholeSmallFile("NUL", 4), std::nullopt);
   // A small file is read up to its limit, a folder or a device not at all.
   EXPECT_EQ(ReadSmallFile(temp.In(u8"state"), 3), "fou");
   EXPECT_EQ(ReadSmallFile(temp.In(u8""), 4), std::nullopt);
