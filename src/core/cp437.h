@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/utf8.h"
+
 namespace lumeno {
 
 // The glyph of every byte; 0 shows as a blank.
@@ -40,25 +42,10 @@ constexpr char32_t Cp437ToUnicode(std::uint8_t byte) {
   return kCp437Glyphs[byte];
 }
 
-// Each byte's glyph in UTF-8, all of them below U+10000: up to three bytes of four.
-struct Utf8Glyph {
-  std::array<char, 4> bytes{};
-  std::uint8_t size = 0;
-};
-inline constexpr std::array<Utf8Glyph, 256> kCp437Utf8 = [] {
-  std::array<Utf8Glyph, 256> glyphs{};
-  for (std::size_t b = 0; b < glyphs.size(); ++b) {
-    const char32_t ch = kCp437Glyphs[b];
-    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-    if (ch < 0x80) {
-      glyphs[b] = {{byte(ch)}, 1};
-    } else if (ch < 0x800) {
-      glyphs[b] = {{byte(0xC0 | ch >> 6), byte(0x80 | (ch & 0x3F))}, 2};
-    } else {
-      glyphs[b] = {{byte(0xE0 | ch >> 12), byte(0x80 | (ch >> 6 & 0x3F)), byte(0x80 | (ch & 0x3F))},
-                   3};
-    }
-  }
+// Each byte's glyph in UTF-8, made at compile time.
+inline constexpr std::array<Utf8Bytes, 256> kCp437Utf8 = [] {
+  std::array<Utf8Bytes, 256> glyphs{};
+  for (std::size_t b = 0; b < glyphs.size(); ++b) glyphs[b] = Utf8Of(kCp437Glyphs[b]);
   return glyphs;
 }();
 

@@ -10,7 +10,7 @@ constexpr bool TakesUnderline(std::uint8_t cp437) {
 }
 
 constexpr GlyphSlot Utf8Slot(std::uint8_t cp437) {
-  const Utf8Glyph& utf8 = kCp437Utf8[cp437];
+  const Utf8Bytes& utf8 = kCp437Utf8[cp437];
   GlyphSlot slot;
   slot.bytes = utf8.bytes;
   slot.size = utf8.size;

@@ -30,13 +30,13 @@ std::string PrintableTermName(std::string_view name) {
 std::string EnterSequence(const TerminalProfile& p, bool lineDrawing) {
   return WithoutPadding(p.smcup) + WithoutPadding(p.smkx) +
          (lineDrawing ? WithoutPadding(p.enacs) : std::string()) + p.metaSendsEscapeOn +
-         std::string(kMouseOn);
+         std::string(p.mouseReports ? kMouseOn : std::string_view());
 }
 
 std::string RestoreSequence(const TerminalProfile& p) {
-  return std::string(kMouseOff) + p.metaSendsEscapeOff + WithoutPadding(p.rmkx) +
-         WithoutPadding(p.cnorm) + WithoutPadding(p.rmacs) + WithoutPadding(p.sgr0) +
-         WithoutPadding(p.rmcup);
+  return std::string(p.mouseReports ? kMouseOff : std::string_view()) + p.metaSendsEscapeOff +
+         WithoutPadding(p.rmkx) + WithoutPadding(p.cnorm) + WithoutPadding(p.rmacs) +
+         WithoutPadding(p.sgr0) + WithoutPadding(p.rmcup);
 }
 
 std::string RestoreSequenceBeforeEntering(const TerminalProfile& p) {
