@@ -1,5 +1,7 @@
 #include "terminal/glyph_bytes.h"
 
+#include <cstring>
+
 #include "core/cp437.h"
 
 namespace lumeno::tk {
@@ -49,8 +51,12 @@ GlyphSlot SlotOf(const Glyph& glyph, std::uint8_t cp437) {
 
 }  // namespace
 
-GlyphBytes::GlyphBytes(const std::optional<GlyphTable>& table) : slots_(kUtf8Slots) {
-  if (!table) return;
+GlyphBytes::GlyphBytes(const std::optional<GlyphTable>& table) {
+  if (!table) {
+    // Copied from the table as it lies in the program, not rebuilt slot by slot.
+    std::memcpy(slots_.data(), kUtf8Slots.data(), sizeof slots_);
+    return;
+  }
   for (int b = 0; b < 256; ++b) {
     const auto byte = static_cast<std::uint8_t>(b);
     slots_[byte] = SlotOf((*table)[byte], byte);

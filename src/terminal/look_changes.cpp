@@ -3,9 +3,7 @@
 namespace lumeno::tk {
 
 LookChanges::LookChanges(ColorDepth depth, LookCodes codes)
-    : codes_(std::move(codes)),
-      underlined_(&LooksByColours(depth, true)),
-      plain_(&LooksByColours(depth, false)) {}
+    : codes_(std::move(codes)), looks_(&LooksByColours(depth)) {}
 
 void LookChanges::Append(FrameBytes& out, const std::optional<CellLook>& from, const CellLook& to,
                          bool afresh) {

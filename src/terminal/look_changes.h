@@ -30,11 +30,13 @@ class LookChanges {
   LookChanges(ColorDepth depth, LookCodes codes);
 
   // The look of a cell's colours (ColourByte), for a glyph that shows an underline or not.
-  const CellLook& Of(std::uint8_t colours, bool takesUnderline = false) const {
-    return takesUnderline ? (*underlined_)[colours] : (*plain_)[colours];
+  CellLook Of(std::uint8_t colours, bool takesUnderline = false) const {
+    CellLook look = (*looks_)[colours];
+    look.underline = look.underline && takesUnderline;
+    return look;
   }
   // Whether the look of these colours depends on the glyph.
-  bool Underlines(std::uint8_t colours) const { return (*underlined_)[colours].underline; }
+  bool Underlines(std::uint8_t colours) const { return (*looks_)[colours].underline; }
   // Whether going from `from` to `to` starts from sgr0, which may take the line-drawing set
   // with it.
   static bool StartsAfresh(const std::optional<CellLook>& from, const CellLook& to) {
@@ -52,8 +54,7 @@ class LookChanges {
   const std::string& Both(int fore, int back);
 
   LookCodes codes_;
-  const std::array<CellLook, 256>* underlined_;
-  const std::array<CellLook, 256>* plain_;
+  const std::array<CellLook, 256>* looks_;
   std::array<std::string, 256> both_;
 };
 

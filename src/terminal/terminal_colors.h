@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace lumeno::tk {
@@ -58,14 +59,14 @@ constexpr PairColors PairColorsOf(ColorDepth depth, int pair) {
 
 // How one cell is drawn.
 struct CellLook {
-  int pair = 0;  // 0 only in Mono
+  std::int16_t pair = 0;  // 0 only in Mono
   bool bold = false;
   bool reverse = false;
   // Underlined where the glyph shows it (not a blank, a box line or a block).
   bool underline = false;
-  bool blank = false;  // draw a space: the glyph would not be seen in these colours
-  int fore = 0;        // the pair's ANSI colours
-  int back = 0;
+  bool blank = false;    // draw a space: the glyph would not be seen in these colours
+  std::int8_t fore = 0;  // the pair's ANSI colours
+  std::int8_t back = 0;
   bool operator==(const CellLook&) const = default;
   // Whether both are sent with the same codes, whatever glyph they show.
   bool SameAttributes(const CellLook& other) const {
@@ -75,8 +76,7 @@ struct CellLook {
 };
 
 CellLook LookFor(ColorDepth depth, int fore, int back);
-// The look of every cell's colours at the depth, by fore * 16 + back, for glyphs that show
-// an underline or (`underline` false) for those that do not; made at compile time.
-const std::array<CellLook, 256>& LooksByColours(ColorDepth depth, bool underline = true);
+// The look of every cell's colours at the depth, by fore * 16 + back; made at compile time.
+const std::array<CellLook, 256>& LooksByColours(ColorDepth depth);
 
 }  // namespace lumeno::tk
