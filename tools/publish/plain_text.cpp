@@ -172,47 +172,6 @@ LineShape MeasureLine(std::u32string_view text) {
   return shape;
 }
 
-std::vector<std::uint32_t> VisualColumns(std::u32string_view text) {
-  std::vector<std::uint32_t> columns;
-  columns.reserve(text.size());
-  std::size_t column = 0;
-  for (const char32_t ch : text) {
-    columns.push_back(static_cast<std::uint32_t>(column));
-    column = ch == U'\t' ? (column / 8 + 1) * 8 : column + Width(ch);
-  }
-  return columns;
-}
-
-Cells Aligned(const Cells& cells, const std::vector<std::uint32_t>& visual,
-              std::uint32_t firstColumn) {
-  Cells out;
-  out.reserve(cells.size());
-  bool blankBefore = false;
-  std::uint32_t character = 0;  // the column of the character last placed
-  for (const Cell& cell : cells) {
-    // Blanks that a conversion wrote ("zhong wen" for two characters) stay; those of the
-    // line as written are measured out again.
-    if (IsBlank(cell) && (cell.column != character || cell.tab)) {
-      blankBefore = true;
-      continue;
-    }
-    if (cell.column != character) {
-      character = cell.column;
-      const std::size_t index = cell.column >= firstColumn ? cell.column - firstColumn : 0;
-      const std::size_t target = index < visual.size() ? visual[index] : out.size();
-      if (out.size() < target) {
-        out.resize(target, Cell{' ', false, cell.column, cell.line});
-      } else if (blankBefore) {
-        out.push_back({' ', false, cell.column, cell.line});
-      }
-    }
-    out.push_back(cell);
-    blankBefore = false;
-  }
-  while (!out.empty() && IsBlank(out.back())) out.pop_back();
-  return out;
-}
-
 void MarginCount::Add(const LineShape& shape) {
   if (shape.words < 2 || shape.laidOut) return;
   ++ends_[std::min(shape.end, kLongest)];
@@ -325,19 +284,17 @@ void PlainTextLayout::Settled(Held item, const LineShape* next) {
     target_.Flow().Blank();
   } else if (shape.laidOut) {
     Close();
-    Cells& line = item.line.cells;
-    const std::size_t leading = static_cast<std::size_t>(
-        std::find_if_not(line.begin(), line.end(), IsBlank) - line.begin());
-    line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                leading, shape.indent - Shifted(shape.indent))));
-    if (item.line.hyphenated && !line.empty()) {
-      Cell hyphen = line.back();
-      hyphen.byte = '-';
-      line.push_back(hyphen);
-    }
-    target_.Flow().LaidOut(line);
+    LineCells cells(item.line.text, sink_);
+    CellWindow line({}, &cells);
+    const std::size_t drop = shape.indent - Shifted(shape.indent);
+    std::size_t first = 0;
+    while (first < drop && line.Has(first) && IsBlank(line[first])) line.Release(++first);
+    if (item.line.hyphenated) line.HyphenAtEnd(first);
+    target_.Flow().LaidOut(line, first);
   } else if (open_ && Joins(previous_, shape)) {
-    Words(item.line, 0);
+    LineCells cells(item.line.text, sink_);
+    CellWindow line({}, &cells);
+    Words(line, 0, item.line.hyphenated);
     previous_ = shape;
   } else {
     Close();
@@ -359,39 +316,47 @@ void PlainTextLayout::Open(const TextLine& line, const LineShape* next) {
       shape.listItem ? shape.textStart : (second ? next->indent : shape.indent);
 
   std::string firstLead(Shifted(shape.indent), ' ');
+  LineCells source(line.text, sink_);
+  CellWindow cells({}, &source);
   std::size_t markerEnd = 0;  // a list item's marker and its blanks lead its first line
   if (shape.listItem) {
-    const Cells& cells = line.cells;
-    const std::size_t from = static_cast<std::size_t>(
-        std::find_if_not(cells.begin(), cells.end(), IsBlank) - cells.begin());
-    markerEnd = std::min(cells.size(), from + shape.textStart - shape.indent);
-    for (std::size_t k = from; k < markerEnd; ++k) firstLead += static_cast<char>(cells[k].byte);
+    std::size_t from = 0;
+    while (cells.Has(from) && IsBlank(cells[from])) cells.Release(++from);
+    markerEnd = from + shape.textStart - shape.indent;
+    for (std::size_t k = from; k < markerEnd && cells.Has(k); ++k) {
+      firstLead += static_cast<char>(cells[k].byte);
+    }
   }
   target_.Flow().BeginParagraph(std::move(firstLead), std::string(Shifted(indent), ' '));
-  Words(line, markerEnd);
+  Words(cells, markerEnd, line.hyphenated);
 }
 
-void PlainTextLayout::Words(const TextLine& line, std::size_t from) {
-  const Cells& cells = line.cells;
+void PlainTextLayout::Words(CellWindow& cells, std::size_t from, bool hyphenated) {
   std::size_t start = from;
-  while (start < cells.size()) {
-    while (start < cells.size() && IsBlank(cells[start])) ++start;
+  for (;;) {
+    while (cells.Has(start) && IsBlank(cells[start])) cells.Release(++start);
+    if (!cells.Has(start)) break;
+    // A word longer than a line goes to the page as it comes, unless a hyphen at the
+    // line's end or the one before may join it to another.
     std::size_t end = start;
-    while (end < cells.size() && !IsBlank(cells[end])) ++end;
-    if (end == start) break;
+    while (end - start <= kWidth + 1 && cells.Has(end) && !IsBlank(cells[end])) ++end;
+    if (cells.Has(end) && !IsBlank(cells[end]) && joined_.empty() && !hyphenated) {
+      start = target_.Flow().AddLongWord(cells, start);
+      continue;
+    }
+    while (cells.Has(end) && !IsBlank(cells[end])) ++end;
     Cells word = std::move(joined_);
     joined_.clear();
-    word.insert(word.end(), cells.begin() + static_cast<std::ptrdiff_t>(start),
-                cells.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t k = start; k < end; ++k) word.push_back(cells[k]);
     // The word before a line-end hyphen waits for the rest of it on the next line.
-    const bool last = std::find_if_not(cells.begin() + static_cast<std::ptrdiff_t>(end),
-                                       cells.end(), IsBlank) == cells.end();
-    if (last && line.hyphenated) {
+    const bool last = !cells.Has(end);
+    if (last && hyphenated) {
       joined_ = std::move(word);
     } else {
       target_.Flow().AddWord(word);
     }
     start = end;
+    cells.Release(start);
   }
 }
 
