@@ -94,7 +94,7 @@ void ForEachPiece(std::string_view body, std::uint32_t firstLine, Visit&& visit)
 }
 
 LineShape ShapeOf(const Piece& piece) {
-  return piece.pageBreak ? LineShape{} : MeasureLine(DecodeUtf8Leniently(piece.text));
+  return piece.pageBreak ? LineShape{} : MeasureLine(piece.text);
 }
 
 // The text's chapters: one page flow, or with --split one for each part between form feeds
@@ -294,7 +294,7 @@ class ChapterParser {
     line_ = piece.line;
     std::string_view text = piece.text;
     TextLine line;
-    line.shape = MeasureLine(DecodeUtf8Leniently(text));
+    line.shape = MeasureLine(text);
     if (piece.endsLine) {
       const std::size_t end = text.find_last_not_of(" \t");
       if (end != std::string_view::npos) text = text.substr(0, end + 1);

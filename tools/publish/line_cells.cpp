@@ -17,10 +17,6 @@ bool IsBlank(const Cell& cell) {
   return cell.tab || cell.byte == ' ';
 }
 
-bool IsContinuation(char byte) {
-  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
 std::size_t Width(char32_t ch) {
   if (ch > 0x10FFFF) return 1;  // a byte that is no character
   const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(ch));
@@ -104,15 +100,8 @@ bool LineCells::Convert() {
                                                          waiting - visualBase_, visual_.size())));
     visualBase_ = waiting;
   }
-  // A piece ends before a character's first byte; where four bytes are all continuations
-  // none of them starts a character, and any place among them will do.
   const std::string_view utf8 = text_.utf8;
-  std::size_t cut = std::min(utf8.size(), read_ + kPiece);
-  if (cut < utf8.size()) {
-    std::size_t at = cut;
-    while (at > read_ && cut - at < 3 && IsContinuation(utf8[at])) --at;
-    if (!IsContinuation(utf8[at]) && at > read_) cut = at;
-  }
+  const std::size_t cut = Utf8PieceEnd(utf8, read_, kPiece);
   const std::u32string chars = DecodeUtf8Leniently(utf8.substr(read_, cut - read_));
   read_ = cut;
   for (const char32_t ch : chars) {

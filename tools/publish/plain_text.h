@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,39 @@ struct LineShape {
   bool laterGapWide = false;
 };
 LineShape MeasureLine(std::u32string_view text);
+// The same of a line in UTF-8, decoded a piece at a time.
+LineShape MeasureLine(std::string_view utf8);
+
+// A line's shape measured as its characters come.
+class ShapeMeter {
+ public:
+  void Add(std::u32string_view text);
+  LineShape Finish();
+
+ private:
+  // Enough characters to tell any list marker: "(iii) ", "12.  ".
+  static constexpr std::size_t kHead = 16;
+
+  void Resolve();
+  void Take(char32_t ch);
+
+  LineShape shape_;
+  std::u32string head_;  // the first characters after the indent, until they are enough
+  bool resolved_ = false;
+  std::size_t marker_ = 0;  // its length in the characters told by, blanks after it too
+  std::uint32_t markerStyle_ = 0;
+  std::size_t firstIndex_ = 0;
+  bool textStarted_ = false;
+  std::size_t index_ = 0;   // of the next character
+  std::size_t column_ = 0;  // where the next character goes
+  std::size_t nonBlank_ = 0;
+  std::size_t alphanumeric_ = 0;
+  bool sameChar_ = true;
+  char32_t firstChar_ = 0;
+  std::size_t minGap_ = SIZE_MAX;
+  std::size_t maxGap_ = 0;
+  char32_t before_ = 0;  // the last character before the blanks
+};
 
 struct TextLine {
   LineText text;            // converted when it is laid out, a piece at a time
