@@ -58,8 +58,9 @@ LineConverter::LineConverter(std::uint32_t line, std::uint32_t firstColumn,
 
 void LineConverter::Feed(std::u32string_view more, bool last, Cells& out) {
   out_ = &out;
-  waiting_.append(more);
-  const std::u32string_view text = waiting_;
+  // Only what waits from the piece before is copied.
+  if (!waiting_.empty()) waiting_.append(more);
+  const std::u32string_view text = waiting_.empty() ? more : std::u32string_view(waiting_);
   std::size_t i = 0;
   while (i < text.size()) {
     const auto column = static_cast<std::uint32_t>(next_ + i);
@@ -94,7 +95,7 @@ void LineConverter::Feed(std::u32string_view more, bool last, Cells& out) {
     i = end;
   }
   next_ += static_cast<std::uint32_t>(i);
-  waiting_.erase(0, i);
+  waiting_ = std::u32string(text.substr(i));
   out_ = nullptr;
 }
 

@@ -126,7 +126,7 @@ bool CellWindow::Fetch() {
     return true;
   }
   line_ = nullptr;
-  if (hyphenFrom_ < base_ + cells_.size()) {
+  if (hyphenFrom_ < base_ + cells_.size() - front_) {
     Cell hyphen = last_;
     hyphen.byte = '-';
     cells_.push_back(hyphen);
@@ -136,23 +136,26 @@ bool CellWindow::Fetch() {
 }
 
 bool CellWindow::Has(std::size_t index) {
-  while (index >= base_ + cells_.size()) {
+  while (index >= base_ + cells_.size() - front_) {
     if (!Fetch()) return false;
   }
   return true;
 }
 
 void CellWindow::Release(std::size_t index) {
-  while (base_ < index && !cells_.empty()) {
-    cells_.pop_front();
-    ++base_;
+  const std::size_t released = std::min(index > base_ ? index - base_ : 0, cells_.size() - front_);
+  front_ += released;
+  base_ += released;
+  if (front_ >= 4096 && front_ * 2 >= cells_.size()) {
+    cells_.erase(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(front_));
+    front_ = 0;
   }
 }
 
 std::size_t CellWindow::Size() {
   while (Fetch()) {
   }
-  return base_ + cells_.size();
+  return base_ + cells_.size() - front_;
 }
 
 }  // namespace lumeno::publish

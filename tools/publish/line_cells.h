@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,7 +76,7 @@ class CellWindow {
 
   // Whether the line has a cell at `index`.
   bool Has(std::size_t index);
-  const Cell& operator[](std::size_t index) const { return cells_[index - base_]; }
+  const Cell& operator[](std::size_t index) const { return cells_[index - base_ + front_]; }
   // The cells before `index` are needed no more.
   void Release(std::size_t index);
   // The number of cells in the whole line.
@@ -88,8 +87,9 @@ class CellWindow {
  private:
   bool Fetch();
 
-  std::deque<Cell> cells_;
-  std::size_t base_ = 0;
+  Cells cells_;            // from `front_` on, the cells at hand
+  std::size_t front_ = 0;  // released ones before it go once they are many
+  std::size_t base_ = 0;   // the index of the cell at `front_`
   LineCells* line_;
   Cells fetched_;
   Cell last_;
