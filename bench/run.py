@@ -249,7 +249,8 @@ def measure(args, work, facts, programs):
     turns = min(args.turns, facts["first_chapter_pages"] - 1)
     cg = work / "callgrind"
     cg.mkdir(exist_ok=True)
-    r = {"turns": turns}
+    # As every book carries it: stripped, static, for this machine.
+    r = {"turns": turns, "viewer_bytes": (args.build / "lumeno").stat().st_size}
 
     log(f"start-up wall time, {args.wall_rounds} rounds each")
     a, b = interleaved(args.wall_rounds, lambda: session_run(programs.lumeno(), 0),
@@ -391,6 +392,9 @@ def table(r):
     spread = abs(jargon - small) / small * 100
     row("peak memory after a find, 100 KB / 4.4 MB book (KiB)", f"{small:,} / {jargon:,}", "",
         f"{spread:.1f}% apart", "", "within 5%", spread <= 5)
+    size = r["viewer_bytes"]
+    row(f"the viewer, stripped, {platform.machine()} (bytes)", f"{size:,}", "", "", "",
+        "<= 0.9 MB (943,718)", size <= 0.9 * 1024 * 1024)
     return rows
 
 

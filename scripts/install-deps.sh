@@ -43,13 +43,16 @@ esac
 
 # On x86-64 the full build also makes the viewer for ARM64 readers and tests it under
 # emulation: the cross compiler, the emulator, and the arm64 Unicode library (the publisher's)
-# through multiarch. Running the sample needs none of it, nor do the builds that CI runs on
-# its own machine (the full build runs in the fresh root, through --test).
+# through multiarch. It makes the viewer for Windows readers too, tested under Wine (the
+# 64-bit loader is enough: the viewer is a 64-bit program). Running the sample needs none
+# of it, nor do the builds that CI runs on its own machine (the full build runs in the
+# fresh root, through --test).
 cross_arch=""
 if [ "$group" = --test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
   cross_arch=arm64
   packages+=(g++-aarch64-linux-gnu qemu-user-static libutf8proc-dev:arm64
     libicu-dev:arm64 libmd4c-dev:arm64)
+  packages+=(g++-mingw-w64-x86-64 wine wine64)
 fi
 
 missing=()

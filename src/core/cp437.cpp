@@ -1,7 +1,7 @@
 #include "core/cp437.h"
 
+#include <algorithm>
 #include <array>
-#include <unordered_map>
 #include <utility>
 
 #include "core/utf8.h"
@@ -35,6 +35,16 @@ constexpr std::array<char32_t, 256> kGlyphs{
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// Bytes 1-255 in the order of their glyphs, for the way back: where two bytes show the same
+// glyph the smaller comes first (the blank is 32, not 0).
+constexpr auto kByGlyph = [] {
+  std::array<std::pair<char32_t, std::uint8_t>, 255> table{};
+  for (std::size_t b = 1; b < kGlyphs.size(); ++b)
+    table[b - 1] = {kGlyphs[b], static_cast<std::uint8_t>(b)};
+  std::sort(table.begin(), table.end());
+  return table;
+}();
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t byte) {
@@ -49,16 +59,10 @@ std::string Cp437ToUtf8(std::string_view cp437) {
 }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {
-  static const std::unordered_map<char32_t, std::uint8_t> reverse = [] {
-    std::unordered_map<char32_t, std::uint8_t> map;
-    // Bytes 1-255 by their glyphs; the blank maps to 32, not 0.
-    for (int b = 255; b >= 1; --b)
-      map[kGlyphs[static_cast<std::size_t>(b)]] = static_cast<std::uint8_t>(b);
-    return map;
-  }();
   if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
-  const auto hit = reverse.find(ch);
-  if (hit == reverse.end()) return std::nullopt;
+  const auto hit =
+      std::lower_bound(kByGlyph.begin(), kByGlyph.end(), std::pair{ch, std::uint8_t{0}});
+  if (hit == kByGlyph.end() || hit->first != ch) return std::nullopt;
   return hit->second;
 }
 

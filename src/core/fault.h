@@ -46,7 +46,8 @@ class Fault : public std::exception {
   const std::optional<DeviceFailure>& device() const { return device_; }
   // Where the fault was raised, for the fatal-fault message.
   const SourceLocation& where() const { return where_; }
-  // The code position that raised it, relative to the program's load address.
+  // The code position that raised it, as loaded (platform::ProgramOffset tells where it
+  // lies in the program's file).
   std::uintptr_t address() const { return address_; }
   const char* what() const noexcept override;
 

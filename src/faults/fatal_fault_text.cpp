@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/fault_message.h"
+#include "platform/program_offset.h"
 
 namespace lumeno::faults {
 namespace {
@@ -27,7 +28,8 @@ std::string HexAddress(std::uintptr_t address) {
 std::string FatalFaultLine(const Fault& fault) {
   return std::string(FaultMessage(fault.code())) + " in line " +
          std::to_string(fault.where().line()) + " of module " +
-         ModuleName(fault.where().file_name()) + " at address " + HexAddress(fault.address());
+         ModuleName(fault.where().file_name()) + " at address " +
+         HexAddress(platform::ProgramOffset(fault.address()));
 }
 
 }  // namespace lumeno::faults

@@ -13,11 +13,6 @@ namespace lumeno::platform {
 // path, else $HOME/.local/state/lumeno; nullopt when neither says where.
 std::optional<std::string> ReaderStateFolder();
 
-// The whole of an ordinary file of at most `limit` bytes, never through a link (unlike
-// ReadSmallFile, which follows one as a terminal description's link must be); nullopt when
-// it is missing, a link, anything but an ordinary file, longer, or cannot be read.
-std::optional<std::string> ReadStateFile(const std::string& path, std::size_t limit);
-
 // Makes `text` the whole content of `name` in `folder`: written to a new file beside it,
 // flushed, then renamed over it, so that the file is the old one or the new one, never
 // part of either, and a link in its place is replaced, never followed. The folder and

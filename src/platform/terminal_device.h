@@ -11,9 +11,18 @@
 #include <variant>
 #include <vector>
 
+#include "core/cell_screen.h"
 #include "core/input_event.h"
 
 namespace lumeno::platform {
+
+// What the device is, beyond what it reads and writes. A terminal takes the screen
+// writer's bytes and sends bytes back; its type is what TERM names. A console (Windows')
+// is a terminal of its own known type that hands over keys and clicks decoded; a console
+// without virtual-terminal processing takes the cells themselves (ShowCells) and clears its
+// plain screen itself (ClearPlainScreen). A console says so from the start, and which of
+// the two it is once its modes are saved.
+enum class DeviceKind { kTerminal, kConsole, kCellConsole };
 
 struct TerminalSize {
   int rows = 0;
@@ -73,6 +82,15 @@ class TerminalDevice {
   // type-ahead dropped, one key read without echo; the modes are put back afterwards, also
   // when a signal ends the wait.
   virtual void WaitForOneKey(std::chrono::milliseconds pause) = 0;
+
+  virtual DeviceKind Kind() const { return DeviceKind::kTerminal; }
+  // A cell console in raw modes: shows `cells` with their top left at (`top`, `left`) of
+  // the window and blank cells around them; false when the console did not take them.
+  virtual bool ShowCells(const tk::CellScreen& /*cells*/, int /*top*/, int /*left*/) {
+    return false;
+  }
+  // A cell console off the full screen: its window blank, the cursor at its top left.
+  virtual void ClearPlainScreen() {}
 };
 
 // The terminal of standard input and output. Nothing is sent to it and its modes stay as

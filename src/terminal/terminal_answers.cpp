@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "terminal/terminal_question.h"
+
 namespace lumeno::tk {
 namespace {
 
@@ -164,21 +166,10 @@ TerminalAnswers AnswersFrom(std::string_view s) {
 
 TerminalAnswers AskTerminal(platform::TerminalDevice& device, const TerminalQuestions& questions,
                             std::chrono::steady_clock::time_point deadline) {
-  if (!questions.any() || !device.Write(QuestionText(questions))) return {};
-  std::string bytes;
-  for (;;) {
-    TerminalAnswers answers = AnswersFrom(bytes);
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (answers.complete || left.count() <= 0 || bytes.size() >= kLongestAnswers) return answers;
-    platform::DeviceInput input = device.Wait(left);
-    if (auto* read = std::get_if<platform::InputBytes>(&input)) {
-      bytes += read->bytes;
-    } else if (std::holds_alternative<platform::InputTimedOut>(input) ||
-               std::holds_alternative<platform::InputEnded>(input)) {
-      return answers;
-    }
-  }
+  if (!questions.any()) return {};
+  return AnswersFrom(
+      AskAndGather(device, QuestionText(questions), deadline, kLongestAnswers,
+                   [](std::string_view bytes) { return AnswersFrom(bytes).complete; }));
 }
 
 }  // namespace lumeno::tk

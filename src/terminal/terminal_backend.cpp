@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/program_end.h"
+#include "terminal/console_profile.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_input.h"
@@ -73,7 +74,11 @@ class TerminalBackend final : public Backend {
 
   void ClearScreen() override {
     LeaveFullScreen();
-    device_->Write(clear_);
+    if (device_->Kind() == platform::DeviceKind::kCellConsole) {
+      device_->ClearPlainScreen();
+    } else {
+      device_->Write(clear_);
+    }
   }
 
   void WriteLine(std::string_view cp437) override {
@@ -129,9 +134,7 @@ Probed ProbeTerminal(platform::TerminalDevice& device, const TerminalProfile& pr
   device.Write(WithoutPadding(profile.smcup));
   const auto deadline = std::chrono::steady_clock::now() + kProbeLimit;
   if (locale != Charset::Utf8) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    probed.charset = ProbeUtf8(device, left).value_or(true) ? Charset::Utf8 : locale;
+    probed.charset = ProbeUtf8(device, deadline).value_or(true) ? Charset::Utf8 : locale;
   }
   TakeAnswers(probed.profile, AskTerminal(device, questions, deadline));
   device.UseSavedModes();
@@ -156,6 +159,16 @@ std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevic
 std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
   std::unique_ptr<platform::TerminalDevice> device = platform::OpenTerminalDevice(error);
   if (!device) return nullptr;
+  // A console knows its own type, and takes UTF-16 whatever its code page: neither TERM
+  // nor the locale has a say.
+  if (device->Kind() != platform::DeviceKind::kTerminal) {
+    if (!device->SaveModes()) {
+      error = "the console's modes cannot be read";
+      return nullptr;
+    }
+    const TerminalProfile profile = ConsoleProfile(device->Kind());
+    return StartFullScreen(std::move(device), profile, Charset::Utf8, error);
+  }
   const std::optional<TerminalProfile> profile = CheckTerminal(error);
   if (!profile) return nullptr;
   if (!device->SaveModes()) {

@@ -56,8 +56,8 @@ std::string AnsiColor(const std::string& capability, char base, int color) {
 }
 
 // `base` is '3' for foregrounds, '4' for backgrounds.
-std::vector<std::string> Colors(const std::string& ansi, const std::string& pc, int count,
-                                char base) {
+[[gnu::cold]] std::vector<std::string> Colors(const std::string& ansi, const std::string& pc,
+                                              int count, char base) {
   std::vector<std::string> codes;
   for (int color = 0; color < count; ++color) {
     if (std::string fast = AnsiColor(ansi, base, color); !fast.empty()) {
@@ -73,7 +73,7 @@ std::vector<std::string> Colors(const std::string& ansi, const std::string& pc, 
 
 // The sixteen colours by ANSI number as exact values: fixed 256-palette entries, or red,
 // green and blue themselves. `layer` is 38 for foregrounds, 48 for backgrounds.
-std::vector<std::string> ExactColors(int layer, bool direct) {
+[[gnu::cold]] std::vector<std::string> ExactColors(int layer, bool direct) {
   std::vector<std::string> codes;
   for (int ansi = 0; ansi < 16; ++ansi) {
     const int pc = PcToAnsi(ansi);  // the mapping is its own inverse
@@ -112,7 +112,8 @@ std::string WithoutPadding(std::string_view capability) {
   return out;
 }
 
-TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth, Charset charset) {
+// Once, at start-up: cold, so built for size in this file built for speed.
+[[gnu::cold]] TerminalCodes CodesFor(const TerminalProfile& p, ColorDepth depth, Charset charset) {
   TerminalCodes codes;
   if (charset != Charset::Utf8) {
     // Box lines from the terminal's own line-drawing set where it has one.

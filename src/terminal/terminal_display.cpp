@@ -27,6 +27,7 @@ bool LeavesTooSmallNotice(const KeyInput& key) {
 TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device, const TerminalProfile& profile,
                                  Charset charset)
     : device_(device),
+      cellConsole_(device.Kind() == platform::DeviceKind::kCellConsole),
       leave_(RestoreSequence(profile)),
       writer_(CodesFor(profile, DepthOf(profile), charset), DepthOf(profile)) {
   device_.UseRawModes();
@@ -37,7 +38,7 @@ TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device, const Termina
   // restore of its Meta setting without the save before it would turn that setting off.
   device_.ArmRestore(leave_, enter);
   TakeSize();
-  if (tooSmall_) device_.Write(writer_.Notice(rows_, cols_, Notice()));
+  if (tooSmall_) ShowNotice();
 }
 
 TerminalDisplay::~TerminalDisplay() {
@@ -64,10 +65,22 @@ void TerminalDisplay::Resize() {
   if (!active_) return;
   TakeSize();
   if (tooSmall_) {
-    device_.Write(writer_.Notice(rows_, cols_, Notice()));
+    ShowNotice();
   } else {
     Draw();
   }
+}
+
+void TerminalDisplay::ShowNotice() {
+  const std::string message = Notice();
+  if (!cellConsole_) {
+    device_.Write(writer_.Notice(rows_, cols_, message));
+    return;
+  }
+  // A console that takes cells: the message in the top row of a blank screen.
+  CellScreen notice;
+  notice.Text(0, 0, message, 7, 0);
+  device_.ShowCells(notice, 0, 0);
 }
 
 void TerminalDisplay::TakeSize() {
@@ -81,6 +94,11 @@ void TerminalDisplay::TakeSize() {
 }
 
 void TerminalDisplay::Draw() {
+  if (cellConsole_) {
+    // Where the cells did not arrive, the console paints them all with the next frame.
+    device_.ShowCells(cells_ ? *cells_ : CellScreen{}, Top(), Left());
+    return;
+  }
   const std::string bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
   // Whatever did not arrive is painted again with the next frame.
   if (!device_.Write(bytes)) writer_.Forget(rows_, cols_);

@@ -43,8 +43,10 @@ class TerminalDisplay {
  private:
   void TakeSize();
   void Draw();
+  void ShowNotice();
 
   platform::TerminalDevice& device_;
+  bool cellConsole_;  // the device takes the cells themselves, not the writer's bytes
   std::string leave_;
   bool active_ = true;
   bool tooSmall_ = false;

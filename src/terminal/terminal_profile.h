@@ -57,6 +57,9 @@ struct TerminalProfile {
   // Asks the terminal to send ESC before a key with Meta, and puts its setting back.
   std::string metaSendsEscapeOn;
   std::string metaSendsEscapeOff;
+  // The mouse is asked for in the byte stream (press and release reports); a console
+  // reports it in records of its own instead.
+  bool mouseReports = true;
   std::vector<KeyString> keys;
   bool operator==(const TerminalProfile&) const = default;
 };

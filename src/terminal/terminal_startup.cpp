@@ -30,13 +30,13 @@ std::string PrintableTermName(std::string_view name) {
 std::string EnterSequence(const TerminalProfile& p, bool lineDrawing) {
   return WithoutPadding(p.smcup) + WithoutPadding(p.smkx) +
          (lineDrawing ? WithoutPadding(p.enacs) : std::string()) + p.metaSendsEscapeOn +
-         std::string(kMouseOn);
+         std::string(p.mouseReports ? kMouseOn : std::string_view());
 }
 
 std::string RestoreSequence(const TerminalProfile& p) {
-  return std::string(kMouseOff) + p.metaSendsEscapeOff + WithoutPadding(p.rmkx) +
-         WithoutPadding(p.cnorm) + WithoutPadding(p.rmacs) + WithoutPadding(p.sgr0) +
-         WithoutPadding(p.rmcup);
+  return std::string(p.mouseReports ? kMouseOff : std::string_view()) + p.metaSendsEscapeOff +
+         WithoutPadding(p.rmkx) + WithoutPadding(p.cnorm) + WithoutPadding(p.rmacs) +
+         WithoutPadding(p.sgr0) + WithoutPadding(p.rmcup);
 }
 
 std::string RestoreSequenceBeforeEntering(const TerminalProfile& p) {
@@ -62,6 +62,9 @@ void TakeAnswers(TerminalProfile& p, const TerminalAnswers& answers) {
     p.metaSendsEscapeOn.clear();
     p.metaSendsEscapeOff.clear();
   }
+  // An xterm asked to send ESC for Meta, and a terminal that names itself, send Alt+letter
+  // as ESC and the letter: a character with the eighth bit is then one typed, such as é.
+  if (!p.metaSendsEscapeOn.empty() || !answers.version.empty()) p.metaSetsEighthBit = false;
 }
 
 std::optional<TerminalProfile> CheckTerminal(std::string& error) {

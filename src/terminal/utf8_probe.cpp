@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal/terminal_question.h"
+
 namespace lumeno::tk {
 namespace {
 
@@ -48,23 +50,13 @@ std::optional<bool> Utf8FromAnswers(std::string_view answers) {
   return std::nullopt;  // a terminal that did not move, or wrapped: no telling
 }
 
-std::optional<bool> ProbeUtf8(platform::TerminalDevice& device, std::chrono::milliseconds limit) {
-  if (!device.Write(kUtf8Probe)) return std::nullopt;
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + limit;
-  std::string answers;
-  for (;;) {
-    if (const auto found = Utf8FromAnswers(answers)) return found;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0 || answers.size() > 4096) return std::nullopt;
-    platform::DeviceInput input = device.Wait(left);
-    if (auto* bytes = std::get_if<platform::InputBytes>(&input)) {
-      answers += bytes->bytes;
-    } else if (std::holds_alternative<platform::InputTimedOut>(input) ||
-               std::holds_alternative<platform::InputEnded>(input)) {
-      return std::nullopt;
-    }
-  }
+std::optional<bool> ProbeUtf8(platform::TerminalDevice& device,
+                              std::chrono::steady_clock::time_point deadline) {
+  // Past 4096 bytes without both reports the rest would be keys, or a terminal gone wrong.
+  constexpr std::size_t kEnough = 4096 + 1;
+  return Utf8FromAnswers(
+      AskAndGather(device, kUtf8Probe, deadline, kEnough,
+                   [](std::string_view answers) { return Utf8FromAnswers(answers).has_value(); }));
 }
 
 }  // namespace lumeno::tk

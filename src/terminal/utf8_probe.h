@@ -18,8 +18,9 @@ inline constexpr std::string_view kUtf8Probe = "\r\033[6n\xc3\xa9\033[6n";
 // sense. Anything else in `answers` (keys typed meanwhile) is passed over.
 std::optional<bool> Utf8FromAnswers(std::string_view answers);
 
-// Sends the probe and reads the answers, with the terminal in raw mode, for at most `limit`;
+// Sends the probe and reads the answers, with the terminal in raw mode, until `deadline`;
 // nullopt when the terminal does not answer in time.
-std::optional<bool> ProbeUtf8(platform::TerminalDevice& device, std::chrono::milliseconds limit);
+std::optional<bool> ProbeUtf8(platform::TerminalDevice& device,
+                              std::chrono::steady_clock::time_point deadline);
 
 }  // namespace lumeno::tk

@@ -6,15 +6,6 @@
 #include "toolkit/control.h"
 
 namespace lumeno::tk {
-namespace {
-
-Rect DesignOf(const Rect& screen) {
-  return Rect{screen.top - kFormInterior.top, screen.left - kFormInterior.left, screen.height,
-              screen.width};
-}
-
-}  // namespace
-
 ChoiceBoxLayout LayOutChoiceBox(const std::vector<std::string>& items, std::string_view title) {
   ChoiceBoxLayout layout;
   layout.title = title;
@@ -28,7 +19,7 @@ ChoiceBoxLayout LayOutChoiceBox(const std::vector<std::string>& items, std::stri
   const int width = std::min(kScreenCols, inside + 4);
   // Border, blank, list, blank, buttons, blank, border.
   const int height = listHeight + 6;
-  layout.box = Rect{(kScreenRows - height) / 2, (kScreenCols - width) / 2, height, width};
+  layout.box = CentredBox(height, width);
   layout.list = Rect{layout.box.top + 2, layout.box.left + 2, listHeight, listWidth};
   layout.buttons = LayOutButtons(2, layout.box.bottom() - 3, layout.box);
   return layout;
@@ -36,7 +27,7 @@ ChoiceBoxLayout LayOutChoiceBox(const std::vector<std::string>& items, std::stri
 
 ChoiceBox::ChoiceBox(std::vector<std::string> items, std::string_view title)
     : layout_(LayOutChoiceBox(items, title)),
-      list_("list", nullptr, DesignOf(layout_.list)),
+      list_("list", nullptr, DesignOnForm(layout_.list)),
       clicks_(layout_.buttons) {
   list_.SetBackColor(kBoxBack);
   list_.SetForeColor(kBoxFore);

@@ -15,6 +15,13 @@ namespace lumeno::tk {
 // The form's interior: the screen below the menu bar, where controls on the form live.
 inline constexpr Rect kFormInterior{1, 0, kScreenRows - 1, kScreenCols};
 
+// The design of a control on no container that is to stand at `onScreen`: such a control is
+// placed from the form's interior.
+constexpr Rect DesignOnForm(const Rect& onScreen) {
+  return Rect{onScreen.top - kFormInterior.top, onScreen.left - kFormInterior.left, onScreen.height,
+              onScreen.width};
+}
+
 class Control;
 
 struct DrawContext {

@@ -14,6 +14,10 @@ constexpr int kButtonGap = 2;
 
 }  // namespace
 
+Rect CentredBox(int height, int width) {
+  return Rect{(kScreenRows - height) / 2, (kScreenCols - width) / 2, height, width};
+}
+
 void DrawTitledBox(CellScreen& screen, const Rect& box, std::string_view title,
                    const InterfaceColors& colors) {
   DrawBorderedBox(screen, box, kScreenRect, kBoxFore, kBoxBack, colors.threeD);

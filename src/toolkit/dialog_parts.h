@@ -15,6 +15,9 @@ namespace lumeno::tk {
 inline constexpr std::uint8_t kBoxFore = 0;
 inline constexpr std::uint8_t kBoxBack = 7;
 
+// A box of `height` rows and `width` columns in the middle of the screen.
+Rect CentredBox(int height, int width);
+
 // The border and the filled interior, the title (if any) centred in the top border.
 void DrawTitledBox(CellScreen& screen, const Rect& box, std::string_view title,
                    const InterfaceColors& colors);

@@ -11,13 +11,6 @@ namespace {
 constexpr int kFieldFore = 15;
 constexpr int kFieldBack = 0;
 
-// A control on no container is placed from the form's interior: its design from a screen
-// rectangle.
-Rect DesignOf(const Rect& screen) {
-  return Rect{screen.top - kFormInterior.top, screen.left - kFormInterior.left, screen.height,
-              screen.width};
-}
-
 }  // namespace
 
 InputBoxLayout LayOutInputBox(std::string_view prompt, std::string_view title, int maxLength) {
@@ -30,7 +23,7 @@ InputBoxLayout LayOutInputBox(std::string_view prompt, std::string_view title, i
   const int width = std::min(kScreenCols, inside + 4);
   // Border, blank, prompt, field, blank, buttons, blank, border.
   const int height = 8;
-  layout.box = Rect{(kScreenRows - height) / 2, (kScreenCols - width) / 2, height, width};
+  layout.box = CentredBox(height, width);
   layout.field = Rect{layout.box.top + 3, layout.box.left + 2, 1, fieldWidth};
   layout.buttons = LayOutButtons(2, layout.box.bottom() - 3, layout.box);
   return layout;
@@ -38,7 +31,7 @@ InputBoxLayout LayOutInputBox(std::string_view prompt, std::string_view title, i
 
 InputBox::InputBox(std::string_view prompt, std::string_view title, std::string text, int maxLength)
     : layout_(LayOutInputBox(prompt, title, maxLength)),
-      field_("field", nullptr, DesignOf(layout_.field), maxLength),
+      field_("field", nullptr, DesignOnForm(layout_.field), maxLength),
       clicks_(layout_.buttons) {
   field_.SetBackColor(kFieldBack);
   field_.SetForeColor(kFieldFore);

@@ -30,7 +30,7 @@ MessageBoxLayout LayOutMessageBox(std::string_view text, int buttons, std::strin
   }
   const int width = std::min(kScreenCols, 4 + std::max(longest, ButtonRowWidth(count)));
   const int height = std::min(kScreenRows, static_cast<int>(layout.lines.size()) + 7);
-  layout.box = Rect{(kScreenRows - height) / 2, (kScreenCols - width) / 2, height, width};
+  layout.box = CentredBox(height, width);
   // Rows from the bottom: border, blank, buttons.
   layout.buttons = LayOutButtons(count, layout.box.bottom() - 3, layout.box);
   return layout;

@@ -78,6 +78,11 @@ class Toolkit {
   // gives it to `take`, until `take` says the run is over (true) or the input ends (false).
   // Once the input has ended, every run still open ends at once.
   bool RunModal(const Overlay& overlay, const EventTaker& take);
+  // A box's run: drawn by `draw` over the form until `take` answers; nullopt when the input
+  // ended first. A release still to come belongs to the box, not to the control pressed
+  // before it opened.
+  template <typename Answer, typename Take>
+  std::optional<Answer> RunBox(const Overlay& draw, Take take);
 
   bool DispatchKey(const KeyInput& key);
   bool DispatchMouse(const MouseInput& mouse);

@@ -103,43 +103,39 @@ void Toolkit::RunMenu(int index) {
   if (chosen->click) chosen->click();
 }
 
+template <typename Answer, typename Take>
+std::optional<Answer> Toolkit::RunBox(const Overlay& draw, Take take) {
+  pressed_ = nullptr;
+  std::optional<Answer> answer;
+  RunModal(draw, [&](const InputEvent& event) {
+    answer = take(event);
+    return answer.has_value();
+  });
+  return answer;
+}
+
 std::optional<int> Toolkit::MessageBox(std::string_view text, int buttons, std::string_view title) {
   const MessageBoxLayout layout = LayOutMessageBox(text, buttons, title);
-  // A release still to come belongs to the box, not to the control pressed before it opened.
-  pressed_ = nullptr;
   MessageBoxInput input(layout);
-  std::optional<int> answer;
-  RunModal([&](CellScreen& screen) { DrawMessageBox(screen, layout, colors_); },
-           [&](const InputEvent& event) {
-             answer = input.Take(event);
-             return answer.has_value();
-           });
-  return answer;
+  return RunBox<int>([&](CellScreen& screen) { DrawMessageBox(screen, layout, colors_); },
+                     [&](const InputEvent& event) { return input.Take(event); });
 }
 
 std::optional<std::string> Toolkit::InputBox(std::string_view prompt, std::string text,
                                              int maxLength, std::string_view title) {
-  pressed_ = nullptr;
   tk::InputBox box(prompt, title, std::move(text), maxLength);
-  std::optional<bool> answer;
-  RunModal([&](CellScreen& screen) { box.Draw(screen, colors_); },
-           [&](const InputEvent& event) {
-             answer = box.Take(event);
-             return answer.has_value();
-           });
+  const std::optional<bool> answer =
+      RunBox<bool>([&](CellScreen& screen) { box.Draw(screen, colors_); },
+                   [&](const InputEvent& event) { return box.Take(event); });
   if (!answer || !*answer) return std::nullopt;
   return box.text();
 }
 
 std::optional<int> Toolkit::ChoiceBox(std::vector<std::string> items, std::string_view title) {
-  pressed_ = nullptr;
   tk::ChoiceBox box(std::move(items), title);
-  std::optional<int> answer;
-  RunModal([&](CellScreen& screen) { box.Draw(screen, colors_); },
-           [&](const InputEvent& event) {
-             answer = box.Take(event);
-             return answer.has_value();
-           });
+  const std::optional<int> answer =
+      RunBox<int>([&](CellScreen& screen) { box.Draw(screen, colors_); },
+                  [&](const InputEvent& event) { return box.Take(event); });
   if (!answer || *answer < 0) return std::nullopt;
   return answer;
 }

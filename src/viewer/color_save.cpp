@@ -12,9 +12,8 @@ void CurrentColorSave(const FeatureView& feature) {
   if (SaveReaderState(feature, state)) ShowStatusNote(feature.book, "Colors kept for this book");
 }
 
-void RestoreSavedColors(const FeatureView& feature) {
-  const ReaderState state = LoadReaderState(feature);
-  if (state.colors) SetScheme(feature.book, *state.colors);
+void RestoreSavedColors(const FeatureView& feature, const ReaderState& kept) {
+  if (kept.colors) SetScheme(feature.book, *kept.colors);
 }
 
 }  // namespace lumeno::viewer

@@ -4,9 +4,10 @@
 namespace lumeno::viewer {
 
 struct FeatureView;
+struct ReaderState;
 
 void CurrentColorSave(const FeatureView& feature);
-// At start-up: the colours kept for the book, if any.
-void RestoreSavedColors(const FeatureView& feature);
+// At start-up: the colours kept for the book in `kept`, if any.
+void RestoreSavedColors(const FeatureView& feature, const ReaderState& kept);
 
 }  // namespace lumeno::viewer

@@ -6,6 +6,7 @@
 #include "viewer/color_save.h"
 #include "viewer/feature_view.h"
 #include "viewer/find.h"
+#include "viewer/reader_store.h"
 #include "viewer/screen_save.h"
 #include "viewer/word_count.h"
 
@@ -36,9 +37,11 @@ void AttachFeatures(const FeatureView& f, const ViewerMenu& menu) {
   if (features.Has(Feature::kColorSave)) Enable(menu.colorSave, [&f] { CurrentColorSave(f); });
 
   if (!features.Has(Feature::kColorSave) && !features.Has(Feature::kMarks)) return;
+  // The state file read once for both.
   f.book.form.shown = [&f, features] {
-    if (features.Has(Feature::kColorSave)) RestoreSavedColors(f);
-    if (features.Has(Feature::kMarks)) OpenAtBookMark(f);
+    const ReaderState kept = LoadReaderState(f);
+    if (features.Has(Feature::kColorSave)) RestoreSavedColors(f, kept);
+    if (features.Has(Feature::kMarks)) OpenAtBookMark(f, kept);
   };
 }
 

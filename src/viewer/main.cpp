@@ -31,10 +31,14 @@ constexpr const char* kHelp =
     "small (Ctrl+C, Esc or q at its notice) or input ended, 2 on bad usage, 255 after\n"
     "a fault that nothing caught.\n";
 
+// The name after the last separator; Windows paths may use either.
 const char* ProgramName(const char* argv0) {
   if (argv0 == nullptr || *argv0 == '\0') return "lumeno";
-  const char* slash = std::strrchr(argv0, '/');
-  return slash == nullptr ? argv0 : slash + 1;
+  const char* name = argv0;
+  for (const char* at = argv0; *at != '\0'; ++at) {
+    if (*at == '/' || *at == '\\') name = at + 1;
+  }
+  return name;
 }
 
 }  // namespace

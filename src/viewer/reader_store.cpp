@@ -6,6 +6,7 @@
 #include "core/fault_message.h"
 #include "core/text_join.h"
 #include "platform/reader_files.h"
+#include "platform/small_file.h"
 #include "viewer/feature_view.h"
 
 namespace lumeno::viewer {
@@ -23,7 +24,7 @@ BookKey KeyOf(const FeatureView& feature) {
 ReaderState LoadReaderState(const FeatureView& feature) {
   if (!feature.setup.stateFolder) return {};
   const BookKey key = KeyOf(feature);
-  const std::optional<std::string> text = platform::ReadStateFile(
+  const std::optional<std::string> text = platform::ReadWholeSmallFile(
       Joined({*feature.setup.stateFolder, "/", StateFileName(key)}), kStateLimit);
   if (!text) return {};
   return ParseState(*text, key).value_or(ReaderState{});

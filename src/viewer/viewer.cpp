@@ -3,32 +3,15 @@
 #include <cstdint>
 
 #include "core/key_codes.h"
-#include "core/viewer_note.h"
 #include "dialogs/exit_confirmation.h"
 #include "dialogs/info_boxes.h"
+#include "platform/own_notes.h"
 #include "viewer/feature_menu.h"
 #include "viewer/navigation.h"
 #include "viewer/startup.h"
 
 namespace lumeno::viewer {
 namespace {
-
-// Marks the executable as a viewer for the publisher, which refuses other files as one,
-// and holds the book's features, which the publisher writes into the copy of a book. A
-// note section is kept by the linker and by strip, on every processor.
-struct ViewerNote {
-  std::uint32_t ownerSize = build::kViewerNoteOwner.size() + 1;
-  std::uint32_t textSize = 8;
-  std::uint32_t type = build::kViewerNoteType;
-  char owner[8] = "Lumeno";
-  char text[8] = "viewer";
-  std::uint32_t featuresOwnerSize = build::kViewerNoteOwner.size() + 1;
-  std::uint32_t featuresSize = build::kFeaturesNoteSize;
-  std::uint32_t featuresType = build::kFeaturesNoteType;
-  char featuresOwner[8] = "Lumeno";
-  std::uint8_t features[build::kFeaturesNoteSize] = {};
-};
-[[gnu::used, gnu::section(".note.lumeno"), gnu::aligned(4)]] const ViewerNote kViewerNote{};
 
 // A file in a directory; one in the current directory by its bare name.
 std::string PathIn(const std::string& directory, std::string_view name) {
@@ -87,7 +70,7 @@ void AttachHandlers(Viewer& v, const ViewerMenu& menu) {
 
 build::Features OwnFeatures() {
   // Read as the file has them: the compiler knows only the zeros it put there.
-  const volatile std::uint8_t* const bytes = kViewerNote.features;
+  const volatile std::uint8_t* const bytes = platform::kOwnNotes.features;
   std::uint32_t bits = 0;
   for (std::size_t i = build::kFeaturesNoteSize; i-- > 0;) bits = bits << 8 | bytes[i];
   return build::Features::FromBits(bits);

@@ -266,7 +266,9 @@ class TmuxSession:
         # The socket, and tmux's folder for it, live in the scratch folder, not in /tmp.
         self._scratch = tempfile.mkdtemp(prefix="lumeno-e2e-")
         if self.observe_end:
-            script = ('stty -g > "$0/before"; "$@"; s=$?; stty -g > "$0/after"; '
+            # A Ctrl+C that the terminal turns into SIGINT (where the program leaves ISIG
+            # on, as Wine's console does) ends the program, not the shell that waits for it.
+            script = ('trap : INT; stty -g > "$0/before"; "$@"; s=$?; stty -g > "$0/after"; '
                       'echo $s > "$0/status"; exec sleep 86400')
             inner += ["sh", "-c", script, self._scratch]
         inner += self.command

@@ -136,13 +136,21 @@ TEST(TerminalAnswers, CorrectTheProfile) {
     profile.pairs = 64;
     profile.metaSendsEscapeOn = "on";
     profile.metaSendsEscapeOff = "off";
+    profile.metaSetsEighthBit = true;
     TakeAnswers(profile, c.answers);
     EXPECT_EQ(profile.colors, c.colors) << c.name;
     EXPECT_EQ(profile.pairs, c.pairs) << c.name;
     EXPECT_EQ(profile.directColour, c.direct) << c.name;
     EXPECT_EQ(!profile.metaSendsEscapeOn.empty(), c.meta) << c.name;
     EXPECT_EQ(!profile.metaSendsEscapeOff.empty(), c.meta) << c.name;
+    // Each of them sends Alt as ESC first, so é typed is é, not Alt+i.
+    EXPECT_FALSE(profile.metaSetsEighthBit) << c.name;
   }
+  // A terminal not asked and not answering keeps its description's word.
+  TerminalProfile quiet;
+  quiet.metaSetsEighthBit = true;
+  TakeAnswers(quiet, Answers(std::nullopt, false, "", false));
+  EXPECT_TRUE(quiet.metaSetsEighthBit);
 }
 
 }  // namespace

@@ -144,9 +144,10 @@ TEST_F(PublisherInputs, InputsLargerThanTheirLimitAreRefusedWithTheirSize) {
 
   WriteText(In("big.bin"), "");
   std::filesystem::resize_file(In("big.bin"), 64 * kMegabyte + 1);
-  ExpectRefused(Publish({"--viewer", "big.bin", "p/01.txt"}),
-                "big.bin is not a Lumeno viewer: not an ELF executable (it is 67108865 bytes, "
-                "and a viewer holds at most 64 MB)");
+  ExpectRefused(
+      Publish({"--viewer", "big.bin", "p/01.txt"}),
+      "big.bin is not a Lumeno viewer: not an ELF or PE executable (it is 67108865 bytes, "
+      "and a viewer holds at most 64 MB)");
 
   EndlessInput endless;
   std::istream in(&endless);

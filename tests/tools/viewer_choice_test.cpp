@@ -76,23 +76,24 @@ TEST(ElfMachineTest, ReadsTheMachineInTheHeadersByteOrder) {
   }
 }
 
-TEST(ElfMachineTest, ProcessorNamesAsOptionsTakeThem) {
-  for (const Processor p : {Processor::kX86_64, Processor::kAarch64}) {
-    EXPECT_EQ(ParseProcessor(ProcessorName(p)), p);
-  }
-  EXPECT_EQ(ParseProcessor("arm64"), std::nullopt);
-  EXPECT_EQ(ParseProcessor("amd64"), std::nullopt);
+TEST(ElfMachineTest, ArchNamesAsOptionsTakeThem) {
+  for (const Arch arch : kAllArchs) EXPECT_EQ(ParseArch(ArchName(arch)), arch);
+  EXPECT_EQ(ParseArch("arm64"), std::nullopt);
+  EXPECT_EQ(ParseArch("amd64"), std::nullopt);
+  EXPECT_EQ(ParseArch("windows"), std::nullopt);
+  EXPECT_EQ(ViewerFileName(Arch::kAarch64), "lumeno-aarch64");
+  EXPECT_EQ(ViewerFileName(Arch::kWindowsX86_64), "lumeno-windows-x86_64.exe");
   // The test program itself is an executable for the processor it runs on.
-  ASSERT_TRUE(HostProcessor().has_value());
+  ASSERT_TRUE(HostArch().has_value());
   const auto self = FileElfMachine("/proc/self/exe");
   ASSERT_TRUE(self.has_value());
-  EXPECT_EQ(ProcessorOfMachine(*self), HostProcessor());
+  EXPECT_EQ(ArchOfElfMachine(*self), HostArch());
 }
 
-TEST(ViewerCheckTest, TellsTheProcessorAndWhereTheExecutableEnds) {
+TEST(ViewerCheckTest, TellsTheArchAndWhereTheExecutableEnds) {
   const std::string viewer = FakeViewer(183);
   const ViewerImage image = CheckViewer(viewer, "v");
-  EXPECT_EQ(image.processor, Processor::kAarch64);
+  EXPECT_EQ(image.arch, Arch::kAarch64);
   EXPECT_EQ(image.length, viewer.size());
   EXPECT_FALSE(image.carriesBook);
   EXPECT_TRUE(CheckViewer(viewer + "records", "v").carriesBook);
@@ -123,14 +124,14 @@ class ViewerChoiceTest : public testing::InWorkDir {
   std::string Beside() const { return dir_.path().string() + "/"; }
 };
 
-TEST_F(ViewerChoiceTest, PrefersTheNamedViewerThenThePlainOneForTheSameProcessor) {
+TEST_F(ViewerChoiceTest, PrefersTheNamedViewerThenThePlainOneForTheSameArch) {
   const std::string dir = Beside();
   WriteText(In("lumeno"), FakeViewer(62));
   WriteText(In("lumeno-aarch64"), FakeViewer(183));
-  EXPECT_EQ(ViewerBeside(dir, Processor::kAarch64), dir + "lumeno-aarch64");
-  EXPECT_EQ(ViewerBeside(dir, Processor::kX86_64), dir + "lumeno");
+  EXPECT_EQ(ViewerBeside(dir, Arch::kAarch64), dir + "lumeno-aarch64");
+  EXPECT_EQ(ViewerBeside(dir, Arch::kX86_64), dir + "lumeno");
   WriteText(In("lumeno-x86_64"), FakeViewer(62));
-  EXPECT_EQ(ViewerBeside(dir, Processor::kX86_64), dir + "lumeno-x86_64");
+  EXPECT_EQ(ViewerBeside(dir, Arch::kX86_64), dir + "lumeno-x86_64");
   EXPECT_EQ(ViewerBeside(dir, std::nullopt), dir + "lumeno");
 }
 
@@ -138,7 +139,7 @@ TEST_F(ViewerChoiceTest, NoViewerForTheProcessorSaysWhatIsThere) {
   const std::string dir = Beside();
   WriteText(In("lumeno"), FakeViewer(62));
   try {
-    ViewerBeside(dir, Processor::kAarch64);
+    ViewerBeside(dir, Arch::kAarch64);
     FAIL() << "an x86_64 viewer was taken for aarch64";
   } catch (const Failure& e) {
     EXPECT_EQ(e.what(), "no viewer for aarch64 in " + dir +
@@ -147,16 +148,17 @@ TEST_F(ViewerChoiceTest, NoViewerForTheProcessorSaysWhatIsThere) {
   }
   // An executable for the right processor is no viewer without the note.
   WriteText(In("lumeno-x86_64"), ElfHeader(62));
-  EXPECT_EQ(ViewerBeside(dir, Processor::kX86_64), dir + "lumeno");
+  EXPECT_EQ(ViewerBeside(dir, Arch::kX86_64), dir + "lumeno");
   WriteText(In("lumeno"), "#!/bin/sh\n");
   try {
-    ViewerBeside(dir, Processor::kX86_64);
+    ViewerBeside(dir, Arch::kX86_64);
     FAIL() << "a script was taken as a viewer";
   } catch (const Failure& e) {
-    EXPECT_EQ(e.what(), "no viewer for x86_64 in " + dir +
-                            ": lumeno-x86_64 is not a Lumeno viewer: it carries no "
-                            "viewer note, lumeno is not a Lumeno viewer: not an ELF executable; "
-                            "name one with --viewer");
+    EXPECT_EQ(e.what(),
+              "no viewer for x86_64 in " + dir +
+                  ": lumeno-x86_64 is not a Lumeno viewer: it carries no "
+                  "viewer note, lumeno is not a Lumeno viewer: not an ELF or PE executable; "
+                  "name one with --viewer");
   }
 }
 
@@ -171,7 +173,8 @@ TEST_F(ViewerChoiceTest, ArchOptionAndInspect) {
   WriteText(In("viewer"), FakeViewer(183));
   const auto [bad, badOut, badErr] = run({"--arch", "arm64", "one.txt"});
   EXPECT_EQ(bad, 2);
-  EXPECT_NE(badErr.find("--arch wants x86_64 or aarch64, not \"arm64\""), std::string::npos);
+  EXPECT_NE(badErr.find("--arch wants x86_64, aarch64 or windows-x86_64, not \"arm64\""),
+            std::string::npos);
   const auto [both, bothOut, bothErr] = run({"--arch", "aarch64", "--viewer", "viewer", "one.txt"});
   EXPECT_EQ(both, 2) << bothErr;
 

@@ -184,9 +184,10 @@ TEST_F(FeaturesTest, DamagedForeignAndUnfittingStateIsIgnored) {
       {"foreign", "Lumeno reader state\nid: FIXT\ntitle: Other Book\nmark: 1 2\n", nullptr},
       {"garbage", std::string(5000, 'x'), nullptr},
       {"gone chapter", "Lumeno reader state\nid: FIXT\ntitle: Fixture Book\nmark: 4 1\n",
-       "The book mark no longer fits this book:"},
+       "its chapter is not in it"},
+      // The mark keeps the chapter's place in the list; the box names it by its entry.
       {"gone page", "Lumeno reader state\nid: FIXT\ntitle: Fixture Book\nmark: 3 3\n",
-       "chapter 3, page 3 is not in it"},
+       "chapter 02 has no page 3"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,6 +4,8 @@
 #include <array>
 #include <fstream>
 
+#include "publish/little_fields.h"
+
 namespace lumeno::publish {
 namespace {
 
@@ -20,15 +22,6 @@ constexpr std::size_t kSegmentHeader64Size = 56;
 constexpr std::size_t kNoteHeaderSize = 12;
 constexpr std::uint16_t kMachineX86_64 = 62;
 constexpr std::uint16_t kMachineAarch64 = 183;
-
-// A little-endian field of `width` bytes; the caller has checked that it lies in `bytes`.
-std::uint64_t ReadLittle(std::string_view bytes, std::size_t offset, std::size_t width) {
-  std::uint64_t value = 0;
-  for (std::size_t i = width; i-- > 0;) {
-    value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + i]);
-  }
-  return value;
-}
 
 std::uint64_t AlignUp(std::uint64_t value, std::uint64_t align) {
   return (value + align - 1) / align * align;
@@ -49,24 +42,8 @@ void CheckHeader64(std::string_view bytes) {
 
 }  // namespace
 
-std::string_view ProcessorName(Processor processor) {
-  return processor == Processor::kAarch64 ? "aarch64" : "x86_64";
-}
-
-std::optional<Processor> ParseProcessor(std::string_view name) {
-  if (name == "x86_64") return Processor::kX86_64;
-  if (name == "aarch64") return Processor::kAarch64;
-  return std::nullopt;
-}
-
-std::optional<Processor> HostProcessor() {
-#if defined(__x86_64__)
-  return Processor::kX86_64;
-#elif defined(__aarch64__)
-  return Processor::kAarch64;
-#else
-  return std::nullopt;
-#endif
+bool StartsLikeElf(std::string_view bytes) {
+  return bytes.starts_with(kMagic);
 }
 
 std::optional<std::uint16_t> ElfMachine(std::string_view bytes) {
@@ -90,17 +67,15 @@ std::optional<std::uint16_t> FileElfMachine(const std::string& path) {
   return ElfMachine(std::string_view(header.data(), header.size()));
 }
 
-std::optional<Processor> ProcessorOfMachine(std::uint16_t machine) {
-  if (machine == kMachineX86_64) return Processor::kX86_64;
-  if (machine == kMachineAarch64) return Processor::kAarch64;
+std::optional<Arch> ArchOfElfMachine(std::uint16_t machine) {
+  if (machine == kMachineX86_64) return Arch::kX86_64;
+  if (machine == kMachineAarch64) return Arch::kAarch64;
   return std::nullopt;
 }
 
 std::string MachineText(std::optional<std::uint16_t> machine) {
   if (!machine) return "not an ELF executable";
-  if (const auto processor = ProcessorOfMachine(*machine)) {
-    return std::string(ProcessorName(*processor));
-  }
+  if (const auto arch = ArchOfElfMachine(*machine)) return std::string(ArchName(*arch));
   return "ELF machine " + std::to_string(*machine);
 }
 

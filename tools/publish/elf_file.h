@@ -1,5 +1,5 @@
 // What the publisher reads of ELF executables: the processor one is for and, for the 64-bit
-// little-endian ones that viewers are, where its segments lie and the notes they carry.
+// little-endian ones that Linux viewers are, where its segments lie and the notes they carry.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "publish/arch.h"
+
 namespace lumeno::publish {
 
-// The processors that viewers are built for.
-enum class Processor { kX86_64, kAarch64 };
-
-// "x86_64" or "aarch64", as `uname -m` says them.
-std::string_view ProcessorName(Processor processor);
-std::optional<Processor> ParseProcessor(std::string_view name);
-
-// The processor this program runs on; none where no viewer is built for it.
-std::optional<Processor> HostProcessor();
+// The ELF magic at the start of `bytes`.
+bool StartsLikeElf(std::string_view bytes);
 
 // e_machine of the ELF header at the start of `bytes`, in the header's own byte order;
 // none when `bytes` do not begin with one.
@@ -27,7 +22,8 @@ std::optional<std::uint16_t> ElfMachine(std::string_view bytes);
 // The same for the start of a file; none also when it cannot be read.
 std::optional<std::uint16_t> FileElfMachine(const std::string& path);
 
-std::optional<Processor> ProcessorOfMachine(std::uint16_t machine);
+// The Linux viewer's arch for an ELF machine; none for a processor without a viewer.
+std::optional<Arch> ArchOfElfMachine(std::uint16_t machine);
 
 // "x86_64", "aarch64", "ELF machine 40" or "not an ELF executable".
 std::string MachineText(std::optional<std::uint16_t> machine);

@@ -19,7 +19,6 @@
 #include "core/single.h"
 #include "publish/base_dir.h"
 #include "publish/directory_scan.h"
-#include "publish/elf_file.h"
 #include "publish/escaped_text.h"
 #include "publish/failure.h"
 #include "publish/viewer_check.h"
@@ -63,7 +62,7 @@ class Inspector {
     length_ = file_.Length();
     out_ << "file: " << EscapeControls(name) << "\n";
     out_ << "length: " << length_ << " bytes\n";
-    out_ << "viewer: " << MachineText(FileElfMachine(path)) << "\n";
+    out_ << "viewer: " << ExecutableText(Head()) << "\n";
     const std::optional<build::Features> features = FileFeatures(path);
     out_ << "features: "
          << (features ? build::FeatureListText(*features) : "none (no features note)") << "\n";
@@ -107,6 +106,15 @@ class Inspector {
             (lacking == 1 ? " byte" : " bytes") + " of the " + std::to_string(found->BookLength()) +
             " that its chapter directory (records " + std::to_string(found->directoryBase + 1) +
             " to " + std::to_string(found->directoryBase + found->chapters) + ") describes");
+  }
+
+  // The start of the file, where an executable says what it is for.
+  std::string Head() const {
+    std::vector<std::uint8_t> head(kExecutableHeadLength);
+    file_.ReadRecord(1, head);
+    const auto length =
+        std::min(static_cast<std::size_t>(std::max<std::int64_t>(length_, 0)), head.size());
+    return std::string(reinterpret_cast<const char*>(head.data()), length);
   }
 
   bool BeyondEnd(std::int64_t record, std::int64_t recordLength) const {

@@ -62,8 +62,10 @@ constexpr OptionRow kOptionTable[] = {
     {"--viewer", "", Value::kRequired, [](Options& o, const std::string& v) { o.viewer = v; }},
     {"--arch", "", Value::kRequired,
      [](Options& o, const std::string& v) {
-       o.arch = ParseProcessor(v);
-       if (!o.arch) throw UsageError("--arch wants x86_64 or aarch64, not \"" + v + "\"");
+       o.arch = ParseArch(v);
+       if (!o.arch) {
+         throw UsageError("--arch wants x86_64, aarch64 or windows-x86_64, not \"" + v + "\"");
+       }
      }},
     {"--output", "-o", Value::kRequired,
      [](Options& o, const std::string& v) {
@@ -198,10 +200,12 @@ Options:
                         six, listed before the numbered chapters in the order given
   --contents CODE       a special chapter under CODE that lists every chapter's
                         code and title, made by the publisher
-  --arch PROCESSOR      the viewer beside this program for x86_64 or aarch64
-                        readers: lumeno-PROCESSOR, or lumeno if it is for that
-                        processor (default: the processor this program runs on)
-  --viewer PATH         the viewer executable, for any processor (instead of
+  --arch ARCH           the viewer beside this program for x86_64 or aarch64
+                        Linux readers: lumeno-ARCH, or lumeno if it is for that
+                        processor (default: the processor this program runs on);
+                        windows-x86_64 for Windows readers:
+                        lumeno-windows-x86_64.exe
+  --viewer PATH         the viewer executable, for any reader (instead of
                         --arch); a book may stand in for it: its viewer part
                         is taken
   --enable FEATURES     turn on the menu's fuller items for this book, a list

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/book_features.h"
-#include "publish/elf_file.h"
+#include "publish/arch.h"
 
 namespace lumeno::publish {
 
@@ -33,7 +33,7 @@ struct Options {
   std::vector<SpecialChapter> specials;  // in the order given, --contents among them
   std::vector<std::string> chapters;     // or the one project directory, or --extract's DIR
   std::optional<std::string> viewer;
-  std::optional<Processor> arch;          // the viewer beside the publisher for this processor
+  std::optional<Arch> arch;               // the viewer beside the publisher for this arch
   std::optional<build::Features> enable;  // the menu's fuller items the book has
   bool strict = false;
   bool verbose = false;                 // every place of every warning

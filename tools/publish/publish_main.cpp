@@ -112,9 +112,8 @@ class Publisher {
     AddContents(book);
 
     const std::string viewerPath =
-        options_.viewer
-            ? *options_.viewer
-            : ViewerBeside(OwnDirectory(), options_.arch ? options_.arch : HostProcessor());
+        options_.viewer ? *options_.viewer
+                        : ViewerBeside(OwnDirectory(), options_.arch ? options_.arch : HostArch());
     book.viewer = ReadViewer(viewerPath);
 
     diagnostics_.Print(err_, options_.strict);

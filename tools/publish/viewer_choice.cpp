@@ -4,18 +4,21 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "publish/failure.h"
 #include "publish/viewer_check.h"
 
 namespace lumeno::publish {
 
-std::string ViewerBeside(const std::string& directory, std::optional<Processor> processor) {
-  if (!processor) return directory + "lumeno";
+std::string ViewerBeside(const std::string& directory, std::optional<Arch> arch) {
+  if (!arch) return directory + "lumeno";
 
-  const std::string name(ProcessorName(*processor));
+  std::vector<std::string> files{ViewerFileName(*arch)};
+  // The plain name is the viewer of an installed Linux publisher.
+  if (*arch != Arch::kWindowsX86_64) files.emplace_back("lumeno");
   std::string seen;
-  for (const std::string& file : {"lumeno-" + name, std::string("lumeno")}) {
+  for (const std::string& file : files) {
     const std::string path = directory + file;
     seen += seen.empty() ? "" : ", ";
     struct stat st {};
@@ -31,13 +34,13 @@ std::string ViewerBeside(const std::string& directory, std::optional<Processor> 
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     try {
       const ViewerImage image = CheckViewer(bytes, file);
-      if (image.processor == *processor) return path;
-      seen += file + " is for " + std::string(ProcessorName(image.processor));
+      if (image.arch == *arch) return path;
+      seen += file + " is for " + std::string(ArchName(image.arch));
     } catch (const Failure& e) {
       seen += e.what();
     }
   }
-  throw Failure("no viewer for " + name + " in " + directory + ": " + seen +
+  throw Failure("no viewer for " + std::string(ArchName(*arch)) + " in " + directory + ": " + seen +
                 "; name one with --viewer");
 }
 

@@ -4,13 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "publish/elf_file.h"
+#include "publish/arch.h"
 
 namespace lumeno::publish {
 
-// The viewer for `processor` in `directory` (the publisher's own): "lumeno-<processor>"
-// or "lumeno", the first that is a viewer (CheckViewer) for that processor. Without a
-// processor, "lumeno" as it is. Failure saying what was found when there is none.
-std::string ViewerBeside(const std::string& directory, std::optional<Processor> processor);
+// The viewer for `arch` in `directory` (the publisher's own): its own file name
+// (ViewerFileName) or, for Linux, "lumeno"; the first that is a viewer (CheckViewer) for
+// that arch. Without an arch, "lumeno" as it is. Failure saying what was found when there
+// is none.
+std::string ViewerBeside(const std::string& directory, std::optional<Arch> arch);
 
 }  // namespace lumeno::publish

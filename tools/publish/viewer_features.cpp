@@ -1,9 +1,11 @@
 #include "publish/viewer_features.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/viewer_note.h"
 #include "publish/failure.h"
+#include "publish/pe_file.h"
 
 namespace lumeno::publish {
 namespace {
@@ -47,6 +49,34 @@ void WriteFeatures(std::string& viewer, std::optional<std::size_t> offset, build
   }
 }
 
+namespace {
+
+// The first features note in `notes`.
+std::optional<build::Features> FeaturesIn(std::string_view notes, std::uint64_t align) {
+  for (const ElfNote& note : ReadNotes(notes, align)) {
+    if (IsFeaturesNote(note)) return DecodeFeatures(note.descriptor);
+  }
+  return std::nullopt;
+}
+
+// A Windows viewer's, from the section that holds its notes.
+std::optional<build::Features> PeFileFeatures(std::ifstream& in, std::uint64_t fileLength) {
+  const std::optional<std::string> headers =
+      ReadAt(in, 0, std::min<std::uint64_t>(fileLength, kHeadersLimit));
+  if (!headers) return std::nullopt;
+  try {
+    for (const PeSection& section : ReadPe64(*headers, fileLength).sections) {
+      if (section.name != kPeNotesSection || section.DataSize() > kHeadersLimit) continue;
+      const std::optional<std::string> notes = ReadAt(in, section.rawOffset, section.DataSize());
+      if (notes) return FeaturesIn(*notes, kPeNotesAlign);
+    }
+  } catch (const PeError&) {
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<build::Features> FileFeatures(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -55,6 +85,7 @@ std::optional<build::Features> FileFeatures(const std::string& path) {
   try {
     const std::optional<std::string> header = ReadAt(in, 0, 64);
     if (!header) return std::nullopt;
+    if (StartsLikePe(*header)) return PeFileFeatures(in, fileLength);
     const std::uint64_t headersEnd = ElfHeadersEnd(*header);
     if (headersEnd > kHeadersLimit) return std::nullopt;
     const std::optional<std::string> headers = ReadAt(in, 0, headersEnd);
@@ -63,9 +94,7 @@ std::optional<build::Features> FileFeatures(const std::string& path) {
       if (segment.type != kElfNoteSegment || segment.size > kHeadersLimit) continue;
       const std::optional<std::string> notes = ReadAt(in, segment.offset, segment.size);
       if (!notes) continue;
-      for (const ElfNote& note : ReadNotes(*notes, segment.align)) {
-        if (IsFeaturesNote(note)) return DecodeFeatures(note.descriptor);
-      }
+      if (auto features = FeaturesIn(*notes, segment.align)) return features;
     }
   } catch (const ElfError&) {
     return std::nullopt;

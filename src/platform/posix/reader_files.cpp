@@ -54,31 +54,6 @@ std::optional<std::string> ReaderStateFolder() {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadStateFile(const std::string& path, std::size_t limit) {
-  const int fd = Retried([&] {
-    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  });
-  if (fd < 0) return std::nullopt;
-  std::optional<std::string> text;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      static_cast<std::size_t>(st.st_size) <= limit) {
-    std::string bytes(limit + 1, '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = Retried([&] { return ::read(fd, bytes.data() + got, bytes.size() - got); });
-      if (n == 0) {
-        bytes.resize(got);
-        text = std::move(bytes);
-      }
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-  }
-  ::close(fd);
-  return text;
-}
-
 void ReplaceFile(const std::string& folder, const std::string& name, std::string_view text) {
   MakeFolders(folder);
   const std::string path = folder + "/" + name;

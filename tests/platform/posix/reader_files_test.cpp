@@ -11,6 +11,7 @@
 
 #include "common/work_dir.h"
 #include "core/fault.h"
+#include "platform/small_file.h"
 
 namespace lumeno::platform {
 namespace {
@@ -70,16 +71,16 @@ class ReaderFilesTest : public InWorkDir {};
 
 TEST_F(ReaderFilesTest, StateFilesAreReadWholeAndOnlyOrdinaryOnes) {
   WriteText(In("state"), "four");
-  EXPECT_EQ(ReadStateFile(In("state"), 4), "four");
-  EXPECT_EQ(ReadStateFile(In("state"), 3), std::nullopt);  // longer than the limit
+  EXPECT_EQ(ReadWholeSmallFile(In("state"), 4), "four");
+  EXPECT_EQ(ReadWholeSmallFile(In("state"), 3), std::nullopt);  // longer than the limit
   WriteText(In("empty"), "");
-  EXPECT_EQ(ReadStateFile(In("empty"), 4), "");
-  EXPECT_EQ(ReadStateFile(In("missing"), 4), std::nullopt);
+  EXPECT_EQ(ReadWholeSmallFile(In("empty"), 4), "");
+  EXPECT_EQ(ReadWholeSmallFile(In("missing"), 4), std::nullopt);
   fs::create_symlink(In("state"), In("link"));
-  EXPECT_EQ(ReadStateFile(In("link"), 4), std::nullopt);
+  EXPECT_EQ(ReadWholeSmallFile(In("link"), 4), std::nullopt);
   ASSERT_EQ(::mkfifo(In("fifo").c_str(), 0600), 0);
-  EXPECT_EQ(ReadStateFile(In("fifo"), 4), std::nullopt);  // and not waited on
-  EXPECT_EQ(ReadStateFile(dir_.path().string(), 4), std::nullopt);
+  EXPECT_EQ(ReadWholeSmallFile(In("fifo"), 4), std::nullopt);  // and not waited on
+  EXPECT_EQ(ReadWholeSmallFile(dir_.path().string(), 4), std::nullopt);
 }
 
 TEST_F(ReaderFilesTest, ReplacingMakesTheFoldersAndNeverWritesThroughALink) {

@@ -1,0 +1,147 @@
+#include "platform/windows/console_input.h"
+
+#include <optional>
+
+#include "core/cp437.h"
+
+namespace lumeno::platform {
+namespace {
+
+using tk::Key;
+using tk::KeyInput;
+using tk::Modifiers;
+
+Modifiers ModifiersOf(DWORD state) {
+  return Modifiers{.shift = (state & SHIFT_PRESSED) != 0,
+                   .ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0,
+                   .alt = (state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0};
+}
+
+// AltGr is the right Alt with the left Ctrl: what it types is a plain character.
+bool AltGr(DWORD state) {
+  constexpr DWORD kAltGr = RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED;
+  return (state & kAltGr) == kAltGr;
+}
+
+// Keys that are not characters, with every modifier (a terminal sends them modified).
+std::optional<Key> NamedKey(WORD vk) {
+  switch (vk) {
+    case VK_UP:
+      return Key::Up;
+    case VK_DOWN:
+      return Key::Down;
+    case VK_LEFT:
+      return Key::Left;
+    case VK_RIGHT:
+      return Key::Right;
+    case VK_PRIOR:
+      return Key::PgUp;
+    case VK_NEXT:
+      return Key::PgDn;
+    case VK_HOME:
+      return Key::Home;
+    case VK_END:
+      return Key::End;
+    case VK_INSERT:
+      return Key::Insert;
+    case VK_DELETE:
+      return Key::Delete;
+    default:
+      break;
+  }
+  if (vk >= VK_F1 && vk <= VK_F12) {
+    return static_cast<Key>(static_cast<int>(Key::F1) + (vk - VK_F1));
+  }
+  return std::nullopt;
+}
+
+// The keys a terminal sends as control bytes, which carry Alt (as ESC before them) and
+// nothing else; Ctrl+letter comes as the byte of its letter.
+std::optional<KeyInput> ControlKey(WORD vk, wchar_t ch, const Modifiers& mods) {
+  const Modifiers altOnly{.alt = mods.alt};
+  switch (vk) {
+    case VK_RETURN:
+      return KeyInput{Key::Enter, 0, altOnly};
+    case VK_ESCAPE:
+      return KeyInput{Key::Esc, 0, {}};
+    case VK_TAB:
+      return mods.shift ? KeyInput{Key::BackTab, 0, {}} : KeyInput{Key::Tab, 0, altOnly};
+    case VK_BACK:
+      return KeyInput{Key::Backspace, 0, altOnly};
+    case VK_SPACE:
+      if (mods.ctrl) return KeyInput{Key::Char, ' ', {.ctrl = true, .alt = mods.alt}};
+      break;
+    default:
+      break;
+  }
+  if (ch == 8) return KeyInput{Key::Backspace, 0, altOnly};
+  if (ch == 9) return KeyInput{Key::Tab, 0, altOnly};
+  if (ch == 10 || ch == 13) return KeyInput{Key::Enter, 0, altOnly};
+  if (ch == 27) return KeyInput{Key::Esc, 0, {}};
+  const Modifiers ctrl{.ctrl = true, .alt = mods.alt};
+  if (ch >= 1 && ch <= 26)
+    return KeyInput{Key::Char, static_cast<std::uint8_t>('a' + ch - 1), ctrl};
+  if (ch >= 28 && ch <= 31) {
+    static constexpr char kCtrlPunct[] = {'\\', ']', '^', '_'};
+    return KeyInput{Key::Char, static_cast<std::uint8_t>(kCtrlPunct[ch - 28]), ctrl};
+  }
+  return std::nullopt;
+}
+
+// A typed character as the CP437 key it stands for; Alt goes with it, AltGr does not.
+std::optional<KeyInput> CharacterKey(wchar_t ch, DWORD state) {
+  // Surrogates come one record each: no CP437 glyph lies outside the first plane.
+  if (ch < 32 || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+  const auto cp437 = UnicodeToCp437(static_cast<char32_t>(ch));
+  if (!cp437) return std::nullopt;
+  return KeyInput{Key::Char, *cp437, {.alt = !AltGr(state) && ModifiersOf(state).alt}};
+}
+
+}  // namespace
+
+std::vector<tk::InputEvent> ConsoleInputDecoder::Key(const KEY_EVENT_RECORD& key) const {
+  const wchar_t ch = key.uChar.UnicodeChar;
+  std::optional<KeyInput> event;
+  if (!key.bKeyDown) {
+    // Alt+digits on the keypad: the character arrives with Alt going up.
+    if (key.wVirtualKeyCode == VK_MENU && ch != 0) event = CharacterKey(ch, 0);
+  } else if (const auto named = NamedKey(key.wVirtualKeyCode)) {
+    event = KeyInput{*named, 0, ModifiersOf(key.dwControlKeyState)};
+  } else if (AltGr(key.dwControlKeyState) && ch >= 32) {
+    event = CharacterKey(ch, key.dwControlKeyState);
+  } else if (auto control =
+                 ControlKey(key.wVirtualKeyCode, ch, ModifiersOf(key.dwControlKeyState))) {
+    event = control;
+  } else {
+    event = CharacterKey(ch, key.dwControlKeyState);
+  }
+  if (!event) return {};
+  const WORD times = key.bKeyDown && key.wRepeatCount > 1 ? key.wRepeatCount : 1;
+  return std::vector<tk::InputEvent>(times, *event);
+}
+
+std::vector<tk::InputEvent> ConsoleInputDecoder::Mouse(const MOUSE_EVENT_RECORD& mouse,
+                                                       int windowTop, int windowLeft) {
+  const DWORD before = buttons_;
+  buttons_ = mouse.dwButtonState;
+  // The wheels say nothing about the buttons.
+  if ((mouse.dwEventFlags & (MOUSE_WHEELED | MOUSE_HWHEELED)) != 0) buttons_ = before;
+  std::vector<tk::InputEvent> events;
+  constexpr struct {
+    DWORD bit;
+    tk::MouseButton button;
+  } kButtons[] = {{FROM_LEFT_1ST_BUTTON_PRESSED, tk::MouseButton::Left},
+                  {RIGHTMOST_BUTTON_PRESSED, tk::MouseButton::Right}};
+  for (const auto& [bit, button] : kButtons) {
+    if (((before ^ buttons_) & bit) == 0) continue;
+    events.push_back(tk::MouseInput{
+        .action = (buttons_ & bit) != 0 ? tk::MouseAction::Press : tk::MouseAction::Release,
+        .button = button,
+        .row = mouse.dwMousePosition.Y - windowTop,
+        .col = mouse.dwMousePosition.X - windowLeft,
+        .mods = ModifiersOf(mouse.dwControlKeyState)});
+  }
+  return events;
+}
+
+}  // namespace lumeno::platform

@@ -1,0 +1,28 @@
+// The console's input records as the toolkit's events: keys by their virtual-key codes and
+// shift states, the mouse by its button states. Every key and click comes out as the same
+// event a terminal's bytes give on other systems: Shift+Tab is BackTab, Ctrl+letter the
+// letter with Ctrl, Alt+key the key with Alt, a character without a CP437 glyph nothing.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "core/input_event.h"
+
+namespace lumeno::platform {
+
+class ConsoleInputDecoder {
+ public:
+  // The events of one key record: those of a key going down (as often as it repeats);
+  // Alt going up after a character typed by its code on the keypad gives that character.
+  std::vector<tk::InputEvent> Key(const KEY_EVENT_RECORD& key) const;
+  // The buttons that went down or up since the last record, at the cell under the pointer,
+  // counted from the window's top left (`windowTop`, `windowLeft` in the screen buffer).
+  std::vector<tk::InputEvent> Mouse(const MOUSE_EVENT_RECORD& mouse, int windowTop, int windowLeft);
+
+ private:
+  DWORD buttons_ = 0;  // the buttons down as the last record had them
+};
+
+}  // namespace lumeno::platform
