@@ -16,35 +16,17 @@ if(NOT LUMENO_AARCH64_CXX)
   return()
 endif()
 
-include(ExternalProject)
-set(tree ${PROJECT_BINARY_DIR}/aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/cross_build.cmake)
 set(targets lumeno)
 set(with_tests OFF)
 if(LUMENO_TESTS AND LUMENO_QEMU_AARCH64)
   set(with_tests ON)
   list(APPEND targets lumeno_book_tests lumeno_tools_tests)
 endif()
-# Under make, $(MAKE) shares the outer build's job slots.
-if(CMAKE_GENERATOR MATCHES "Make")
-  set(build_command $(MAKE) ${targets})
-else()
-  set(build_command ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${targets})
-endif()
-
-ExternalProject_Add(lumeno_aarch64
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  PREFIX ${PROJECT_BINARY_DIR}/aarch64-steps
-  BINARY_DIR ${tree}
-  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/aarch64-linux-gnu.cmake
-             -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
-             -DLUMENO_WERROR=${LUMENO_WERROR}
-             -DLUMENO_TESTS=${with_tests}
-             -DLUMENO_BENCH=OFF
-  BUILD_COMMAND ${build_command}
-  # Every build asks the inner tree, which knows the sources' dependencies.
-  BUILD_ALWAYS ON
-  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${tree}/lumeno ${PROJECT_BINARY_DIR}/lumeno-aarch64
-  BUILD_BYPRODUCTS ${PROJECT_BINARY_DIR}/lumeno-aarch64)
+lumeno_cross_build(aarch64 TOOLCHAIN aarch64-linux-gnu.cmake VIEWER lumeno
+                   COPY ${PROJECT_BINARY_DIR}/lumeno-aarch64 WITH_TESTS ${with_tests}
+                   TARGETS ${targets})
+set(tree ${PROJECT_BINARY_DIR}/aarch64)
 
 set(LUMENO_AARCH64_VIEWER ${PROJECT_BINARY_DIR}/lumeno-aarch64)
 if(with_tests)

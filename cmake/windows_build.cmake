@@ -19,36 +19,17 @@ if(NOT LUMENO_MINGW_CXX)
   return()
 endif()
 
-include(ExternalProject)
-set(tree ${PROJECT_BINARY_DIR}/windows)
+include(${CMAKE_CURRENT_LIST_DIR}/cross_build.cmake)
 set(targets lumeno)
 set(with_tests OFF)
 if(LUMENO_TESTS AND LUMENO_WINE64)
   set(with_tests ON)
   list(APPEND targets lumeno_platform_tests lumeno_console_driver)
 endif()
-# Under make, $(MAKE) shares the outer build's job slots.
-if(CMAKE_GENERATOR MATCHES "Make")
-  set(build_command $(MAKE) ${targets})
-else()
-  set(build_command ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${targets})
-endif()
-
-ExternalProject_Add(lumeno_windows
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  PREFIX ${PROJECT_BINARY_DIR}/windows-steps
-  BINARY_DIR ${tree}
-  CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/x86_64-w64-mingw32.cmake
-             -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
-             -DLUMENO_WERROR=${LUMENO_WERROR}
-             -DLUMENO_TESTS=${with_tests}
-             -DLUMENO_BENCH=OFF
-  BUILD_COMMAND ${build_command}
-  # Every build asks the inner tree, which knows the sources' dependencies.
-  BUILD_ALWAYS ON
-  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy_if_different ${tree}/lumeno.exe
-                  ${PROJECT_BINARY_DIR}/lumeno-windows-x86_64.exe
-  BUILD_BYPRODUCTS ${PROJECT_BINARY_DIR}/lumeno-windows-x86_64.exe)
+lumeno_cross_build(windows TOOLCHAIN x86_64-w64-mingw32.cmake VIEWER lumeno.exe
+                   COPY ${PROJECT_BINARY_DIR}/lumeno-windows-x86_64.exe
+                   WITH_TESTS ${with_tests} TARGETS ${targets})
+set(tree ${PROJECT_BINARY_DIR}/windows)
 
 set(LUMENO_WINDOWS_VIEWER ${PROJECT_BINARY_DIR}/lumeno-windows-x86_64.exe)
 if(with_tests)

@@ -35,8 +35,14 @@ cmake --build "$build" -j"$(nproc)" --target "${names[@]/#/fuzz_}" fuzz_seeds
 
 rm -rf "$build/seeds"
 "$build/fuzz/fuzz_seeds" "$build/seeds" sample
-# Each input is written as a file; memory makes that quicker where there is some.
-if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# Each input is written as a file; memory makes that quicker where there is some. The
+# fuzzers' folders go into one of this run's own, removed however the run ends, since a
+# fuzzer stopped by its time limit leaves its last folder behind.
+scratch_parent="${TMPDIR:-/tmp}"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch_parent=/dev/shm; fi
+scratch=$(mktemp -d "$scratch_parent/lumeno-fuzz-run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
 
 declare -A max_len=([book]=12000 [keys]=4096 [terminal]=8192 [viewer]=16000 [publish]=16000)
 pids=()

@@ -139,6 +139,42 @@ TEST(ChapterText, MegabyteLinesComeOutAsShortOnes) {
   EXPECT_EQ(printed.str(), "");  // prose that fills its lines is no warning
 }
 
+// A long line is converted a piece at a time: letters and their marks, and words of other
+// scripts, that straddle two pieces come out as they do in a short line.
+TEST(ChapterText, LinesLongerThanAPieceConvertAsShortOnes) {
+  std::string accents = "Title: T\n";
+  for (int i = 0; i < 10'000; ++i) accents += "e\xCC\x81";  // e, U+0301: 3 bytes
+  Diagnostics diagnostics;
+  std::vector<std::string> lines = Flatten(ParseWith(accents, diagnostics));
+  std::erase(lines, "--");
+  ASSERT_EQ(lines.size(), 167u);
+  EXPECT_TRUE(std::all_of(lines.begin(), lines.end() - 1,
+                          [](const std::string& line) { return line == std::string(60, '\x82'); }));
+  EXPECT_EQ(lines.back(), std::string(40, '\x82'));
+  std::ostringstream printed;
+  diagnostics.Print(printed, false);
+  EXPECT_NE(printed.str().find("a word of 10000 characters is broken"), std::string::npos)
+      << printed.str();
+
+  std::vector<CharIssue> issues;
+  const std::string beetle = ConvertText("\xD0\x96\xD1\x83\xD0\xBA", issues);  // Жук
+  std::string words = "Title: T\n";
+  for (int i = 0; i < 3'000; ++i) words += "\xD0\x96\xD1\x83\xD0\xBA ";
+  std::size_t seen = 0;
+  for (const std::string& line : Parse(words)) {
+    if (line == "--") continue;
+    EXPECT_LE(line.size(), 60u);
+    std::istringstream in(line);
+    for (std::string word; in >> word; ++seen) ASSERT_EQ(word, beetle) << line;
+  }
+  EXPECT_EQ(seen, 3'000u);
+}
+
+// A number with blanks after it and nothing else is no list item, and ends.
+TEST(ChapterText, ANumberAndBlanksAloneOnALine) {
+  EXPECT_EQ(Parse("Title: T\n1    \n"), (std::vector<std::string>{"1"}));
+}
+
 TEST(ChapterText, LaidOutTextKeepsEveryLineAndPage) {
   EXPECT_EQ(Parse("Title: T\nLayout: fixed\n\n  one\ntwo\n\f\n\f\nthree\n"),
             (std::vector<std::string>{"", "  one", "two", "--", "--", "three"}));

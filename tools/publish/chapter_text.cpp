@@ -9,6 +9,7 @@
 #include "book/record_layout.h"
 #include "publish/char_warnings.h"
 #include "publish/cp437_text.h"
+#include "publish/line_cells.h"
 #include "publish/markdown_text.h"
 #include "publish/page_flow.h"
 #include "publish/plain_text.h"
@@ -93,7 +94,7 @@ void ForEachPiece(std::string_view body, std::uint32_t firstLine, Visit&& visit)
 }
 
 LineShape ShapeOf(const Piece& piece) {
-  return piece.pageBreak ? LineShape{} : MeasureLine(DecodeUtf8Leniently(piece.text));
+  return piece.pageBreak ? LineShape{} : MeasureLine(piece.text);
 }
 
 // The text's chapters: one page flow, or with --split one for each part between form feeds
@@ -225,7 +226,7 @@ class ChapterParser {
     }
 
     Parts parts(source_, diagnostics_, std::move(title), chapters);
-    PlainTextLayout layout(facts, parts);
+    PlainTextLayout layout(facts, parts, {diagnostics_, source_.name, source_.encoding});
     std::size_t part = 0;
     bool titleOwed = false;  // with --split, the part's first line titles it
     ForEachPiece(body, firstLine, [&](const Piece& piece) {
@@ -237,9 +238,9 @@ class ChapterParser {
       }
       TextLine line = Read(piece);
       if (titleOwed && source_.splitLevel > 0) {
-        const Cells text = Trimmed(line.cells);
+        std::string text = PartTitle(line.text);
         if (!text.empty()) {
-          parts.titles()[part] = CellBytes(text);
+          parts.titles()[part] = std::move(text);
           titleOwed = false;
         }
       }
@@ -287,22 +288,45 @@ class ChapterParser {
     return CellBytes(cells);
   }
 
-  // A piece converted, measured as written, its line-end hyphen left off.
+  // A piece measured as written, its line-end hyphen left off; it is converted when it is
+  // laid out.
   TextLine Read(const Piece& piece) {
     line_ = piece.line;
     std::string_view text = piece.text;
-    const std::u32string written = DecodeUtf8Leniently(text);
     TextLine line;
-    line.shape = MeasureLine(written);
+    line.shape = MeasureLine(text);
     if (piece.endsLine) {
       const std::size_t end = text.find_last_not_of(" \t");
       if (end != std::string_view::npos) text = text.substr(0, end + 1);
       line.hyphenated = text.ends_with(kLineEndHyphen) && text.size() > kLineEndHyphen.size();
       if (line.hyphenated) text.remove_suffix(kLineEndHyphen.size());
     }
-    line.cells =
-        Aligned(Convert(text, piece.firstColumn), VisualColumns(written), piece.firstColumn);
+    line.text = {text, piece.line, piece.firstColumn};
     return line;
+  }
+
+  // A part's first line as its title, trimmed; longer than a title, one character too
+  // many is enough to say so. Its warnings come when it is laid out.
+  std::string PartTitle(const LineText& text) {
+    Diagnostics unsaid;
+    LineCells cells(text, {unsaid, source_.name, source_.encoding});
+    std::string title;
+    std::size_t blanks = 0;
+    Cells piece;
+    while (title.size() <= kTitleWidth && cells.Next(piece)) {
+      for (const Cell& cell : piece) {
+        if (IsBlank(cell)) {
+          if (!title.empty()) ++blanks;
+          continue;
+        }
+        title.append(blanks, ' ');
+        blanks = 0;
+        title += static_cast<char>(cell.byte);
+        if (title.size() > kTitleWidth) break;
+      }
+      piece.clear();
+    }
+    return title;
   }
 
   void FixedLine(std::string_view raw) {

@@ -50,117 +50,121 @@ bool IsAlphanumeric(const Cell& cell) {
                        (b >= 0x80 && b <= 0xA5));
 }
 
-class LineConverter {
- public:
-  LineConverter(std::uint32_t line, std::vector<CharIssue>& issues)
-      : line_(line), issues_(issues) {}
-
-  Cells Convert(std::u32string_view text, std::uint32_t firstColumn) {
-    cells_.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-      const auto column = static_cast<std::uint32_t>(firstColumn + i);
-      if (InOtherScript(text[i])) {
-        std::size_t end = i + 1;
-        // A word of another script is romanised whole; a long one goes in pieces.
-        while (end < text.size() && text[end] < kInvalidByte && end - i < kLongestWord &&
-               (InOtherScript(text[end]) || JoinsRun(text[end]) || !IsStarter(text[end]))) {
-          ++end;
-        }
-        Word(Composed(text.substr(i, end - i)), column);
-        i = end;
-        continue;
-      }
-      // A run: one character and the combining marks that follow it, composed together; a
-      // letter takes so many marks, and those after them have no letter to join.
-      std::size_t end = i + 1;
-      while (end < text.size() && !IsStarter(text[end]) && end - i <= kMarksPerLetter) ++end;
-      if (end == i + 1 && text[i] < 0x80) {
-        Append(text[i], column);
-      } else {
-        const std::u32string run = Composed(text.substr(i, end - i));
-        for (std::size_t k = 0; k < run.size(); ++k) {
-          // Marks that stayed apart keep their own columns.
-          const std::uint32_t at =
-              k == 0 ? column : static_cast<std::uint32_t>(column + std::min(k, end - i - 1));
-          Append(run[k], at);
-        }
-      }
-      i = end;
-    }
-    return std::move(cells_);
-  }
-
- private:
-  // A word of another script: kept where code page 437 has all its letters (a Greek "π"),
-  // romanised as a whole otherwise.
-  void Word(const std::u32string& word, std::uint32_t column) {
-    if (std::all_of(word.begin(), word.end(),
-                    [](char32_t ch) { return UnicodeToCp437(ch).has_value(); })) {
-      for (const char32_t ch : word) Append(ch, column);
-      return;
-    }
-    const std::u32string latin = Romanized(word);
-    if (latin == word) {  // ICU romanises nothing of this script
-      for (const char32_t ch : word) {
-        issues_.push_back({Loss::kUnshowable, line_, column, ch});
-        Push('?', column);
-      }
-      return;
-    }
-    for (const char32_t ch : word) issues_.push_back({Loss::kTransliterated, line_, column, ch});
-    const bool spaced = WrittenWithoutSpaces(word.front());
-    if (spaced && !cells_.empty() && IsAlphanumeric(cells_.back())) Push(' ', column);
-    const std::size_t start = cells_.size();
-    for (const char32_t ch : Composed(latin)) {
-      if (InOtherScript(ch)) {
-        issues_.push_back({Loss::kUnshowable, line_, column, ch});
-        Push('?', column);
-      } else if (IsStarter(ch)) {  // accents the page cannot show are the romanisation's
-        Append(ch, column);
-      }
-    }
-    spaceOwed_ = spaced && cells_.size() > start;
-  }
-
-  void Push(std::uint8_t byte, std::uint32_t column) {
-    cells_.push_back({byte, false, column, line_});
-  }
-
-  void Append(char32_t ch, std::uint32_t column) {
-    if (spaceOwed_) {
-      spaceOwed_ = false;
-      if (ch < 0x80 && std::isalnum(static_cast<int>(ch))) Push(' ', column);
-    }
-    if (ch == U'\t') {
-      cells_.push_back({' ', true, column, line_});
-      return;
-    }
-    if (ch >= kInvalidByte) {
-      issues_.push_back({Loss::kInvalidByte, line_, column, ch - kInvalidByte});
-      Push('?', column);
-      return;
-    }
-    const Cp437Form form = RenderInCp437(ch);
-    if (form.rendering == Rendering::kUnshowable) {
-      issues_.push_back({Loss::kUnshowable, line_, column, ch});
-    } else if (form.rendering == Rendering::kMarkLost) {
-      issues_.push_back({Loss::kMarkDropped, line_, column, ch});
-    }
-    for (const char byte : form.bytes) Push(static_cast<std::uint8_t>(byte), column);
-  }
-
-  std::uint32_t line_;
-  std::vector<CharIssue>& issues_;
-  Cells cells_;
-  bool spaceOwed_ = false;  // after a romanised word of a script written without spaces
-};
-
 }  // namespace
+
+LineConverter::LineConverter(std::uint32_t line, std::uint32_t firstColumn,
+                             std::vector<CharIssue>& issues)
+    : line_(line), next_(firstColumn), issues_(issues) {}
+
+void LineConverter::Feed(std::u32string_view more, bool last, Cells& out) {
+  out_ = &out;
+  // Only what waits from the piece before is copied.
+  if (!waiting_.empty()) waiting_.append(more);
+  const std::u32string_view text = waiting_.empty() ? more : std::u32string_view(waiting_);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto column = static_cast<std::uint32_t>(next_ + i);
+    if (InOtherScript(text[i])) {
+      std::size_t end = i + 1;
+      // A word of another script is romanised whole; a long one goes in pieces.
+      while (end < text.size() && text[end] < kInvalidByte && end - i < kLongestWord &&
+             (InOtherScript(text[end]) || JoinsRun(text[end]) || !IsStarter(text[end]))) {
+        ++end;
+      }
+      if (end == text.size() && !last) break;  // the word may go on
+      Word(Composed(text.substr(i, end - i)), column);
+      i = end;
+      continue;
+    }
+    // A run: one character and the combining marks that follow it, composed together; a
+    // letter takes so many marks, and those after them have no letter to join.
+    std::size_t end = i + 1;
+    while (end < text.size() && !IsStarter(text[end]) && end - i <= kMarksPerLetter) ++end;
+    if (end == text.size() && !last) break;  // more marks may follow
+    if (end == i + 1 && text[i] < 0x80) {
+      Append(text[i], column);
+    } else {
+      const std::u32string run = Composed(text.substr(i, end - i));
+      for (std::size_t k = 0; k < run.size(); ++k) {
+        // Marks that stayed apart keep their own columns.
+        const std::uint32_t at =
+            k == 0 ? column : static_cast<std::uint32_t>(column + std::min(k, end - i - 1));
+        Append(run[k], at);
+      }
+    }
+    i = end;
+  }
+  next_ += static_cast<std::uint32_t>(i);
+  waiting_ = std::u32string(text.substr(i));
+  out_ = nullptr;
+}
+
+// A word of another script: kept where code page 437 has all its letters (a Greek "π"),
+// romanised as a whole otherwise.
+void LineConverter::Word(const std::u32string& word, std::uint32_t column) {
+  if (std::all_of(word.begin(), word.end(),
+                  [](char32_t ch) { return UnicodeToCp437(ch).has_value(); })) {
+    for (const char32_t ch : word) Append(ch, column);
+    return;
+  }
+  const std::u32string latin = Romanized(word);
+  if (latin == word) {  // ICU romanises nothing of this script
+    for (const char32_t ch : word) {
+      issues_.push_back({Loss::kUnshowable, line_, column, ch});
+      Push('?', column);
+    }
+    return;
+  }
+  for (const char32_t ch : word) issues_.push_back({Loss::kTransliterated, line_, column, ch});
+  const bool spaced = WrittenWithoutSpaces(word.front());
+  if (spaced && lastAlphanumeric_) Push(' ', column);
+  const std::size_t start = pushed_;
+  for (const char32_t ch : Composed(latin)) {
+    if (InOtherScript(ch)) {
+      issues_.push_back({Loss::kUnshowable, line_, column, ch});
+      Push('?', column);
+    } else if (IsStarter(ch)) {  // accents the page cannot show are the romanisation's
+      Append(ch, column);
+    }
+  }
+  spaceOwed_ = spaced && pushed_ > start;
+}
+
+void LineConverter::Push(std::uint8_t byte, std::uint32_t column, bool tab) {
+  const Cell cell{byte, tab, column, line_};
+  out_->push_back(cell);
+  ++pushed_;
+  lastAlphanumeric_ = IsAlphanumeric(cell);
+}
+
+void LineConverter::Append(char32_t ch, std::uint32_t column) {
+  if (spaceOwed_) {
+    spaceOwed_ = false;
+    if (ch < 0x80 && std::isalnum(static_cast<int>(ch))) Push(' ', column);
+  }
+  if (ch == U'\t') {
+    Push(' ', column, true);
+    return;
+  }
+  if (ch >= kInvalidByte) {
+    issues_.push_back({Loss::kInvalidByte, line_, column, ch - kInvalidByte});
+    Push('?', column);
+    return;
+  }
+  const Cp437Form form = RenderInCp437(ch);
+  if (form.rendering == Rendering::kUnshowable) {
+    issues_.push_back({Loss::kUnshowable, line_, column, ch});
+  } else if (form.rendering == Rendering::kMarkLost) {
+    issues_.push_back({Loss::kMarkDropped, line_, column, ch});
+  }
+  for (const char byte : form.bytes) Push(static_cast<std::uint8_t>(byte), column);
+}
 
 Cells ConvertLine(std::string_view utf8, std::uint32_t line, std::uint32_t firstColumn,
                   std::vector<CharIssue>& issues) {
-  return LineConverter(line, issues).Convert(DecodeUtf8Leniently(utf8), firstColumn);
+  Cells cells;
+  LineConverter(line, firstColumn, issues).Feed(DecodeUtf8Leniently(utf8), true, cells);
+  return cells;
 }
 
 std::string CellBytes(const Cells& cells) {

@@ -45,6 +45,31 @@ struct CharIssue {
 Cells ConvertLine(std::string_view utf8, std::uint32_t line, std::uint32_t firstColumn,
                   std::vector<CharIssue>& issues);
 
+// The same as it comes, piece by piece: a line of any length costs the piece at hand.
+class LineConverter {
+ public:
+  LineConverter(std::uint32_t line, std::uint32_t firstColumn, std::vector<CharIssue>& issues);
+  // The line's next characters, `last` with its end: the cells of what they settle go to
+  // `out`; a letter whose marks or a word whose letters may go on waits for the next piece.
+  void Feed(std::u32string_view more, bool last, Cells& out);
+  // The column of the first character still waiting.
+  std::uint32_t NextColumn() const { return next_; }
+
+ private:
+  void Word(const std::u32string& word, std::uint32_t column);
+  void Push(std::uint8_t byte, std::uint32_t column, bool tab = false);
+  void Append(char32_t ch, std::uint32_t column);
+
+  std::uint32_t line_;
+  std::uint32_t next_;  // the column of the first character waiting
+  std::vector<CharIssue>& issues_;
+  std::u32string waiting_;
+  Cells* out_ = nullptr;
+  std::size_t pushed_ = 0;
+  bool lastAlphanumeric_ = false;
+  bool spaceOwed_ = false;  // after a romanised word of a script written without spaces
+};
+
 // The bytes of `cells`, tabs as blanks.
 std::string CellBytes(const Cells& cells);
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "book/record_layout.h"
+#include "publish/line_cells.h"
 
 namespace lumeno::publish {
 namespace {
@@ -20,7 +21,8 @@ bool IsBlank(const Cell& cell) {
 
 // Where a word too long for `room` columns is best broken: after a slash, a hyphen, a dot
 // and the like in its second half, or else at the room's end.
-std::size_t BreakPoint(const Cells& word, std::size_t from, std::size_t room) {
+template <typename Word>
+std::size_t BreakPoint(const Word& word, std::size_t from, std::size_t room) {
   constexpr std::string_view kAfter = "/-.&?=_,;:#";
   for (std::size_t k = from + room; k > from + room / 2; --k) {
     if (kAfter.find(static_cast<char>(word[k - 1].byte)) != std::string_view::npos) return k;
@@ -28,7 +30,8 @@ std::size_t BreakPoint(const Cells& word, std::size_t from, std::size_t room) {
   return from + room;
 }
 
-std::string Bytes(const Cells& cells, std::size_t from, std::size_t to) {
+template <typename Line>
+std::string Bytes(const Line& cells, std::size_t from, std::size_t to) {
   std::string out;
   out.reserve(to - from);
   for (std::size_t k = from; k < to; ++k) out += static_cast<char>(cells[k].byte);
@@ -121,42 +124,103 @@ void PageFlow::LaidOut(const Cells& cells, const std::string& lead) {
   for (const char c : lead)
     line.push_back({static_cast<std::uint8_t>(c), false, at.column, at.line});
   line.insert(line.end(), cells.begin(), cells.end());
-  if (line.size() <= kWidth) {
-    Line(Bytes(line, 0, line.size()));
+  CellWindow window(line);
+  LaidOut(window, 0);
+}
+
+void PageFlow::LaidOut(CellWindow& line, std::size_t first) {
+  if (!line.Has(first + kWidth)) {
+    Line(Bytes(line, first, line.Size()));
     return;
   }
-  const std::size_t indent =
-      static_cast<std::size_t>(std::find_if_not(line.begin(), line.end(), IsBlank) - line.begin());
+  // Past the room, more blanks at the start change nothing.
+  std::size_t indent = 0;
+  while (indent <= kWidth && line.Has(first + indent) && IsBlank(line[first + indent])) ++indent;
   const std::size_t continuation = std::min(indent, kMaxIndent);
-  std::size_t from = 0;
-  bool first = true;
+  std::size_t from = first;
+  bool wrapped = false;
+  Cell wrapAt;
   while (true) {
-    const std::size_t blanks = first ? 0 : continuation;
+    const std::size_t blanks = wrapped ? continuation : 0;
     const std::size_t room = kWidth - blanks;
-    if (line.size() - from <= room) {
-      Line(std::string(blanks, ' ') + Bytes(line, from, line.size()));
+    if (!line.Has(from + room)) {
+      Line(std::string(blanks, ' ') + Bytes(line, from, line.Size()));
       break;
     }
     // The last blank within the room, past the indent, is the break.
-    const std::size_t floor = from + (first ? indent : 0);
+    const std::size_t floor = from + (wrapped ? 0 : indent);
     std::size_t cut = from + room;
     while (cut > floor && !IsBlank(line[cut])) --cut;
     if (cut == floor) cut = from + room;
     std::size_t end = cut;
     while (end > from && IsBlank(line[end - 1])) --end;
-    std::size_t next = cut;
-    while (next < line.size() && IsBlank(line[next])) ++next;
-    if (first) {
-      Warn(line[next], WarningKind::kWrapped,
-           "laid-out line is " + std::to_string(line.size()) + " columns wide; wrapped at " +
-               std::to_string(kWidth),
-           "wrapped");
-    }
     Line(std::string(blanks, ' ') + Bytes(line, from, end));
-    if (next == line.size()) break;
+    const Cell atCut = line[cut];
+    std::size_t next = cut;
+    while (line.Has(next) && IsBlank(line[next])) line.Release(++next);
+    if (!wrapped) {
+      wrapAt = line.Has(next) ? line[next] : atCut;
+      wrapped = true;
+    }
+    if (!line.Has(next)) break;
     from = next;
-    first = false;
+    line.Release(from);
   }
+  // Its width is known once it is all laid out.
+  Warn(wrapAt, WarningKind::kWrapped,
+       "laid-out line is " + std::to_string(line.Size() - first) + " columns wide; wrapped at " +
+           std::to_string(kWidth),
+       "wrapped");
+}
+
+std::size_t PageFlow::AddLongWord(CellWindow& cells, std::size_t from) {
+  const auto inWord = [&](std::size_t k) { return cells.Has(k) && !IsBlank(cells[k]); };
+  // Words joined by no-break spaces go apart after one; each piece is placed as AddWord
+  // places it, the pieces longer than a line as they come.
+  bool glued = false;
+  while (inWord(from)) {
+    std::size_t to = from;
+    bool ended = false;
+    while (to - from <= kWidth && inWord(to)) {
+      if (cells[to++].byte == kNoBreakSpace) {
+        ended = true;
+        break;
+      }
+    }
+    if (ended || !inWord(to)) {
+      Cells piece;
+      for (std::size_t k = from; k < to; ++k) piece.push_back(cells[k]);
+      Place(piece, 0, piece.size(), glued);
+    } else {
+      if (!empty_) FlushLine();
+      const std::size_t start = from;
+      const Cell warnAt = cells[from + kWidth - current_.size()];
+      // The piece goes on past the room while a cell stands at the room's end.
+      const auto inPiece = [&](std::size_t k) {
+        while (to <= k && !ended && inWord(to)) ended = cells[to++].byte == kNoBreakSpace;
+        return k < to;
+      };
+      while (inPiece(from + kWidth - current_.size())) {
+        const std::size_t cut = BreakPoint(cells, from, kWidth - current_.size());
+        current_ += Bytes(cells, from, cut);
+        empty_ = false;
+        FlushLine();
+        from = cut;
+        cells.Release(from);
+      }
+      while (inPiece(to)) {
+      }
+      current_ += Bytes(cells, from, to);
+      empty_ = false;
+      Warn(warnAt, WarningKind::kWordBroken,
+           "a word of " + std::to_string(to - start) + " characters is broken across lines",
+           "word broken");
+    }
+    from = to;
+    cells.Release(from);
+    glued = true;
+  }
+  return from;
 }
 
 void PageFlow::Blank() {

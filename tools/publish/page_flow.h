@@ -13,6 +13,8 @@
 
 namespace lumeno::publish {
 
+class CellWindow;
+
 struct Word {
   Cells cells;
   bool lineBreakBefore = false;  // a hard line break inside the paragraph
@@ -35,6 +37,11 @@ class PageFlow {
   // A line as it is, after `lead`; wider than the page, it goes on in lines indented like
   // it, with a warning.
   void LaidOut(const Cells& line, const std::string& lead = {});
+  // The same for the cells of `line` from `first` on, taken as they come.
+  void LaidOut(CellWindow& line, std::size_t first);
+  // A word of `cells` from `from` to the next blank or the line's end, longer than a line,
+  // placed as AddWord places it while its cells come; returns where it ends.
+  std::size_t AddLongWord(CellWindow& cells, std::size_t from);
   void Blank();
   void PageBreak();
   // Nothing on the page yet, at the start or after a page break.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "book/record_layout.h"
+#include "publish/utf8.h"
 
 namespace lumeno::publish {
 namespace {
@@ -16,6 +17,7 @@ constexpr std::size_t kWidth = book::page_layout::kLineWidth;
 // A text whose margin lies past this is not wrapped at all: its lines are paragraphs.
 constexpr std::size_t kWidestWrap = 100;
 constexpr std::size_t kWidestJustifiedGap = 4;
+constexpr std::size_t kShapePiece = 4096;  // bytes decoded at a time
 
 bool IsBlank(const Cell& cell) {
   return cell.tab || cell.byte == ' ';
@@ -75,7 +77,7 @@ std::size_t ListMarker(std::u32string_view text, std::size_t at) {
     const std::size_t start = k;
     while (k - start < 3 && IsDigit(ch(k))) ++k;
     if (k > start && !open && IsBlankChar(ch(k)) && IsBlankChar(ch(k + 1)) && k + 2 < text.size()) {
-      while (IsBlankChar(ch(k))) ++k;
+      while (k < text.size() && IsBlankChar(text[k])) ++k;
       return k - at;
     }
     if (k == start) {
@@ -109,108 +111,99 @@ std::uint32_t MarkerStyle(std::u32string_view marker) {
 
 }  // namespace
 
-LineShape MeasureLine(std::u32string_view text) {
-  LineShape shape;
-  std::size_t column = 0;  // where the next character goes
-  std::size_t nonBlank = 0;
-  std::size_t alphanumeric = 0;
-  bool sameChar = true;
-  char32_t firstChar = 0;
-  std::size_t minGap = SIZE_MAX;
-  std::size_t maxGap = 0;
-  char32_t before = 0;  // the last character before the blanks
-  const std::size_t firstIndex = static_cast<std::size_t>(
-      std::find_if_not(text.begin(), text.end(), IsBlankChar) - text.begin());
-  // The blanks after a list marker set it apart: they are no gap of the text.
-  const std::size_t marker = firstIndex < text.size() ? ListMarker(text, firstIndex) : 0;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    const char32_t ch = text[k];
-    if (IsBlankChar(ch)) {
-      column = ch == U'\t' ? (column / 8 + 1) * 8 : column + Width(ch);
+void ShapeMeter::Add(std::u32string_view text) {
+  for (const char32_t ch : text) {
+    if (resolved_ || (head_.empty() && IsBlankChar(ch))) {
+      Take(ch);
       continue;
     }
-    if (shape.blank) {
-      shape.blank = false;
-      shape.indent = column;
-      shape.words = 1;
-      firstChar = ch;
-    } else if (column > shape.end) {
-      const std::size_t gap = column - shape.end;
-      const bool sentence = EndsSentence(before);
-      if (marker > 0 && k == firstIndex + marker) {
-        shape.textStart = column;
-      } else {
-        const bool wide = gap >= 3 || (gap == 2 && !sentence);
-        shape.wideGap = shape.wideGap || wide;
-        (shape.words == 1 ? shape.firstGapWide : shape.laterGapWide) |= wide;
-        if (!sentence) {
-          minGap = std::min(minGap, gap);
-          maxGap = std::max(maxGap, gap);
-        }
-      }
-      if (++shape.words == 2) {
-        shape.firstWord = shape.end - shape.indent;
-        shape.secondStart = column;
+    // A list marker is told by the first characters after the indent.
+    head_ += ch;
+    if (head_.size() == kHead) Resolve();
+  }
+}
+
+void ShapeMeter::Resolve() {
+  resolved_ = true;
+  marker_ = head_.empty() ? 0 : ListMarker(head_, 0);
+  markerStyle_ = marker_ > 0 ? MarkerStyle(std::u32string_view(head_).substr(0, marker_)) : 0;
+  firstIndex_ = index_;
+  const std::u32string head = std::move(head_);
+  head_.clear();
+  for (const char32_t ch : head) Take(ch);
+}
+
+void ShapeMeter::Take(char32_t ch) {
+  const std::size_t k = index_++;
+  if (IsBlankChar(ch)) {
+    column_ = ch == U'\t' ? (column_ / 8 + 1) * 8 : column_ + Width(ch);
+    return;
+  }
+  if (shape_.blank) {
+    shape_.blank = false;
+    shape_.indent = column_;
+    shape_.words = 1;
+    firstChar_ = ch;
+  } else if (column_ > shape_.end) {
+    const std::size_t gap = column_ - shape_.end;
+    const bool sentence = EndsSentence(before_);
+    // The blanks after a list marker set it apart: they are no gap of the text. (The
+    // marker's blanks may go on past the characters it was told by.)
+    if (marker_ > 0 && !textStarted_ && k >= firstIndex_ + marker_) {
+      textStarted_ = true;
+      shape_.textStart = column_;
+    } else {
+      const bool wide = gap >= 3 || (gap == 2 && !sentence);
+      shape_.wideGap = shape_.wideGap || wide;
+      (shape_.words == 1 ? shape_.firstGapWide : shape_.laterGapWide) |= wide;
+      if (!sentence) {
+        minGap_ = std::min(minGap_, gap);
+        maxGap_ = std::max(maxGap_, gap);
       }
     }
-    ++nonBlank;
-    if (IsAlphanumeric(ch)) ++alphanumeric;
-    if (ch != firstChar) sameChar = false;
-    column += Width(ch);
-    shape.end = column;
-    before = ch;
+    if (++shape_.words == 2) {
+      shape_.firstWord = shape_.end - shape_.indent;
+      shape_.secondStart = column_;
+    }
   }
+  ++nonBlank_;
+  if (IsAlphanumeric(ch)) ++alphanumeric_;
+  if (ch != firstChar_) sameChar_ = false;
+  column_ += Width(ch);
+  shape_.end = column_;
+  before_ = ch;
+}
+
+LineShape ShapeMeter::Finish() {
+  if (!resolved_) Resolve();
+  LineShape shape = shape_;
   if (shape.blank) return shape;
   if (shape.words == 1) shape.firstWord = shape.end - shape.indent;
   // Justification spreads blanks evenly, and only so far.
-  shape.unequalGaps = minGap != SIZE_MAX && (maxGap > minGap + 1 || maxGap > kWidestJustifiedGap);
-  const bool rule = nonBlank >= 3 && sameChar && IsRuleChar(firstChar);
-  const bool signs = nonBlank >= 4 && alphanumeric * 10 < nonBlank * 6;
+  shape.unequalGaps =
+      minGap_ != SIZE_MAX && (maxGap_ > minGap_ + 1 || maxGap_ > kWidestJustifiedGap);
+  const bool rule = nonBlank_ >= 3 && sameChar_ && IsRuleChar(firstChar_);
+  const bool signs = nonBlank_ >= 4 && alphanumeric_ * 10 < nonBlank_ * 6;
   shape.laidOut = rule || signs;
-  shape.listItem = marker > 0 && !rule && shape.textStart > 0;
-  if (shape.listItem) shape.markerStyle = MarkerStyle(text.substr(firstIndex, marker));
+  shape.listItem = marker_ > 0 && !rule && shape.textStart > 0;
+  if (shape.listItem) shape.markerStyle = markerStyle_;
   return shape;
 }
 
-std::vector<std::uint32_t> VisualColumns(std::u32string_view text) {
-  std::vector<std::uint32_t> columns;
-  columns.reserve(text.size());
-  std::size_t column = 0;
-  for (const char32_t ch : text) {
-    columns.push_back(static_cast<std::uint32_t>(column));
-    column = ch == U'\t' ? (column / 8 + 1) * 8 : column + Width(ch);
-  }
-  return columns;
+LineShape MeasureLine(std::u32string_view text) {
+  ShapeMeter meter;
+  meter.Add(text);
+  return meter.Finish();
 }
 
-Cells Aligned(const Cells& cells, const std::vector<std::uint32_t>& visual,
-              std::uint32_t firstColumn) {
-  Cells out;
-  out.reserve(cells.size());
-  bool blankBefore = false;
-  std::uint32_t character = 0;  // the column of the character last placed
-  for (const Cell& cell : cells) {
-    // Blanks that a conversion wrote ("zhong wen" for two characters) stay; those of the
-    // line as written are measured out again.
-    if (IsBlank(cell) && (cell.column != character || cell.tab)) {
-      blankBefore = true;
-      continue;
-    }
-    if (cell.column != character) {
-      character = cell.column;
-      const std::size_t index = cell.column >= firstColumn ? cell.column - firstColumn : 0;
-      const std::size_t target = index < visual.size() ? visual[index] : out.size();
-      if (out.size() < target) {
-        out.resize(target, Cell{' ', false, cell.column, cell.line});
-      } else if (blankBefore) {
-        out.push_back({' ', false, cell.column, cell.line});
-      }
-    }
-    out.push_back(cell);
-    blankBefore = false;
+LineShape MeasureLine(std::string_view utf8) {
+  ShapeMeter meter;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t end = Utf8PieceEnd(utf8, at, kShapePiece);
+    meter.Add(DecodeUtf8Leniently(utf8.substr(at, end - at)));
+    at = end;
   }
-  while (!out.empty() && IsBlank(out.back())) out.pop_back();
-  return out;
+  return meter.Finish();
 }
 
 void MarginCount::Add(const LineShape& shape) {
@@ -325,19 +318,17 @@ void PlainTextLayout::Settled(Held item, const LineShape* next) {
     target_.Flow().Blank();
   } else if (shape.laidOut) {
     Close();
-    Cells& line = item.line.cells;
-    const std::size_t leading = static_cast<std::size_t>(
-        std::find_if_not(line.begin(), line.end(), IsBlank) - line.begin());
-    line.erase(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                leading, shape.indent - Shifted(shape.indent))));
-    if (item.line.hyphenated && !line.empty()) {
-      Cell hyphen = line.back();
-      hyphen.byte = '-';
-      line.push_back(hyphen);
-    }
-    target_.Flow().LaidOut(line);
+    LineCells cells(item.line.text, sink_);
+    CellWindow line({}, &cells);
+    const std::size_t drop = shape.indent - Shifted(shape.indent);
+    std::size_t first = 0;
+    while (first < drop && line.Has(first) && IsBlank(line[first])) line.Release(++first);
+    if (item.line.hyphenated) line.HyphenAtEnd(first);
+    target_.Flow().LaidOut(line, first);
   } else if (open_ && Joins(previous_, shape)) {
-    Words(item.line, 0);
+    LineCells cells(item.line.text, sink_);
+    CellWindow line({}, &cells);
+    Words(line, 0, item.line.hyphenated);
     previous_ = shape;
   } else {
     Close();
@@ -359,39 +350,47 @@ void PlainTextLayout::Open(const TextLine& line, const LineShape* next) {
       shape.listItem ? shape.textStart : (second ? next->indent : shape.indent);
 
   std::string firstLead(Shifted(shape.indent), ' ');
+  LineCells source(line.text, sink_);
+  CellWindow cells({}, &source);
   std::size_t markerEnd = 0;  // a list item's marker and its blanks lead its first line
   if (shape.listItem) {
-    const Cells& cells = line.cells;
-    const std::size_t from = static_cast<std::size_t>(
-        std::find_if_not(cells.begin(), cells.end(), IsBlank) - cells.begin());
-    markerEnd = std::min(cells.size(), from + shape.textStart - shape.indent);
-    for (std::size_t k = from; k < markerEnd; ++k) firstLead += static_cast<char>(cells[k].byte);
+    std::size_t from = 0;
+    while (cells.Has(from) && IsBlank(cells[from])) cells.Release(++from);
+    markerEnd = from + shape.textStart - shape.indent;
+    for (std::size_t k = from; k < markerEnd && cells.Has(k); ++k) {
+      firstLead += static_cast<char>(cells[k].byte);
+    }
   }
   target_.Flow().BeginParagraph(std::move(firstLead), std::string(Shifted(indent), ' '));
-  Words(line, markerEnd);
+  Words(cells, markerEnd, line.hyphenated);
 }
 
-void PlainTextLayout::Words(const TextLine& line, std::size_t from) {
-  const Cells& cells = line.cells;
+void PlainTextLayout::Words(CellWindow& cells, std::size_t from, bool hyphenated) {
   std::size_t start = from;
-  while (start < cells.size()) {
-    while (start < cells.size() && IsBlank(cells[start])) ++start;
+  for (;;) {
+    while (cells.Has(start) && IsBlank(cells[start])) cells.Release(++start);
+    if (!cells.Has(start)) break;
+    // A word longer than a line goes to the page as it comes, unless a hyphen at the
+    // line's end or the one before may join it to another.
     std::size_t end = start;
-    while (end < cells.size() && !IsBlank(cells[end])) ++end;
-    if (end == start) break;
+    while (end - start <= kWidth + 1 && cells.Has(end) && !IsBlank(cells[end])) ++end;
+    if (cells.Has(end) && !IsBlank(cells[end]) && joined_.empty() && !hyphenated) {
+      start = target_.Flow().AddLongWord(cells, start);
+      continue;
+    }
+    while (cells.Has(end) && !IsBlank(cells[end])) ++end;
     Cells word = std::move(joined_);
     joined_.clear();
-    word.insert(word.end(), cells.begin() + static_cast<std::ptrdiff_t>(start),
-                cells.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t k = start; k < end; ++k) word.push_back(cells[k]);
     // The word before a line-end hyphen waits for the rest of it on the next line.
-    const bool last = std::find_if_not(cells.begin() + static_cast<std::ptrdiff_t>(end),
-                                       cells.end(), IsBlank) == cells.end();
-    if (last && line.hyphenated) {
+    const bool last = !cells.Has(end);
+    if (last && hyphenated) {
       joined_ = std::move(word);
     } else {
       target_.Flow().AddWord(word);
     }
     start = end;
+    cells.Release(start);
   }
 }
 

@@ -4,10 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "publish/cp437_text.h"
+#include "publish/line_cells.h"
 #include "publish/page_flow.h"
 
 namespace lumeno::publish {
@@ -33,18 +35,42 @@ struct LineShape {
   bool laterGapWide = false;
 };
 LineShape MeasureLine(std::u32string_view text);
+// The same of a line in UTF-8, decoded a piece at a time.
+LineShape MeasureLine(std::string_view utf8);
 
-// The column each character of `text` starts at, as MeasureLine counts them.
-std::vector<std::uint32_t> VisualColumns(std::u32string_view text);
-// `cells`, converted from a line whose characters start at `visual` (cell columns count
-// characters from `firstColumn`), with each character put back at its column where the conversion
-// made the text before it longer or shorter, by the blanks before it: columns of a table
-// stay columns. Tabs become blanks; trailing blanks go.
-Cells Aligned(const Cells& cells, const std::vector<std::uint32_t>& visual,
-              std::uint32_t firstColumn);
+// A line's shape measured as its characters come.
+class ShapeMeter {
+ public:
+  void Add(std::u32string_view text);
+  LineShape Finish();
+
+ private:
+  // Enough characters to tell any list marker: "(iii) ", "12.  ".
+  static constexpr std::size_t kHead = 16;
+
+  void Resolve();
+  void Take(char32_t ch);
+
+  LineShape shape_;
+  std::u32string head_;  // the first characters after the indent, until they are enough
+  bool resolved_ = false;
+  std::size_t marker_ = 0;  // its length in the characters told by, blanks after it too
+  std::uint32_t markerStyle_ = 0;
+  std::size_t firstIndex_ = 0;
+  bool textStarted_ = false;
+  std::size_t index_ = 0;   // of the next character
+  std::size_t column_ = 0;  // where the next character goes
+  std::size_t nonBlank_ = 0;
+  std::size_t alphanumeric_ = 0;
+  bool sameChar_ = true;
+  char32_t firstChar_ = 0;
+  std::size_t minGap_ = SIZE_MAX;
+  std::size_t maxGap_ = 0;
+  char32_t before_ = 0;  // the last character before the blanks
+};
 
 struct TextLine {
-  Cells cells;              // converted, tabs expanded, trailing blanks dropped
+  LineText text;            // converted when it is laid out, a piece at a time
   LineShape shape;          // of the line as written
   bool hyphenated = false;  // ended in a hyphen (U+2010) that was left off, to join the word
 };
@@ -113,7 +139,9 @@ class LayoutTarget {
 // join: a text of any length costs a few of its lines.
 class PlainTextLayout {
  public:
-  PlainTextLayout(const TextFacts& facts, LayoutTarget& target) : facts_(facts), target_(target) {}
+  // The lines' cells and warnings go through `sink`.
+  PlainTextLayout(const TextFacts& facts, LayoutTarget& target, const CellSink& sink)
+      : facts_(facts), target_(target), sink_(sink) {}
 
   void Add(TextLine line);
   void PageBreak();
@@ -129,11 +157,12 @@ class PlainTextLayout {
   bool Joins(const LineShape& previous, const LineShape& next) const;
   std::size_t Shifted(std::size_t indent) const;
   void Open(const TextLine& line, const LineShape* next);
-  void Words(const TextLine& line, std::size_t from);
+  void Words(CellWindow& cells, std::size_t from, bool hyphenated);
   void Close();
 
   TextFacts facts_;
   LayoutTarget& target_;
+  CellSink sink_;
   std::vector<Held> held_;  // at most two, the last not settled yet
   bool open_ = false;       // a paragraph is being filled
   LineShape first_;         // of the open paragraph

@@ -1,5 +1,6 @@
 #include "publish/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -46,6 +47,19 @@ std::u32string DecodeUtf8Leniently(std::string_view text) {
     }
   }
   return out;
+}
+
+std::size_t Utf8PieceEnd(std::string_view text, std::size_t from, std::size_t most) {
+  const auto continuation = [&](std::size_t k) {
+    return (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80;
+  };
+  const std::size_t cut = std::min(text.size(), from + most);
+  if (cut == text.size()) return cut;
+  // Where four bytes are all continuations none of them starts a character, and any place
+  // among them will do.
+  std::size_t at = cut;
+  while (at > from && cut - at < 3 && continuation(at)) --at;
+  return !continuation(at) && at > from ? at : cut;
 }
 
 std::string DescribeCodePoint(char32_t ch) {

@@ -16,6 +16,10 @@ std::optional<std::u32string> DecodeUtf8(std::string_view text);
 // The same, but each byte of a malformed sequence comes out as kInvalidByte + the byte.
 std::u32string DecodeUtf8Leniently(std::string_view text);
 
+// Where a piece of `text` from `from`, of at most `most` bytes (at least 4), best ends: before
+// a character's first byte, so that pieces decode as the whole text does.
+std::size_t Utf8PieceEnd(std::string_view text, std::size_t from, std::size_t most);
+
 // "U+00E9 (é) LATIN SMALL LETTER E WITH ACUTE" for messages; the character itself only when
 // it is printable.
 std::string DescribeCodePoint(char32_t ch);
