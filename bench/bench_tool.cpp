@@ -17,9 +17,9 @@
 #include "book_writer/book_image.h"
 #include "core/book_features.h"
 #include "list_costs.h"
-#include "page_turn_floor.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_features.h"
+#include "viewer_floors.h"
 
 #if LUMENO_HAVE_CALLGRIND
 #include <valgrind/callgrind.h>
@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "       lumeno-bench-tool books PAGES VIEWER SMALL LARGEST [FEATURES] (in a book's\n"
     "                                                 directory; FEATURES as --enable takes)\n"
     "       lumeno-bench-tool floor TURNS             (in a book's directory)\n"
+    "       lumeno-bench-tool first-frame-floor       (in a book's directory)\n"
     "       lumeno-bench-tool lists-time DIR REPEATS N...\n"
     "       lumeno-bench-tool lists-instr DIR CASE N  (under callgrind --collect-atstart=no)\n";
 
@@ -137,6 +138,10 @@ int Run(const std::vector<std::string>& args) {
     return Books(number(1), args[2], args[3], args[4], args.size() == 6 ? args[5] : "none");
   }
   if (command == "floor" && args.size() == 2) return Floor(number(1));
+  if (command == "first-frame-floor" && args.size() == 1) {
+    std::printf("%zu\n", FirstFrameFloorOfBook());
+    return 0;
+  }
   if (command == "lists-time" && args.size() >= 4) {
     std::vector<int> sizes;
     for (std::size_t i = 3; i < args.size(); ++i) sizes.push_back(number(i));

@@ -1,9 +1,11 @@
 #include "repaint_floor.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/cp437.h"
 
@@ -32,14 +34,19 @@ bool Blank(const Cell& cell) {
   return glyph == U' ' || glyph == U'\u00a0' || cell.fore == cell.back;
 }
 
-// "ESC[3x" or "ESC[9x" for the foreground, ";4x" or ";10x" for the background, "m"; or
-// "ESC[38;5;f;48;5;bm" with palette entries.
-std::size_t SgrLength(const Cell& cell, ColourForm colours) {
+// One SGR for the colours that change: "ESC[3x" or "ESC[9x" for the foreground, "4x" or
+// "10x" for the background, joined by ';', then "m"; or the palette forms "38;5;f" and
+// "48;5;b".
+std::size_t SgrLength(const Cell& cell, ColourForm colours, bool fore = true, bool back = true) {
+  std::size_t length = 3 + (fore && back ? 1 : 0);  // "ESC[", "m" and the ';' between
   if (colours == ColourForm::Palette256) {
-    return 14 + Digits(tk::kPcPalette256[cell.fore & 15]) +
-           Digits(tk::kPcPalette256[cell.back & 15]);
+    if (fore) length += 5 + Digits(tk::kPcPalette256[cell.fore & 15]);
+    if (back) length += 5 + Digits(tk::kPcPalette256[cell.back & 15]);
+    return length;
   }
-  return 2 + 2 + 1 + (cell.back >= 8 ? 3 : 2) + 1;
+  if (fore) length += 2;
+  if (back) length += cell.back >= 8 ? 3 : 2;
+  return length;
 }
 
 struct Pen {
@@ -66,8 +73,10 @@ struct Pen {
   std::size_t SetColors(const Cell& cell) {
     const std::pair<int, int> wanted{cell.fore, cell.back};
     if (colors == wanted) return 0;
+    const bool fore = !colors || colors->first != wanted.first;
+    const bool back = !colors || colors->second != wanted.second;
     colors = wanted;
-    return SgrLength(cell, form);
+    return SgrLength(cell, form, fore, back);
   }
 
   // Writes one cell at the cursor, which moves on; returns the bytes.
@@ -79,7 +88,8 @@ struct Pen {
 
 class RowPainter {
  public:
-  RowPainter(const CellScreen& before, const CellScreen& after, int row, Pen& pen)
+  // No `before`: every cell differs from what the screen shows.
+  RowPainter(const CellScreen* before, const CellScreen& after, int row, Pen& pen)
       : before_(before), after_(after), row_(row), pen_(pen) {}
 
   std::size_t Paint() {
@@ -108,8 +118,10 @@ class RowPainter {
     int end = 0;  // one past the last cell covered
   };
 
-  const Cell& At(int col) const { return after_.At(row_, col); }
-  bool Changed(int col) const { return !(before_.At(row_, col) == after_.At(row_, col)); }
+  Cell At(int col) const { return after_.At(row_, col); }
+  bool Changed(int col) const {
+    return before_ == nullptr || !(before_->At(row_, col) == after_.At(row_, col));
+  }
 
   std::optional<int> NextChange(int from) const {
     for (int c = from; c < kScreenCols; ++c) {
@@ -172,20 +184,66 @@ class RowPainter {
     return {bytes, end};
   }
 
-  const CellScreen& before_;
+  const CellScreen* before_;
   const CellScreen& after_;
   int row_;
   Pen& pen_;
 };
 
+// Paints the changed cells, then puts the cursor where `after` wants it; `pen` ends where
+// the repaint leaves the cursor and the colours.
+std::size_t Repaint(const CellScreen* before, const CellScreen& after, Pen& pen) {
+  std::size_t total = 0;
+  for (int r = 0; r < kScreenRows; ++r) total += RowPainter(before, after, r, pen).Paint();
+  if (after.cursor) {
+    const auto [row, col] = *after.cursor;
+    total += pen.MoveCost(row, col);
+    pen.row = row;
+    pen.col = col;
+  }
+  return total;
+}
+
 }  // namespace
 
 std::size_t RepaintFloor(const CellScreen& before, const CellScreen& after, ColourForm colours) {
-  std::size_t total = 0;
   Pen pen;
   pen.form = colours;
-  for (int r = 0; r < kScreenRows; ++r) total += RowPainter(before, after, r, pen).Paint();
-  return total;
+  return Repaint(&before, after, pen);
+}
+
+std::vector<std::size_t> RepaintFloors(const std::vector<CellScreen>& screens, ColourForm colours) {
+  std::vector<std::size_t> floors;
+  Pen pen;
+  pen.form = colours;
+  for (std::size_t i = 1; i < screens.size(); ++i) {
+    floors.push_back(Repaint(&screens[i - 1], screens[i], pen));
+  }
+  return floors;
+}
+
+std::size_t FirstFrameFloor(const CellScreen& frame, ColourForm colours) {
+  constexpr std::size_t kClear = 7;  // ESC[H ESC[2J
+  Pen unknown;
+  unknown.form = colours;
+  Pen painted = unknown;
+  std::size_t best = Repaint(nullptr, frame, painted);
+  std::array<bool, 256> tried{};
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenCols; ++c) {
+      const Cell& cell = frame.At(r, c);
+      const auto colour = static_cast<std::size_t>((cell.fore & 15) * 16 + (cell.back & 15));
+      if (!Blank(cell) || tried[colour]) continue;
+      tried[colour] = true;
+      CellScreen cleared;
+      cleared.Fill(tk::kScreenRect, Cell{' ', cell.fore, cell.back});
+      Pen home = unknown;
+      home.row = 0;
+      home.colors = std::pair<int, int>{cell.fore, cell.back};
+      best = std::min(best, SgrLength(cell, colours) + kClear + Repaint(&cleared, frame, home));
+    }
+  }
+  return best;
 }
 
 }  // namespace lumeno::bench

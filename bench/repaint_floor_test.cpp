@@ -54,6 +54,12 @@ TEST(RepaintFloor, CountsMovesGlyphsColoursAndErasures) {
          s.Put(2, 5, Cell{'x', 0, 15});
        },
        6 + 9 + 1},
+      {"a change of the foreground alone sends only it",
+       [](CellScreen& s) {
+         s.Put(2, 5, Cell{'x', 7, 0});
+         s.Put(2, 6, Cell{'y', 15, 0});
+       },
+       6 + 8 + 1 + 5 + 1},
       {"the first cell of the next row is reached with CR LF",
        [](CellScreen& s) {
          s.Put(2, 79, Cell{'x', 7, 0});
@@ -89,6 +95,33 @@ TEST(RepaintFloor, ErasesLongBlankRunsInsteadOfWritingThem) {
   cleared.Text(2, 10, "   d", 7, 0);
   cleared.Put(2, 13, Cell{'e', 7, 0});
   EXPECT_EQ(RepaintFloor(small, cleared), 7 + 8 + 3 + 1);
+}
+
+TEST(FirstFrameFloor, ClearsInTheColoursOfABlankOrPaintsEveryCell) {
+  // White on black is "ESC[37;40m", 8 bytes; the clear "ESC[H ESC[2J" 7.
+  const FloorCase cases[] = {
+      {"blanks in one colour: only the clear in it", [](CellScreen&) {}, 8 + 7},
+      {"a letter on them: then a move to it and the letter",
+       [](CellScreen& s) {
+         s.Put(2, 5, Cell{'x', 7, 0});
+       },
+       8 + 7 + 6 + 1},
+      {"the blank takes the colours most of the screen has: the last row is erased",
+       [](CellScreen& s) {
+         s.Fill(tk::Rect{0, 0, 24, 80}, Cell{' ', 0, 1});
+       },
+       8 + 7 + 5 + 8 + 3},  // VPA "ESC[25d", SGR, EL
+      {"no blank: every cell painted, from the top left",
+       [](CellScreen& s) {
+         s.Fill(tk::kScreenRect, Cell{'x', 7, 0});
+       },
+       6 + 8 + 80 * 25 + 2 * 24},
+  };
+  for (const FloorCase& c : cases) {
+    CellScreen frame;
+    c.change(frame);
+    EXPECT_EQ(FirstFrameFloor(frame), c.bytes) << c.name;
+  }
 }
 
 }  // namespace

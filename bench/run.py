@@ -25,6 +25,11 @@ LESS_TEXT = "jargon-60col.txt"
 STATUS_LINE = b"[ Esc = Exit ]"
 BOTTOM_RIGHT = "\u2518".encode()  # the last cell of the form's outer frame
 DOWN, ESC, ENTER, SPACE, F7 = b"\x1b[B", b"\x1b", b"\r", b" ", b"\x1b[18~"
+# Lumeno asks the terminal for its device attributes at start and waits a moment for the
+# answer, which every terminal gives: the runner answers as a VT220 with colour would.
+DEVICE_ATTRIBUTES, VT220_ANSWER = b"\x1b[c", b"\x1b[?62;22c"
+# The first frame follows the start's last code, the cursor hidden, and holds the clear.
+CURSOR_HIDDEN, CLEAR = b"\x1b[?25l", b"\x1b[H\x1b[2J"
 # Words to find: one the Jargon File holds 24 times, across its chapters, and one it does
 # not hold, which both programs look for through the whole text.
 FIND_WORDS = ("zork", "lighthouse")
@@ -64,6 +69,7 @@ class Programs:
                 and out.find(BOTTOM_RIGHT, i) >= 0,
                 # The find box, then the match list or the no-match box: either closes on Esc.
                 "find": F7, "found_quit": lambda s, pace: s.answer(ESC, **pace),
+                "asks": (DEVICE_ATTRIBUTES, VT220_ANSWER),
                 "quit": self._quit_lumeno}
 
     def less(self):
@@ -86,18 +92,29 @@ class Programs:
         session.write(ENTER)  # confirmed: the report, then the end
 
 
+def answer_start(program, session, pace):
+    """Answers what the program asks the terminal as it starts, as a terminal would."""
+    if "asks" in program:
+        request, reply = program["asks"]
+        session.wait_for(request, pace["timeout"])
+        session.write(reply)
+
+
 def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_memory=None):
     """Starts, waits for the first complete screen, turns `turns` pages, quits.
 
-    Returns the time to the first screen, the bytes of each turn and, when `peak_memory`
-    names the launcher that reports it, the peak memory in KiB."""
+    Returns the time to the first screen, everything written until the first key, the bytes
+    of each turn and, when `peak_memory` names the launcher that reports it, the peak memory
+    in KiB."""
     rss_file = program["cwd"] / "peak-memory.txt"
     if peak_memory:
         wrapper = [str(peak_memory), str(rss_file)] + list(wrapper)
     argv = list(wrapper) + program["argv"]
     with PtyProgram(argv, program["cwd"], env=program["env"]) as session:
+        answer_start(program, session, pace)
         first = session.wait_for(program["first_screen"], pace["timeout"])
         session.settle(pace["quiet"], pace["timeout"])
+        start = session.output
         for key in keys_before:
             session.answer(key, **pace)
         turned = [len(session.answer(program["turn"], **pace)) for _ in range(turns)]
@@ -106,7 +123,15 @@ def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_me
     if code != 0:
         raise RuntimeError(f"{' '.join(argv)} ended with {code}")
     rss = int(rss_file.read_text()) if peak_memory else None
-    return {"first": first, "turns": turned, "rss": rss}
+    return {"first": first, "start": start, "turns": turned, "rss": rss}
+
+
+def first_frame_bytes(start):
+    """The bytes of Lumeno's first frame in what it wrote before the first key."""
+    clear = start.find(CLEAR)
+    if clear < 0:
+        raise RuntimeError("no clear in the first frame")
+    return len(start) - (start.rfind(CURSOR_HIDDEN, 0, clear) + len(CURSOR_HIDDEN))
 
 
 def find_run(program, word, pace=NATIVE, peak_memory=None):
@@ -116,6 +141,7 @@ def find_run(program, word, pace=NATIVE, peak_memory=None):
     rss_file = program["cwd"] / "peak-memory.txt"
     argv = ([str(peak_memory), str(rss_file)] if peak_memory else []) + program["argv"]
     with PtyProgram(argv, program["cwd"], env=program["env"]) as session:
+        answer_start(program, session, pace)
         session.wait_for(program["first_screen"], pace["timeout"])
         session.settle(pace["quiet"], pace["timeout"])
         session.answer(program["find"], **pace)
@@ -256,6 +282,7 @@ def measure(args, work, facts, programs):
     a, b = interleaved(args.wall_rounds, lambda: session_run(programs.lumeno(), 0),
                        lambda: session_run(programs.less(), 0))
     r["start_ms"] = (median(x["first"] for x in a) * 1000, median(x["first"] for x in b) * 1000)
+    r["first_frame"] = median(first_frame_bytes(x["start"]) for x in a)
     # What starting any program through the same path costs, for scale.
     r["spawn_ms"] = median(session_run(programs.echo(), 0)["first"]
                            for _ in range(args.wall_rounds)) * 1000
@@ -273,6 +300,8 @@ def measure(args, work, facts, programs):
     floors = [int(x) for x in run([str(args.build / "lumeno-bench-tool"), "floor", str(turns)],
                                   cwd=work / "jargon").split()]
     r["floor"] = sum(floors) / turns
+    r["first_frame_floor"] = int(run([str(args.build / "lumeno-bench-tool"), "first-frame-floor"],
+                                     cwd=work / "jargon"))
 
     log(f"instructions under callgrind, {args.cg_rounds} rounds each")
     counts = {name: {0: [], turns: []} for name in ("lumeno", "less")}
@@ -347,10 +376,13 @@ def table(r):
 
     a, b = r["start_ms"]
     row("start-up to first screen, wall (ms)", f"{a:.1f}", f"{b:.1f}", f"{a / b:.2f}x", "",
-        "<= 0.9x less", a <= 0.9 * b)
+        "<= 0.8x less", a <= 0.8 * b)
     a, b = r["start_instr"]
     row("start-up and quit, instructions", f"{a:,.0f}", f"{b:,.0f}", f"{a / b:.2f}x", "",
-        "<= 0.75x less", a <= 0.75 * b)
+        "<= 0.6x less", a <= 0.6 * b)
+    a, floor = r["first_frame"], r["first_frame_floor"]
+    row("first frame, terminal bytes", f"{a:,}", "", "", f"{floor:,}",
+        f"<= 1.1x floor ({a / floor:.2f}x)", a <= 1.1 * floor)
     lumeno_reads, less_reads = r["reads"]
     one_each = len(lumeno_reads) == r["turns"] and all(
         reads == [(1242, 1242)] for reads in lumeno_reads)
@@ -362,10 +394,10 @@ def table(r):
         "exactly 1 of 1242 B", one_each)
     a, b = r["turn_bytes"]
     row("page turn, terminal bytes", f"{a:.0f}", f"{b:.0f}", f"{a / b:.2f}x", f"{r['floor']:.0f}",
-        f"<= 1.1x floor ({a / r['floor']:.2f}x)", a <= 1.1 * r["floor"])
+        f"<= 1.05x floor ({a / r['floor']:.2f}x)", a <= 1.05 * r["floor"])
     a, b = r["turn_instr"]
     row("page turn, instructions", f"{a:,.0f}", f"{b:,.0f}", f"{a / b:.2f}x", "",
-        "<= 0.35x less", a <= 0.35 * b)
+        "<= 0.3x less", a <= 0.3 * b)
     t, i = r["lists"]["times"], r["lists"]["instr"]
     for name, label in (("open-chapter", "open a chapter of 32767 pages"),
                         ("chapter-list", "fill a chapter list of 32767 entries")):
@@ -380,8 +412,8 @@ def table(r):
     row("peak memory, 100 KB / 2.2 GB book (KiB)", f"{small:,} / {largest:,}", "",
         f"{spread:.1f}% apart", "", "within 5%", spread <= 5)
     a, b = r["rss"]
-    row("peak memory, same text (KiB)", f"{a:,}", f"{b:,}", f"{a / b:.2f}x", "", "<= 0.8x less",
-        a <= 0.8 * b)
+    row("peak memory, same text (KiB)", f"{a:,}", f"{b:,}", f"{a / b:.2f}x", "", "<= 0.5x less",
+        a <= 0.5 * b)
     row("  (largest book, 32767-page chapter open)", f"{r['rss_long_chapter']:,}", "", "", "",
         "no target")
     for word, label in zip(FIND_WORDS, ("in 24 places", "in none")):

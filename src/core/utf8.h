@@ -1,11 +1,30 @@
 // UTF-8: one code point to bytes, and bytes to code points one at a time.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace lumeno {
+
+// The UTF-8 form of one code point: its bytes, up to four, and how many.
+struct Utf8Bytes {
+  std::array<char, 4> bytes{};
+  std::uint8_t size = 0;
+};
+constexpr Utf8Bytes Utf8Of(char32_t ch) {
+  const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+  if (ch < 0x80) return {{byte(ch)}, 1};
+  if (ch < 0x800) return {{byte(0xC0 | ch >> 6), byte(0x80 | (ch & 0x3F))}, 2};
+  if (ch < 0x10000) {
+    return {{byte(0xE0 | ch >> 12), byte(0x80 | (ch >> 6 & 0x3F)), byte(0x80 | (ch & 0x3F))}, 3};
+  }
+  return {{byte(0xF0 | ch >> 18), byte(0x80 | (ch >> 12 & 0x3F)), byte(0x80 | (ch >> 6 & 0x3F)),
+           byte(0x80 | (ch & 0x3F))},
+          4};
+}
 
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t ch);

@@ -33,6 +33,20 @@ std::string FigureLine(std::int32_t figure, std::string_view label) {
   return line;
 }
 
+// What the screen shows, in one piece for one write. The figures are measured anew for
+// each block, the log's included: each shows the memory as it is when the block is made.
+std::vector<std::string> ScreenLines(const ReportInputs& inputs) {
+  std::vector<std::string> lines =
+      ReportHeader(inputs.labels, inputs.bookCodes, platform::MeasureMemory());
+  if (inputs.faults.code > 0) {
+    lines.emplace_back();
+    for (std::string& line : FaultBlock(inputs.faults, platform::MeasureMemory())) {
+      lines.push_back(std::move(line));
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::vector<std::string> ReportHeader(const ReportLabels& labels,
@@ -73,16 +87,8 @@ void DiagnosticReport(const ReportInputs& inputs) {
   tk::Toolkit& toolkit = inputs.toolkit;
   toolkit.HideForms();
   toolkit.ClearScreen();
-  // The figures are measured anew for each block, the log's included: each shows the
-  // memory at the moment it is written.
-  for (const auto& line :
-       ReportHeader(inputs.labels, inputs.bookCodes, platform::MeasureMemory())) {
-    toolkit.WriteLine(line);
-  }
+  toolkit.WriteLines(ScreenLines(inputs));
   if (inputs.faults.code > 0) {
-    toolkit.WriteLine("");
-    for (const auto& line : FaultBlock(inputs.faults, platform::MeasureMemory()))
-      toolkit.WriteLine(line);
     if (inputs.closeAllFiles) inputs.closeAllFiles();
     faults::AppendToErrorLog(inputs.logPath, FaultBlock(inputs.faults, platform::MeasureMemory()));
   }

@@ -38,6 +38,7 @@ std::string HexDigits(const CellScreen& screen, int row, bool fore) {
 void HeadlessBackend::Present(const CellScreen& screen) {
   screen_ = screen;
   ++presents_;
+  if (keepScreens_) presented_.push_back(screen);
 }
 
 std::optional<InputEvent> HeadlessBackend::NextEvent() {

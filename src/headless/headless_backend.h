@@ -16,7 +16,14 @@ class HeadlessBackend : public Backend {
   std::optional<InputEvent> NextEvent() override;
   void LeaveFullScreen() override { leftFullScreen_ = true; }
   void ClearScreen() override;
-  void WriteLine(std::string_view cp437) override { lines_.emplace_back(cp437); }
+  void WriteLine(std::string_view cp437) override {
+    lines_.emplace_back(cp437);
+    ++lineWrites_;
+  }
+  void WriteLines(const std::vector<std::string>& cp437) override {
+    lines_.insert(lines_.end(), cp437.begin(), cp437.end());
+    ++lineWrites_;
+  }
   void WaitForAnyKey() override { ++keyWaits_; }
 
   // Script.
@@ -40,20 +47,28 @@ class HeadlessBackend : public Backend {
   std::vector<std::string> ForeColors() const;
   std::vector<std::string> BackColors() const;
   int presents() const { return presents_; }
+  // From now on every screen presented is kept, in order.
+  void KeepEveryScreen() { keepScreens_ = true; }
+  const std::vector<CellScreen>& presented() const { return presented_; }
 
   // Plain output after the form was taken off the screen (CP437 lines).
   bool leftFullScreen() const { return leftFullScreen_; }
   bool cleared() const { return cleared_; }
   const std::vector<std::string>& lines() const { return lines_; }
+  // How many writes brought them.
+  int lineWrites() const { return lineWrites_; }
   int keyWaits() const { return keyWaits_; }
 
  private:
   std::deque<InputEvent> events_;
   CellScreen screen_;
   int presents_ = 0;
+  bool keepScreens_ = false;
+  std::vector<CellScreen> presented_;
   bool leftFullScreen_ = false;
   bool cleared_ = false;
   std::vector<std::string> lines_;
+  int lineWrites_ = 0;
   int keyWaits_ = 0;
 };
 

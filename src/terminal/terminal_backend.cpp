@@ -86,6 +86,16 @@ class TerminalBackend final : public Backend {
     device_->Write(PlainText(cp437, charset_) + "\n");
   }
 
+  void WriteLines(const std::vector<std::string>& cp437) override {
+    LeaveFullScreen();
+    std::string text;
+    for (const std::string& line : cp437) {
+      text += PlainText(line, charset_);
+      text += '\n';
+    }
+    device_->Write(text);
+  }
+
   void WaitForAnyKey() override {
     if (!fullScreen_) {
       device_->WaitForOneKey(kTypeAheadPause);
@@ -118,42 +128,38 @@ class TerminalBackend final : public Backend {
   bool fullScreen_ = true;
 };
 
-struct Probed {
-  Charset charset;
-  TerminalProfile profile;
-};
-
 // When the locale says UTF-8, that is trusted; otherwise the terminal is asked. So it is
 // what `questions` ask. Both on the full screen and in raw mode, within one short limit for
 // a terminal that never answers; one that does not answer keeps UTF-8 and its profile.
-Probed ProbeTerminal(platform::TerminalDevice& device, const TerminalProfile& profile,
-                     Charset locale, const TerminalQuestions& questions) {
-  Probed probed{locale, profile};
-  if (locale == Charset::Utf8 && !questions.any()) return probed;
+// Returns the charset; the answers go into `profile`.
+Charset ProbeTerminal(platform::TerminalDevice& device, TerminalProfile& profile, Charset locale,
+                      const TerminalQuestions& questions) {
+  if (locale == Charset::Utf8 && !questions.any()) return locale;
+  Charset charset = locale;
   device.UseRawModes();
   device.Write(WithoutPadding(profile.smcup));
   const auto deadline = std::chrono::steady_clock::now() + kProbeLimit;
   if (locale != Charset::Utf8) {
-    probed.charset = ProbeUtf8(device, deadline).value_or(true) ? Charset::Utf8 : locale;
+    charset = ProbeUtf8(device, deadline).value_or(true) ? Charset::Utf8 : locale;
   }
-  TakeAnswers(probed.profile, AskTerminal(device, questions, deadline));
+  TakeAnswers(profile, AskTerminal(device, questions, deadline));
   device.UseSavedModes();
-  return probed;
+  return charset;
 }
 
 }  // namespace
 
 std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevice> device,
-                                         const TerminalProfile& profile, Charset locale,
+                                         TerminalProfile profile, Charset locale,
                                          std::string& error, const TerminalQuestions& questions) {
   // Until the full screen is entered, a stop or a resume takes just the modes.
   device->ArmRestore(RestoreSequenceBeforeEntering(profile), {});
-  const Probed probed = ProbeTerminal(*device, profile, locale, questions);
+  const Charset charset = ProbeTerminal(*device, profile, locale, questions);
   if (!device->WatchResizes(error)) {
     device->RestoreNow();
     return nullptr;
   }
-  return std::make_unique<TerminalBackend>(std::move(device), probed.profile, probed.charset);
+  return std::make_unique<TerminalBackend>(std::move(device), profile, charset);
 }
 
 std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
@@ -166,18 +172,19 @@ std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
       error = "the console's modes cannot be read";
       return nullptr;
     }
-    const TerminalProfile profile = ConsoleProfile(device->Kind());
-    return StartFullScreen(std::move(device), profile, Charset::Utf8, error);
+    TerminalProfile profile = ConsoleProfile(device->Kind());
+    return StartFullScreen(std::move(device), std::move(profile), Charset::Utf8, error);
   }
-  const std::optional<TerminalProfile> profile = CheckTerminal(error);
+  std::optional<TerminalProfile> profile = CheckTerminal(error);
   if (!profile) return nullptr;
   if (!device->SaveModes()) {
     error = "the terminal's modes cannot be read";
     return nullptr;
   }
   const char* term = std::getenv("TERM");  // CheckTerminal found it set
-  return StartFullScreen(std::move(device), *profile, LocaleCharsetOfEnvironment(), error,
-                         QuestionsFor(term, *profile));
+  const TerminalQuestions questions = QuestionsFor(term, *profile);
+  return StartFullScreen(std::move(device), std::move(*profile), LocaleCharsetOfEnvironment(),
+                         error, questions);
 }
 
 }  // namespace lumeno::tk

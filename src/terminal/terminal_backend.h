@@ -23,7 +23,7 @@ std::unique_ptr<Backend> OpenTerminalBackend(std::string& error);
 // `locale`: where that is not UTF-8, the terminal is asked, and so it is what `questions`
 // ask (its answers correct the profile).
 std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevice> device,
-                                         const TerminalProfile& profile, Charset locale,
+                                         TerminalProfile profile, Charset locale,
                                          std::string& error,
                                          const TerminalQuestions& questions = {});
 

@@ -1,35 +1,73 @@
 #include "terminal/terminal_codes.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "terminal/capability_parameters.h"
 
 namespace lumeno::tk {
 namespace {
 
+// A control string put together in place, from pieces and numbers in decimal digits (as
+// std::to_string writes them): the codes are short, and some are made at every move.
+class CodeText {
+ public:
+  CodeText& operator<<(std::string_view piece) {
+    const std::size_t size = std::min(piece.size(), sizeof bytes_ - size_);
+    std::memcpy(bytes_ + size_, piece.data(), size);
+    size_ += size;
+    return *this;
+  }
+  CodeText& operator<<(char c) { return *this << std::string_view(&c, 1); }
+  CodeText& operator<<(int n) {
+    char digits[11];
+    char* const end = digits + sizeof digits;
+    char* at = end;
+    auto rest = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    do {
+      *--at = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest > 0);
+    if (n < 0) *--at = '-';
+    return *this << std::string_view(at, static_cast<std::size_t>(end - at));
+  }
+  std::string str() const { return std::string(bytes_, size_); }
+
+ private:
+  char bytes_[48];  // the longest, a colour as red, green and blue, takes 19
+  std::size_t size_ = 0;
+};
+
 // "ESC [ n final", with n counted from 1 where the capability says %i: the form of nearly
 // every one-number capability, written without the parameter interpreter.
 std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
-  const bool fromOne = capability.size() == 8 && capability.compare(0, 7, "\033[%i%p1%d") == 0;
-  const bool fromZero = capability.size() == 6 && capability.compare(0, 5, "\033[%p1%d") == 0;
+  constexpr std::string_view kFromOne = "\033[%i%p1%d";
+  constexpr std::string_view kFromZero = "\033[%p1%d";
+  const std::string_view cap = capability;
+  const auto is = [cap](std::string_view form) {
+    return cap.size() == form.size() + 1 && cap.starts_with(form) &&
+           std::isalpha(static_cast<unsigned char>(cap.back())) != 0;
+  };
+  const bool fromOne = is(kFromOne);
+  const bool fromZero = is(kFromZero);
   if (!fromOne && !fromZero) return std::nullopt;
-  return "\033[" + std::to_string(fromOne ? n + 1 : n) + capability.back();
+  return (CodeText() << "\033[" << (fromOne ? n + 1 : n) << capability.back()).str();
 }
 
 std::string WithParameters(const std::string& capability, int first, int second = 0) {
-  if (auto direct = AnsiOneNumber(capability, first); direct && second == 0) return *direct;
+  if (second == 0) {
+    if (std::optional<std::string> direct = AnsiOneNumber(capability, first)) return *direct;
+  }
   return WithoutPadding(ExpandCapability(capability, first, second));
 }
 
 // The cursor addressing nearly every terminal has, "ESC [ row ; col H" counted from 1,
 // written without going through the parameter interpreter.
 std::string AnsiMove(int row, int col) {
-  std::string move = "\033[";
-  move += std::to_string(row + 1);
-  move += ';';
-  move += std::to_string(col + 1);
-  move += 'H';
-  return move;
+  return (CodeText() << "\033[" << row + 1 << ';' << col + 1 << 'H').str();
 }
 
 // The two forms nearly every colour terminal has, "ESC[3Nm" for 8 colours and the
@@ -75,17 +113,18 @@ std::string AnsiColor(const std::string& capability, char base, int color) {
 // green and blue themselves. `layer` is 38 for foregrounds, 48 for backgrounds.
 [[gnu::cold]] std::vector<std::string> ExactColors(int layer, bool direct) {
   std::vector<std::string> codes;
+  codes.reserve(16);
   for (int ansi = 0; ansi < 16; ++ansi) {
     const int pc = PcToAnsi(ansi);  // the mapping is its own inverse
-    std::string code = "\033[" + std::to_string(layer);
+    CodeText code;
+    code << "\033[" << layer;
     if (direct) {
       const int rgb = kPcRgb[pc];
-      code += ";2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
-              std::to_string(rgb & 0xFF);
+      code << ";2;" << (rgb >> 16) << ';' << ((rgb >> 8) & 0xFF) << ';' << (rgb & 0xFF);
     } else {
-      code += ";5;" + std::to_string(kPcPalette256[pc]);
+      code << ";5;" << kPcPalette256[pc];
     }
-    codes.push_back(code + "m");
+    codes.push_back((code << 'm').str());
   }
   return codes;
 }
@@ -166,6 +205,7 @@ std::string WithoutPadding(std::string_view capability) {
   codes.civis = WithoutPadding(p.civis);
   codes.cnorm = WithoutPadding(p.cnorm);
   codes.clear = ClearSequence(p);
+  codes.clearTakesColour = p.backColorErase;
   codes.lastCellSafe = !p.autoMargins || p.deferredWrap;
   return codes;
 }

@@ -1,6 +1,8 @@
 // How the 16 PC colours go out on a terminal with 256, 16, 8 or no colours. Pure.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace lumeno::tk {
@@ -40,18 +42,41 @@ struct PairColors {
 
 // Every pair the depth draws with; pair 0, the terminal's default, is never used.
 std::vector<PairColors> PairsFor(ColorDepth depth);
+// The colours of one of those pairs.
+constexpr PairColors PairColorsOf(ColorDepth depth, int pair) {
+  const int index = pair - 1;
+  if (depth == ColorDepth::Sixteen && index >= 0 && index < 256) {
+    return {pair, PcToAnsi(index / 16), PcToAnsi(index % 16)};
+  }
+  if (depth == ColorDepth::Eight && index >= 0 && index < 56) {
+    // Seven foregrounds for each background, its own left out.
+    const int back = index / 7;
+    const int fore = index % 7 < back ? index % 7 : index % 7 + 1;
+    return {pair, PcToAnsi(fore), PcToAnsi(back)};
+  }
+  return {pair, 0, 0};
+}
 
 // How one cell is drawn.
 struct CellLook {
-  int pair = 0;  // 0 only in Mono
+  std::int16_t pair = 0;  // 0 only in Mono
   bool bold = false;
   bool reverse = false;
   // Underlined where the glyph shows it (not a blank, a box line or a block).
   bool underline = false;
-  bool blank = false;  // draw a space: the glyph would not be seen in these colours
+  bool blank = false;    // draw a space: the glyph would not be seen in these colours
+  std::int8_t fore = 0;  // the pair's ANSI colours
+  std::int8_t back = 0;
   bool operator==(const CellLook&) const = default;
+  // Whether both are sent with the same codes, whatever glyph they show.
+  bool SameAttributes(const CellLook& other) const {
+    return pair == other.pair && bold == other.bold && reverse == other.reverse &&
+           underline == other.underline;
+  }
 };
 
 CellLook LookFor(ColorDepth depth, int fore, int back);
+// The look of every cell's colours at the depth, by fore * 16 + back; made at compile time.
+const std::array<CellLook, 256>& LooksByColours(ColorDepth depth);
 
 }  // namespace lumeno::tk

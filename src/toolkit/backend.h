@@ -2,7 +2,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/cell_screen.h"
 #include "core/input_event.h"
@@ -24,6 +26,8 @@ class Backend {
   virtual void ClearScreen() = 0;
   // Writes one CP437 line of plain text and a new line.
   virtual void WriteLine(std::string_view cp437) = 0;
+  // Writes CP437 lines of plain text, each with its new line, all at once.
+  virtual void WriteLines(const std::vector<std::string>& cp437) = 0;
   // Fatal-fault handling: waits a moment, discards type-ahead and waits for one key,
   // unless input or output is redirected.
   virtual void WaitForAnyKey() = 0;

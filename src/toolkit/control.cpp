@@ -60,14 +60,16 @@ void DrawBorderedBox(CellScreen& screen, const Rect& area, const Rect& clip, int
   const auto dark = threeD ? kDarkEdge : static_cast<std::uint8_t>(fore);
   const int last = area.bottom() - 1;
   const int right = area.right() - 1;
-  for (int col = area.left + 1; col < right; ++col) {
-    screen.Put(area.top, col, Cell{lines.horizontal, light, backColor}, clip);
-    screen.Put(last, col, Cell{lines.horizontal, dark, backColor}, clip);
-  }
-  for (int row = area.top + 1; row < last; ++row) {
-    screen.Put(row, area.left, Cell{lines.vertical, light, backColor}, clip);
-    screen.Put(row, right, Cell{lines.vertical, dark, backColor}, clip);
-  }
+  const Rect edge{0, area.left + 1, 1, area.width - 2};
+  screen.Fill(Rect{area.top, edge.left, 1, edge.width}.Intersect(clip),
+              Cell{lines.horizontal, light, backColor});
+  screen.Fill(Rect{last, edge.left, 1, edge.width}.Intersect(clip),
+              Cell{lines.horizontal, dark, backColor});
+  const Rect side{area.top + 1, 0, area.height - 2, 1};
+  screen.Fill(Rect{side.top, area.left, side.height, 1}.Intersect(clip),
+              Cell{lines.vertical, light, backColor});
+  screen.Fill(Rect{side.top, right, side.height, 1}.Intersect(clip),
+              Cell{lines.vertical, dark, backColor});
   screen.Put(area.top, area.left, Cell{lines.topLeft, light, backColor}, clip);
   screen.Put(area.top, right, Cell{lines.topRight, dark, backColor}, clip);
   screen.Put(last, area.left, Cell{lines.bottomLeft, dark, backColor}, clip);

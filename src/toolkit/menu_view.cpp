@@ -91,10 +91,8 @@ void DrawDropDown(CellScreen& screen, const MenuBar& menu, int index,
   const int last = box.bottom() - 1;
 
   screen.Fill(box, Cell{' ', fore, back});
-  for (int col = box.left + 1; col < right; ++col) {
-    screen.Put(box.top, col, Cell{kHorizontal, fore, back});
-    screen.Put(last, col, Cell{kHorizontal, fore, back});
-  }
+  screen.Fill(Rect{box.top, box.left + 1, 1, box.width - 2}, Cell{kHorizontal, fore, back});
+  screen.Fill(Rect{last, box.left + 1, 1, box.width - 2}, Cell{kHorizontal, fore, back});
   screen.Put(box.top, box.left, Cell{kTopLeft, fore, back});
   screen.Put(box.top, right, Cell{kTopRight, fore, back});
   screen.Put(last, box.left, Cell{kBottomLeft, fore, back});
@@ -107,9 +105,7 @@ void DrawDropDown(CellScreen& screen, const MenuBar& menu, int index,
     const int row = inner.top + i;
     if (item.IsSeparator()) {
       screen.Put(row, box.left, Cell{kTeeRight, fore, back});
-      for (int col = inner.left; col < inner.right(); ++col) {
-        screen.Put(row, col, Cell{kHorizontal, fore, back});
-      }
+      screen.Fill(Rect{row, inner.left, 1, inner.width}, Cell{kHorizontal, fore, back});
       screen.Put(row, right, Cell{kTeeLeft, fore, back});
       continue;
     }

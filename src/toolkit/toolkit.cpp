@@ -10,9 +10,14 @@
 
 namespace lumeno::tk {
 
-void Toolkit::Render(const Overlay& overlay) {
-  screen_ = CellScreen{};
-  if (form_ != nullptr && formShown_) form_->Draw(screen_, DrawContext{colors_, form_->focus()});
+void Toolkit::Render(const Overlay& overlay, bool formAsDrawn) {
+  if (!formAsDrawn) {
+    formScreen_ = CellScreen{};
+    if (form_ != nullptr && formShown_) {
+      form_->Draw(formScreen_, DrawContext{colors_, form_->focus()});
+    }
+  }
+  screen_ = formScreen_;
   if (overlay) {
     screen_.cursor.reset();
     overlay(screen_);
@@ -123,6 +128,10 @@ void Toolkit::ClearScreen() {
 
 void Toolkit::WriteLine(std::string_view cp437) {
   backend_.WriteLine(cp437);
+}
+
+void Toolkit::WriteLines(const std::vector<std::string>& cp437) {
+  backend_.WriteLines(cp437);
 }
 
 void Toolkit::FatalFault(const Fault& fault) {

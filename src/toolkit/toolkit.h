@@ -52,6 +52,7 @@ class Toolkit {
   void HideForms();
   void ClearScreen();
   void WriteLine(std::string_view cp437);
+  void WriteLines(const std::vector<std::string>& cp437);
 
   // The message and where the fault arose, files closed, "Press any key to return to
   // system" and one key, then ProgramEnd{255}.
@@ -73,7 +74,9 @@ class Toolkit {
   using EventTaker = std::function<bool(const InputEvent&)>;
 
   // Draws the form (once it is shown) and then `overlay`, the open box or menu, on top.
-  void Render(const Overlay& overlay = {});
+  // `formAsDrawn`: the form has not changed since it was last drawn, which holds while a box
+  // or the menu takes the events.
+  void Render(const Overlay& overlay = {}, bool formAsDrawn = false);
   // The one modal loop, for the form, the menu and the boxes: draws, waits for an event,
   // gives it to `take`, until `take` says the run is over (true) or the input ends (false).
   // Once the input has ended, every run still open ends at once.
@@ -102,6 +105,7 @@ class Toolkit {
   int runsOpen_ = 0;
   int boxesOpen_ = 0;  // of those, the boxes' and the menu's, which draw over the form
   bool inputEnded_ = false;
+  CellScreen formScreen_;  // the form as last drawn
   CellScreen screen_;
 };
 

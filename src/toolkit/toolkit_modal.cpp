@@ -43,8 +43,12 @@ class OpenRun {
 bool Toolkit::RunModal(const Overlay& overlay, const EventTaker& take) {
   // The form's own run draws nothing over it.
   const OpenRun run(runsOpen_, inputEnded_, boxesOpen_, static_cast<bool>(overlay));
+  // A box or the menu takes every event of its run and leaves the form as it is: the form
+  // is drawn when the run starts, after whatever opened it, and then kept.
+  bool formAsDrawn = false;
   while (!inputEnded_) {
-    Render(overlay);
+    Render(overlay, formAsDrawn);
+    formAsDrawn = static_cast<bool>(overlay);
     const std::optional<InputEvent> event = backend_.NextEvent();
     if (!event) {
       inputEnded_ = true;

@@ -110,6 +110,7 @@ TEST_F(DiagnosticReportTest, WithoutFaultShowsTheHeaderOnlyAndLeavesTheLogAlone)
   EXPECT_TRUE(backend_.leftFullScreen());
   EXPECT_TRUE(backend_.cleared());
   EXPECT_EQ(MaskedLines(backend_.lines()), kHeader);
+  EXPECT_EQ(backend_.lineWrites(), 1);
   EXPECT_FALSE(fs::exists(log_));
   EXPECT_EQ(closes_, 0);
 }
@@ -137,6 +138,7 @@ TEST_F(DiagnosticReportTest, FaultBlockOnScreenAndInTheLog) {
   screen.emplace_back("");
   screen.insert(screen.end(), block.begin(), block.end());
   EXPECT_EQ(MaskedLines(backend_.lines()), screen);
+  EXPECT_EQ(backend_.lineWrites(), 1);  // header and fault block together
   EXPECT_EQ(closes_, 1);
 
   // The log holds exactly the nine lines, CR LF each; the figures start their labels at

@@ -20,6 +20,7 @@ constexpr std::string_view kMetaRestore = "\033[?1036r";
 // What the device saw, kept beyond the device's life.
 struct DeviceLog {
   std::string written;
+  std::vector<std::string> writes;  // each Write on its own
   // What an ending would have written at each moment between two calls: a signal may come
   // at any of them.
   struct Moment {
@@ -52,6 +53,7 @@ class RecordingDevice final : public platform::TerminalDevice {
   }
   bool Write(std::string_view bytes) override {
     log_.written += bytes;
+    log_.writes.emplace_back(bytes);
     return Noted(true);
   }
   std::optional<platform::TerminalSize> Size() override {
@@ -191,6 +193,19 @@ TEST(FullScreenStart, DecodedEventsAndBytesBothBecomeEvents) {
   EXPECT_EQ(backend->NextEvent(), InputEvent{f1});
   EXPECT_EQ(backend->NextEvent(), InputEvent{down});
   EXPECT_EQ(backend->NextEvent(), std::nullopt);
+}
+
+TEST(FullScreenStart, PlainLinesAfterTheFormGoOutInOneWrite) {
+  DeviceLog log;
+  std::string error;
+  auto backend =
+      StartFullScreen(std::make_unique<RecordingDevice>(log, std::deque<platform::DeviceInput>{}),
+                      Xterm(), Charset::Utf8, error);
+  ASSERT_NE(backend, nullptr) << error;
+  backend->WriteLines({"Version \xC4\x10 1", "", "Code 1"});
+  // The form is taken off first, then the lines come in one piece, as UTF-8.
+  EXPECT_NE(log.written.find("\033[?1049l"), std::string::npos);
+  EXPECT_EQ(log.writes.back(), "Version \u2500\u25ba 1\n\nCode 1\n");
 }
 
 }  // namespace

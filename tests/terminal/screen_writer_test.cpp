@@ -200,6 +200,58 @@ TEST(ScreenWriter, UsesTheShorterFormsWhereTheTerminalHasThem) {
   ExpectChanges(ShortCodes(), cases);
 }
 
+TEST(ScreenWriter, PastTheLastColumnCrLfStartsTheNextRowWhereWritingItDidNotWrap) {
+  ExpectChanges(ShortCodes(), {{"the cursor held at the margin", ColorDepth::Sixteen,
+                                [](CellScreen& s) {
+                                  Put(s, 2, 79, 'A');
+                                  Put(s, 3, 0, 'B');
+                                },
+                                "<2,79>A\r\nB"}});
+  TerminalCodes wrapping = ShortCodes();
+  wrapping.lastCellSafe = false;  // the cursor is already on the next row, or not
+  ExpectChanges(wrapping, {{"the cursor wrapped at once", ColorDepth::Sixteen,
+                            [](CellScreen& s) {
+                              Put(s, 2, 79, 'A');
+                              Put(s, 3, 0, 'B');
+                            },
+                            "<2,79>A<3,0>B"}});
+}
+
+// Where the clear fills the screen with the background colour set.
+TerminalCodes ColourClearingCodes() {
+  TerminalCodes codes = ShortCodes();
+  codes.clearTakesColour = true;
+  return codes;
+}
+
+TEST(ScreenWriter, FirstFrameIsClearedInTheCommonestBlankAndSendsTheRest) {
+  ScreenWriter writer(ColourClearingCodes(), ColorDepth::Sixteen);
+  CellScreen cells;
+  cells.Fill(kScreenRect, Cell{' ', 0, 1});
+  cells.Fill(Rect{0, 0, 1, 80}, Cell{' ', 0, 7});
+  cells.Text(0, 2, "File", 0, 7);
+  Put(cells, 3, 5, 'A', 15, 1);
+  cells.Text(24, 0, std::string(80, '\xc4'), 0, 1);
+  // The clear leaves the cursor top left, in the colours set: the menu row is erased, the
+  // letter is all its own row needs.
+  std::string lastRow;
+  for (int col = 0; col < kScreenCols; ++col) lastRow += "\u2500";
+  EXPECT_EQ(writer.Frame(cells),
+            "<0><fg0bg4><clear><bg7>  File<el><3,5><fg15bg4>A<24,0><fg0>" + lastRow + "<hide>");
+}
+
+TEST(ScreenWriter, OnALargerTerminalTheColourClearIsTheBackgroundAroundTheCells) {
+  ScreenWriter writer(ColourClearingCodes(), ColorDepth::Sixteen);
+  writer.Forget(27, 84);
+  CellScreen cells;
+  cells.Fill(kScreenRect, Cell{' ', 0, 1});
+  // Cleared in white on black, the colours around the form; every row of the form is then
+  // erased in its own colour.
+  std::string expected = "<0><fg7bg0><clear><1,2><fg0bg4><ech80>";
+  for (int row = 2; row < 26; ++row) expected += "<" + std::to_string(row) + ",2><ech80>";
+  EXPECT_EQ(writer.Frame(cells), expected + "<hide>");
+}
+
 TEST(ScreenWriter, FirstFrameClearsAndDrawsEverything) {
   ScreenWriter writer(Codes(), ColorDepth::Sixteen);
   EXPECT_EQ(writer.Frame(CellScreen{}), "<clear>" + kWhiteOnBlack + BlankRows() + "<hide>");

@@ -29,6 +29,7 @@ std::map<int, std::pair<int, int>> PairTable(ColorDepth depth) {
   std::map<int, std::pair<int, int>> table;
   for (const PairColors& p : PairsFor(depth)) {
     EXPECT_TRUE(table.emplace(p.pair, std::pair{p.fore, p.back}).second) << "pair " << p.pair;
+    EXPECT_EQ(PairColorsOf(depth, p.pair), p) << "pair " << p.pair;
   }
   return table;
 }

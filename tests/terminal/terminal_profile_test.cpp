@@ -119,6 +119,7 @@ TEST(TerminalCodes, MovesAndErasesWrittenDirectlyAreWhatTheCapabilityGives) {
     EXPECT_EQ(codes.hpa(n), ExpandCapability(profile.hpa, n));
     EXPECT_EQ(codes.cuf(n), ExpandCapability(profile.cuf, n));
     EXPECT_EQ(codes.ech(n), ExpandCapability(profile.ech, n));
+    EXPECT_EQ(codes.cup(n, 79 - n), ExpandCapability(profile.cup, n, 79 - n));
   }
 }
 

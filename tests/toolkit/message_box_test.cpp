@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "test_form.h"
+#include "toolkit/label.h"
+#include "toolkit/list_box.h"
 #include "toolkit/message_box.h"
 
 namespace lumeno::tk {
@@ -141,6 +143,32 @@ TEST(MessageBoxModal, TheFormGetsNothingWhileItIsOpenAndIsUnchangedAfter) {
   EXPECT_EQ(h.form.pages.listIndex(), 0);
   EXPECT_EQ(h.form.form.focus(), &h.form.pages);
   EXPECT_EQ(h.Rows(), before);
+}
+
+// A label that counts how often the form draws it.
+class CountedLabel : public Label {
+ public:
+  using Label::Label;
+  void Draw(CellScreen& screen, const DrawContext& context) const override {
+    ++draws;
+    Label::Draw(screen, context);
+  }
+  mutable int draws = 0;
+};
+
+TEST(MessageBoxModal, TheFormIsDrawnOnceForAllTheEventsTheBoxTakes) {
+  HeadlessBackend backend;
+  Toolkit toolkit(backend);
+  Form form("Counted");
+  auto& label = form.Create<CountedLabel>("Label1", nullptr, Rect{2, 2, 1, 10}, Alignment::Left);
+  auto& list = form.Create<ListBox>("List1", nullptr, Rect{4, 2, 6, 10});
+  list.SetTabStop(true);
+  list.on.keyDown = [&](int, int) { toolkit.MessageBox("Sure?", 1); };
+  backend.PushKeys("x Left Right q Down Enter");
+  toolkit.Show(form);
+  // Drawn for the form, when the box opened, and when it had gone.
+  EXPECT_EQ(label.draws, 3);
+  EXPECT_EQ(backend.presents(), 7);
 }
 
 }  // namespace

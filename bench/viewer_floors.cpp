@@ -1,4 +1,4 @@
-#include "page_turn_floor.h"
+#include "viewer_floors.h"
 
 #include "headless/headless_backend.h"
 #include "repaint_floor.h"
@@ -19,21 +19,24 @@ class RecordingBackend : public tk::HeadlessBackend {
   std::vector<tk::CellScreen> screens;
 };
 
-}  // namespace
-
-std::vector<std::size_t> PageTurnFloors(int turns) {
+// The screens the viewer shows before each of `turns` Downs, and after the last.
+std::vector<tk::CellScreen> ScreensOfTurns(int turns) {
   RecordingBackend backend;
   for (int i = 0; i < turns; ++i) backend.PushKey(tk::Key::Down);
   tk::Toolkit toolkit(backend);
   viewer::Viewer viewer(toolkit, {"."}, ".");
   toolkit.Show(viewer.form);
+  return std::move(backend.screens);
+}
 
-  std::vector<std::size_t> floors;
-  for (std::size_t i = 1; i < backend.screens.size(); ++i) {
-    floors.push_back(
-        RepaintFloor(backend.screens[i - 1], backend.screens[i], ColourForm::Palette256));
-  }
-  return floors;
+}  // namespace
+
+std::vector<std::size_t> PageTurnFloors(int turns) {
+  return RepaintFloors(ScreensOfTurns(turns), ColourForm::Palette256);
+}
+
+std::size_t FirstFrameFloorOfBook() {
+  return FirstFrameFloor(ScreensOfTurns(0).at(0), ColourForm::Palette256);
 }
 
 }  // namespace lumeno::bench

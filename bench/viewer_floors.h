@@ -1,4 +1,4 @@
-// The repaint floor of each page turn, from the screens the viewer draws headless.
+// The repaint floors of the viewer's frames, from the screens it draws headless.
 #pragma once
 
 #include <cstddef>
@@ -9,5 +9,8 @@ namespace lumeno::bench {
 // Starts the viewer on the book in the current directory, turns `turns` pages with Down
 // and returns, per turn, the floor bytes between the screen before and after it.
 std::vector<std::size_t> PageTurnFloors(int turns);
+
+// The floor bytes of the viewer's first frame on the book in the current directory.
+std::size_t FirstFrameFloorOfBook();
 
 }  // namespace lumeno::bench
