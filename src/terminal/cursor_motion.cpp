@@ -49,8 +49,10 @@ const std::string& CursorMotion::Shortest(const std::optional<std::pair<int, int
     consider(crlfBytes_);
   }
   if (best != nullptr && best->size() <= shortestCup_) return *best;
-  consider(ToTerminalCell(row + top_, col + left_));
-  return *best;
+  const std::string& cup = ToTerminalCell(row + top_, col + left_);
+  consider(cup);
+  // A damaged entry's cup may expand to nothing: then there is no move to send.
+  return best != nullptr ? *best : cup;
 }
 
 std::size_t CursorMotion::JumpCost(int row, int from, int to) {
