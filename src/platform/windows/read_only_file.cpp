@@ -44,22 +44,6 @@ ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
   }
 }
 
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, kClosed)), path_(std::move(other.path_)) {}
-
-ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, kClosed);
-    path_ = std::move(other.path_);
-  }
-  return *this;
-}
-
-ReadOnlyFile::~ReadOnlyFile() {
-  Close();
-}
-
 std::int64_t ReadOnlyFile::Length() const {
   LARGE_INTEGER size{};
   if (!::GetFileSizeEx(Handle(handle_), &size)) {
