@@ -19,7 +19,10 @@ test_packages=(
   # The terminfo entries that the terminal tests read and compare with infocmp.
   ncurses-base ncurses-term ncurses-bin
   tmux python3
-  xvfb xterm xdotool imagemagick fonts-dejavu-core luit
+  # x11-utils carries luit; the separate luit package conflicts with it, and Chromium needs it.
+  xvfb xterm xdotool imagemagick fonts-dejavu-core x11-utils
+  # The web edition: its compiler, and a real browser driven by selenium for its tests.
+  emscripten chromium chromium-driver python3-selenium
   clang libclang-rt-14-dev
   valgrind strace less
   # Real texts that the publisher's tests and the benchmarks publish.
