@@ -1,0 +1,123 @@
+// The viewer in a web page: shows the book the page holds (embedded in it, or the file its
+// reader picked). The page's script makes one run of this program for each start of the
+// book; the program ends where the form's would, and tells the page with its exit code.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "book/book_check.h"
+#include "book/book_session.h"
+#include "core/build_constants.h"
+#include "core/fault.h"
+#include "core/program_end.h"
+#include "core/viewer_note.h"
+#include "platform/read_only_file.h"
+#include "platform/reader_files.h"
+#include "platform/web/book_source.h"
+#include "platform/web/dom_screen.h"
+#include "toolkit/toolkit.h"
+#include "viewer/viewer.h"
+#include "web/dom_backend.h"
+
+namespace {
+
+// clang-format off
+// The page refuses its book: the viewer then finds none, and the page says why.
+EM_JS(void, js_refuse_book, (const char* reason), {
+  Module.host.refuseBook(UTF8ToString(reason));
+});
+// The error log is kept for the book by the name its trailer gives it.
+EM_JS(void, js_set_book_key, (const char* key, int size), {
+  Module.host.setBookKey(Module.host.bytesText(key, size));
+});
+// The features the book's publisher turned on, where the page says them (a web book's);
+// -1 where the book's own viewer notes hold them.
+EM_JS(double, js_book_features, (), { return Module.host.bookFeatures(); });
+// clang-format on
+
+// How far into a book its program's notes are looked for: further than any viewer is long.
+constexpr std::int64_t kNotesReach = 4 << 20;
+
+// The features in the viewer notes of the program the book carries, read and never run;
+// none where it carries no viewer of ours (a program of the format's first system).
+std::uint32_t FeaturesInNotes() {
+  const lumeno::build::ViewerNote blank{};
+  constexpr std::size_t kMarkSize = offsetof(lumeno::build::ViewerNote, features);
+  std::array<std::uint8_t, kMarkSize> mark{};
+  std::memcpy(mark.data(), &blank, kMarkSize);
+  constexpr std::size_t kNoteSize = sizeof(lumeno::build::ViewerNote);
+  try {
+    const lumeno::platform::ReadOnlyFile file{std::string(lumeno::build::kBookFilePattern)};
+    const std::int64_t reach = std::min(file.Length(), kNotesReach);
+    // Pieces that overlap by a note's length less one, so that none is cut in two.
+    std::vector<std::uint8_t> piece(64 * 1024);
+    for (std::int64_t at = 0; at < reach;
+         at += static_cast<std::int64_t>(piece.size() - kNoteSize + 1)) {
+      const std::size_t got = file.ReadAt(at, piece);
+      const auto end = piece.begin() + static_cast<std::ptrdiff_t>(got);
+      const auto found = std::search(piece.begin(), end, mark.begin(), mark.end());
+      if (end - found >= static_cast<std::ptrdiff_t>(kNoteSize)) {
+        std::uint32_t bits = 0;
+        for (std::size_t i = lumeno::build::kFeaturesNoteSize; i-- > 0;) {
+          bits = bits << 8 | found[static_cast<std::ptrdiff_t>(kMarkSize + i)];
+        }
+        return bits;
+      }
+      if (got < piece.size()) break;
+    }
+  } catch (const lumeno::Fault&) {
+  }
+  return 0;
+}
+
+std::uint32_t BookFeatures() {
+  if (!lumeno::platform::web::HasBook()) return 0;
+  const double said = js_book_features();
+  return said >= 0 ? static_cast<std::uint32_t>(said) : FeaturesInNotes();
+}
+
+// A picked file that cannot be a book is refused before the viewer looks for one.
+void CheckTheBook() {
+  if (!lumeno::platform::web::HasBook()) return;
+  std::optional<std::string> reason;
+  try {
+    const lumeno::book::RecordFile file{std::string(lumeno::build::kBookFilePattern)};
+    reason = lumeno::book::NoBookReason(file);
+    if (!reason) {
+      const lumeno::book::DirectoryRecord trailer = lumeno::book::ReadTrailer(file);
+      const std::string key = std::string(lumeno::book::TrimSpaces(trailer.bookId())) + "/" +
+                              std::string(lumeno::book::TrimSpaces(trailer.bookTitle()));
+      js_set_book_key(key.data(), static_cast<int>(key.size()));
+    }
+  } catch (const lumeno::Fault&) {
+    reason = "The file could not be read.";
+  }
+  if (reason) js_refuse_book(reason->c_str());
+}
+
+}  // namespace
+
+int main() {
+  CheckTheBook();
+  lumeno::tk::DomBackend backend;
+  int exitCode = 1;
+  try {
+    lumeno::tk::Toolkit toolkit(backend);
+    lumeno::viewer::Viewer viewer(
+        toolkit, {"."}, ".",
+        lumeno::viewer::ReaderSetup{.features = lumeno::build::Features::FromBits(BookFeatures()),
+                                    .stateFolder = lumeno::platform::ReaderStateFolder()});
+    toolkit.Show(viewer.form);
+  } catch (const lumeno::ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  lumeno::platform::web::ProgramEnded(exitCode);
+  return exitCode;
+}
