@@ -33,6 +33,8 @@ namespace {
 EM_JS(void, js_refuse_book, (const char* reason), {
   Module.host.refuseBook(UTF8ToString(reason));
 });
+// True for a file the reader picked, false for the book the page holds.
+EM_JS(int, js_book_picked, (), { return Module.host.bookPicked() ? 1 : 0; });
 // The error log is kept for the book by the name its trailer gives it.
 EM_JS(void, js_set_book_key, (const char* key, int size), {
   Module.host.setBookKey(Module.host.bytesText(key, size));
@@ -83,13 +85,14 @@ std::uint32_t BookFeatures() {
   return said >= 0 ? static_cast<std::uint32_t>(said) : FeaturesInNotes();
 }
 
-// A picked file that cannot be a book is refused before the viewer looks for one.
+// A picked file that cannot be a book is refused before the viewer looks for one; the
+// book a page holds was published as one, and is read as every system reads its book.
 void CheckTheBook() {
   if (!lumeno::platform::web::HasBook()) return;
   std::optional<std::string> reason;
   try {
     const lumeno::book::RecordFile file{std::string(lumeno::build::kBookFilePattern)};
-    reason = lumeno::book::NoBookReason(file);
+    if (js_book_picked() != 0) reason = lumeno::book::NoBookReason(file);
     if (!reason) {
       const lumeno::book::DirectoryRecord trailer = lumeno::book::ReadTrailer(file);
       const std::string key = std::string(lumeno::book::TrimSpaces(trailer.bookId())) + "/" +

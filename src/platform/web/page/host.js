@@ -65,6 +65,7 @@
     return {
       hasBook: () => book !== null && refused === null,
       bookLength: () => (book ? book.length : 0),
+      bookPicked: () => Boolean(book && book.picked),
       bookFeatures: () => features,
       // The error log is kept for the book by its trailer's name, as the viewer reads it.
       setBookKey(key) {
@@ -74,6 +75,7 @@
         refused = why;
         reason.textContent = why;
         reason.hidden = false;
+        fit();
       },
       readHeld(offset, out) {
         const stop = Math.min(book.length, offset + out.length);
@@ -296,7 +298,8 @@
     const height = natural.height;
     const free = {
       width: window.innerWidth,
-      height: window.innerHeight - (reason.hidden ? 0 : reason.offsetHeight),
+      // Room for the line below the form that says why a file is no book.
+      height: window.innerHeight - (reason.hidden ? 0 : reason.offsetHeight + 16),
     };
     const scale = Math.min(free.width / (COLS * width), free.height / (ROWS * height));
     // A row is a whole number of device pixels, and the font's own line (its glyphs' full
@@ -350,7 +353,7 @@
         } else {
           const bytes = decodeBase64(element.textContent);
           features = featuresOf(element);
-          book = { name, length: bytes.length, bytes };
+          book = { name, length: bytes.length, bytes, picked: true };
         }
       } catch (e) {
         why = "The web page's book is not readable base64.";
@@ -362,7 +365,7 @@
         reason.hidden = false;
       }
     } else {
-      book = { name, length: file.size, file, slices: new Map() };
+      book = { name, length: file.size, file, slices: new Map(), picked: true };
     }
     start();
   }

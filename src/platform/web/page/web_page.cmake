@@ -10,7 +10,9 @@ function(lumeno_web_page program target page)
   target_link_options(${program} PRIVATE
     -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=LumenoViewer -sENVIRONMENT=web
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
-    -sEXPORTED_RUNTIME_METHODS=stringToUTF8,UTF8ToString)
+    -sEXPORTED_RUNTIME_METHODS=stringToUTF8,UTF8ToString
+    # A fault names the code that raised it (__builtin_return_address) as on other systems.
+    -sUSE_OFFSET_CONVERTER=1)
   set(parts ${LUMENO_PAGE_DIR}/page.html ${LUMENO_PAGE_DIR}/page.css ${LUMENO_PAGE_DIR}/host.js)
   add_custom_command(OUTPUT ${page}
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DPARTS=${LUMENO_PAGE_DIR}
