@@ -319,6 +319,9 @@
       row.style.height = cell.height + "px";
       row.style.width = cell.width * COLS + "px";
     }
+    // In the middle of the window's height too, on a whole device pixel.
+    const spare = free.height - ROWS * cell.height;
+    document.getElementById("frame").style.marginTop = Math.floor(spare / 2 / pixel) * pixel + "px";
   }
 
   function decodeBase64(text) {
