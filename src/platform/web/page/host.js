@@ -29,8 +29,8 @@
   };
 
   // The book: {length, bytes} held whole, or {length, file, slices} read a slice at a time;
-  // features: the publisher's feature bits where the page says them, -1 where the book's
-  // own viewer notes hold them.
+  // features: the publisher's feature bits where a web book says them, -1 for any other
+  // book, whose viewer notes hold them.
   let book = null;
   let refused = null;
   let features = -1;
@@ -331,10 +331,11 @@
     return bytes;
   }
 
+  // A web book's features as its script element says them (decimal bits); none where it
+  // says nothing, its program part being empty.
   function featuresOf(element) {
     const said = element.getAttribute("data-features");
-    if (said === null || !/^\s*(0x[0-9a-fA-F]+|[0-9]+)\s*$/.test(said)) return -1;
-    return Number(said) >>> 0;
+    return said !== null && /^[0-9]{1,10}$/.test(said) ? Number(said) >>> 0 : 0;
   }
 
   // A book file as picked: a web book is an HTML page holding its image; any other file is
