@@ -36,6 +36,7 @@
   let features = -1;
   let run = null;  // this start of the book: its queue of input and the one waiting on it
   let logKey = "lumeno-log/";
+  let embedded = false;  // the page holds its book, rather than being the reader page
   let pressed = false;  // a button went down on the form and has not come up yet
 
   function bytesText(module, ptr, size) {
@@ -217,6 +218,8 @@
         logBox.hidden = !(run.logged && log);
         logText.value = log || "";
         body.dataset.lumeno = "report";
+        // The reader page offers another book too.
+        reader.hidden = embedded;
         run = null;
         document.getElementById("again").focus();
       },
@@ -381,6 +384,7 @@
     const input = document.getElementById("book-file");
     input.addEventListener("change", () => {
       if (input.files.length > 0 && !run) openPicked(input.files[0]);
+      input.value = "";  // the same file picked again is a change too
     });
     body.addEventListener("dragover", (event) => event.preventDefault());
     body.addEventListener("drop", (event) => {
@@ -402,14 +406,15 @@
       logText.select();
       if (navigator.clipboard) navigator.clipboard.writeText(logText.value).catch(() => {});
     });
-    const embedded = document.getElementById("lumeno-book");
+    const element = document.getElementById("lumeno-book");
+    embedded = element !== null;
     if (!embedded) {
       pickPage();
       return;
     }
     try {
-      const bytes = decodeBase64(embedded.textContent);
-      features = featuresOf(embedded);
+      const bytes = decodeBase64(element.textContent);
+      features = featuresOf(element);
       book = { name: document.title || "book", length: bytes.length, bytes };
     } catch (e) {
       book = { name: "book", length: 0, bytes: new Uint8Array(0) };
