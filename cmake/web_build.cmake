@@ -18,3 +18,5 @@ lumeno_cross_build(web TOOLCHAIN emscripten.cmake VIEWER lumeno-reader.html
 add_custom_target(web_reader DEPENDS lumeno_web)
 set(LUMENO_WEB_READER ${PROJECT_BINARY_DIR}/lumeno-reader.html)
 set_target_properties(web_reader PROPERTIES LUMENO_PATH ${LUMENO_WEB_READER})
+# Beside the publisher, which takes it for --arch web.
+install(FILES ${LUMENO_WEB_READER} DESTINATION ${CMAKE_INSTALL_BINDIR})
