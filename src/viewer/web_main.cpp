@@ -120,6 +120,11 @@ int main() {
     toolkit.Show(viewer.form);
   } catch (const lumeno::ProgramEnd& end) {
     exitCode = end.exitCode;
+  } catch (...) {
+    // Where the other systems' terminate handler has its say: the page goes on.
+    backend.LeaveFullScreen();
+    backend.WriteLine("lumeno: ended by an exception that was not handled");
+    exitCode = 255;
   }
   lumeno::platform::web::ProgramEnded(exitCode);
   return exitCode;

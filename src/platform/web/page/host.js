@@ -172,12 +172,9 @@
         if (body.dataset.lumeno !== "running") {
           body.dataset.lumeno = "running";
           reader.hidden = true;
-          if (!run.marked) {
-            run.marked = true;
-            if (!firstScreenMarked) {
-              firstScreenMarked = true;
-              performance.mark("lumeno-first-screen");
-            }
+          if (!firstScreenMarked) {
+            firstScreenMarked = true;
+            performance.mark("lumeno-first-screen");
           }
         }
       },
@@ -211,21 +208,27 @@
         report.textContent += text;
       },
       programEnded(exitCode) {
-        document.getElementById("frame").hidden = true;
-        end.hidden = false;
-        end.dataset.exitCode = String(exitCode);
         const log = this.storedText(logKey);
         logBox.hidden = !(run.logged && log);
         logText.value = log || "";
-        body.dataset.lumeno = "report";
-        // The reader page offers another book too.
-        reader.hidden = embedded;
-        run = null;
-        document.getElementById("again").focus();
+        ended(exitCode);
       },
     };
   }
   let firstScreenMarked = false;
+
+  // The run is over: the report below where the form was, and the ways on from it.
+  function ended(exitCode) {
+    document.getElementById("frame").hidden = true;
+    cursor.hidden = true;
+    end.hidden = false;
+    end.dataset.exitCode = String(exitCode);
+    body.dataset.lumeno = "report";
+    // The reader page offers another book too.
+    reader.hidden = embedded;
+    run = null;
+    document.getElementById("again").focus();
+  }
 
   // One start of the book: a fresh run of the viewer's program with the form in the page.
   function start() {
@@ -234,15 +237,16 @@
     for (const row of rows) row.replaceChildren();
     document.getElementById("frame").hidden = false;
     logKey = "lumeno-log/";
-    run = { events: [], wake: null, logged: false, marked: false };
+    run = { events: [], wake: null, logged: false };
     const module = {};
     module.host = makeHost(module);
     module.print = () => {};
     module.printErr = (text) => console.error(text);
+    // What the other systems' viewers say on an exception that nobody caught.
     module.onAbort = () => {
-      body.dataset.lumeno = "report";
       report.textContent = "lumeno: ended by an exception that was not handled\n";
-      end.hidden = false;
+      logBox.hidden = true;
+      ended(255);
     };
     fit();
     LumenoViewer(module);
