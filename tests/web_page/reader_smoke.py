@@ -1,5 +1,6 @@
-"""The reader page opens the Linux sample book picked in its file input and shows the
-book's first screen as text rows of coloured runs; Esc and Enter end in the report.
+"""The reader page, one file of at most 900,000 bytes that fetches nothing, opens the Linux
+sample book picked in its file input and shows the book's first screen as text rows of
+coloured runs; Esc and Enter end in the report.
 
 reader_smoke.py READER_PAGE LINUX_BOOK
 """
@@ -57,6 +58,7 @@ def main():
     if not (os.access(CHROMIUM, os.X_OK) and os.access(DRIVER, os.X_OK)):
         print("skipped: chromium or chromedriver is not installed")
         return SKIP
+    check(os.path.getsize(page) <= 900_000, f"the reader page is {os.path.getsize(page)} bytes")
     profile = tempfile.mkdtemp(prefix="lumeno-web-smoke-")
     try:
         driver = browser(profile)
@@ -84,6 +86,9 @@ def main():
             check(driver.execute_script(
                 "return performance.getEntriesByName('lumeno-first-screen').length") == 1,
                 "the first screen's mark")
+            fetched = driver.execute_script(
+                "return performance.getEntriesByType('resource').map(e => e.name)")
+            check(fetched == [], f"the page fetched {fetched}")
 
             ActionChains(driver).send_keys(Keys.ESCAPE).perform()
             time.sleep(0.3)
