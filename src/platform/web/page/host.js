@@ -160,15 +160,8 @@
       },
       frameShown(row, col) {
         screen.dataset.frames = String(Number(screen.dataset.frames) + 1);
-        if (row >= 0 && col >= 0) {
-          cursor.style.left = col * cell.width + "px";
-          cursor.style.top = (row + 0.85) * cell.height + "px";
-          cursor.style.width = cell.width + "px";
-          cursor.style.height = Math.max(1, cell.height * 0.15) + "px";
-          cursor.hidden = false;
-        } else {
-          cursor.hidden = true;
-        }
+        cursorAt = row >= 0 && col >= 0 ? { row, col } : null;
+        placeCursor();
         if (body.dataset.lumeno !== "running") {
           body.dataset.lumeno = "running";
           reader.hidden = true;
@@ -199,7 +192,8 @@
       eventQueued: () => new Promise((wake) => { run.wake = wake; }),
       leaveForm() {
         document.getElementById("frame").hidden = true;
-        cursor.hidden = true;
+        cursorAt = null;
+        placeCursor();
       },
       clearPlain() {
         report.textContent = "";
@@ -216,11 +210,23 @@
     };
   }
   let firstScreenMarked = false;
+  let cursorAt = null;  // the cell the screen wants the cursor in, if any
+
+  // An underline in the cell, blinking, over the form.
+  function placeCursor() {
+    cursor.hidden = cursorAt === null;
+    if (!cursorAt) return;
+    cursor.style.left = cursorAt.col * cell.width + "px";
+    cursor.style.top = (cursorAt.row + 0.85) * cell.height + "px";
+    cursor.style.width = cell.width + "px";
+    cursor.style.height = Math.max(1, cell.height * 0.15) + "px";
+  }
 
   // The run is over: the report below where the form was, and the ways on from it.
   function ended(exitCode) {
     document.getElementById("frame").hidden = true;
-    cursor.hidden = true;
+    cursorAt = null;
+    placeCursor();
     end.hidden = false;
     end.dataset.exitCode = String(exitCode);
     body.dataset.lumeno = "report";
@@ -299,7 +305,8 @@
   function fit() {
     probe.style.fontSize = "100px";
     probe.style.letterSpacing = "0px";
-    probe.textContent = "\u2588".repeat(COLS);
+    // A letter's advance: every glyph of a monospace font has it, the box glyphs too.
+    probe.textContent = "M".repeat(COLS);
     const natural = probe.getBoundingClientRect();
     const width = natural.width / COLS;
     const height = natural.height;
@@ -329,6 +336,7 @@
     // In the middle of the window's height too, on a whole device pixel.
     const spare = free.height - ROWS * cell.height;
     document.getElementById("frame").style.marginTop = Math.floor(spare / 2 / pixel) * pixel + "px";
+    placeCursor();
   }
 
   function decodeBase64(text) {
