@@ -132,18 +132,24 @@ TEST_F(PublishTest, InspectDescribesDamagedFilesWithoutFailing) {
   WriteText(In("text.txt"), std::string(138 * 20, 'x'));
   const struct {
     const char* name;
-    const char* why;
+    const char* viewer;
   } notBooks[] = {
-      {"tiny", "it starts with no viewer (not an ELF"},
-      {"garbage", "it starts with no viewer (not an ELF"},
-      {"text.txt", "it starts with no viewer (not an ELF"},
-      {"/bin/sh", "it starts with no viewer (it carries no viewer note), and no trailer"},
-      {"viewer", "it is a viewer with no book behind it, and no trailer describes chapters"},
+      {"tiny", "none (the program part is unrecognised)\n"},
+      {"garbage", "none (the program part is unrecognised)\n"},
+      {"text.txt", "none (the program part is unrecognised)\n"},
+      {"/bin/sh", "none (the program part is for x86_64: it carries no viewer note)\n"},
+      {"/bin/ls", "none (the program part is for x86_64: it carries no viewer note)\n"},
+      {"viewer", "x86_64\n"},
   };
   for (const auto& c : notBooks) {
     const Result run = Publish({"--inspect", c.name});
     EXPECT_EQ(run.status, 1) << c.name;
-    EXPECT_NE(run.out.find("not a Lumeno book: " + std::string(c.why)), std::string::npos)
+    EXPECT_NE(run.out.find("\nviewer: " + std::string(c.viewer)), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(std::string("\nnot a Lumeno book: ") +
+                           (c.viewer[0] == 'x' ? "it is a viewer with no book behind it"
+                                               : "it starts with no viewer") +
+                           ", and no trailer describes chapters in it\n"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("trailer:"), std::string::npos) << run.out;
   }
