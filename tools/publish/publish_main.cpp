@@ -165,14 +165,21 @@ class Publisher {
   void TakeFolder(const std::string& dir) {
     std::vector<std::string> names;
     std::error_code error;
-    // Only names of ordinary files are taken; they are read from the folder held open, as a
-    // project's are.
+    // Links are taken as chapters are anywhere, read as far as they stay in the folder; what
+    // is no file at all is passed over, and said so. Hidden files are no chapters.
     for (const auto& entry : std::filesystem::directory_iterator(InBase(base_, dir), error)) {
       const std::filesystem::path name = entry.path().filename();
       const std::string extension = name.extension().string();
-      if ((extension == ".txt" || IsMarkdownName(name)) && !name.string().starts_with(".") &&
-          entry.is_regular_file(error) && !entry.is_symlink(error)) {
+      if ((extension != ".txt" && !IsMarkdownName(name)) || name.string().starts_with(".")) {
+        continue;
+      }
+      std::error_code kind;
+      if (entry.is_symlink(kind) || entry.is_regular_file(kind)) {
         names.push_back(name.string());
+      } else {
+        diagnostics_.Warn(SingleWarning((std::filesystem::path(dir) / name).string(), 0, 0,
+                                        WarningKind::kOther,
+                                        "not an ordinary file; left out of the book"));
       }
     }
     if (error) throw Failure("cannot read the folder " + dir + ": " + error.message());
@@ -300,7 +307,11 @@ class Publisher {
       contents = ReadFileIn(*project_, path, "chapter", kChapterLimit);
       source.untitledName = std::filesystem::path(path).stem().string();
     } else {
-      contents = ReadFileAt(InBase(base_, path), path, "chapter", kChapterLimit);
+      // The folder as the user named it; the file in it as a project's are read.
+      const std::filesystem::path given(path);
+      const std::string folder = given.parent_path().string();
+      contents = ReadFileIn(Folder::Open(InBase(base_, folder.empty() ? "." : folder), folder),
+                            given.filename().string(), "chapter", kChapterLimit);
       source.untitledName = std::filesystem::path(path).stem().string();
     }
     const bool markdown =

@@ -1,7 +1,9 @@
 #include "publish/safe_files.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -77,6 +79,28 @@ FileStart ReadOpened(const FileHandle& file, const std::string& shown, std::stri
   return start;
 }
 
+// `name` in `folder` opened for reading, a symbolic link followed only as far as it stays
+// in the folder: an absolute link, a ".." above it or a link to /proc's magic ones fail with
+// EXDEV. Where the system cannot resolve so, no link is followed (ELOOP).
+FileHandle OpenInFolder(const Folder& folder, const std::string& name) {
+  open_how how{};
+  how.flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  const long fd = ::syscall(SYS_openat2, folder.fd(), name.c_str(), &how, sizeof how);
+  if (fd >= 0 || errno != ENOSYS) return FileHandle(static_cast<int>(fd));
+  return FileHandle(
+      ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+}
+
+// " to TARGET" for a link in `folder`, escaped as messages show it; empty for no link.
+std::string LinkTarget(const Folder& folder, const std::string& name) {
+  std::string target(4096, '\0');
+  const ssize_t n = ::readlinkat(folder.fd(), name.c_str(), target.data(), target.size());
+  if (n <= 0) return {};
+  target.resize(static_cast<std::size_t>(n));
+  return " to " + target;
+}
+
 FileHandle OpenToRead(const std::string& path, const std::string& shown, std::string_view what) {
   FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0) {
@@ -146,14 +170,16 @@ std::string ReadFileIn(const Folder& folder, const std::string& name, std::strin
   if (name.empty() || name.find('/') != std::string::npos) {
     throw Failure(std::string(what) + " " + shown + " is not a plain file name in its folder");
   }
-  FileHandle file(
-      ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  FileHandle file = OpenInFolder(folder, name);
   if (file.get() < 0) {
-    if (errno == ELOOP) {
-      throw Failure(std::string(what) + " " + shown +
-                    " is a symbolic link; a project's files are read from its own folder only");
+    const int error = errno;
+    if (error == EXDEV || error == ELOOP) {
+      throw Failure(
+          std::string(what) + " " + shown + " is a symbolic link" + LinkTarget(folder, name) +
+          (error == EXDEV ? " that leads out of its folder" : " that cannot be followed") +
+          "; a link is read only where it leads to a file in its own folder");
     }
-    throw Failure("cannot read " + std::string(what) + " " + shown + ": " + Reason(errno));
+    throw Failure("cannot read " + std::string(what) + " " + shown + ": " + Reason(error));
   }
   return ReadOpened(file, shown, what, limit, false).bytes;
 }
