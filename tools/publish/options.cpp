@@ -64,7 +64,7 @@ constexpr OptionRow kOptionTable[] = {
      [](Options& o, const std::string& v) {
        o.arch = ParseArch(v);
        if (!o.arch) {
-         throw UsageError("--arch wants x86_64, aarch64 or windows-x86_64, not \"" + v + "\"");
+         throw UsageError("--arch wants " + ArchNamesText() + ", not \"" + v + "\"");
        }
      }},
     {"--output", "-o", Value::kRequired,
