@@ -101,6 +101,42 @@ TEST_F(PublishTest, RoundTripThroughBookAccess) {
   EXPECT_EQ(session.LoadChapter(3).chapterTitle, "Departure");
 }
 
+// Without --title the title line would start " - ": the first numbered chapter titles the
+// book, and the publisher says so; a file's name titles its chapter, less a text extension.
+TEST_F(PublishTest, AnUntitledBookTakesItsFirstChaptersTitle) {
+  WriteText(In("Apache-2.0"), "Apache License\nVersion 2.0, January 2004\n");
+  WriteText(In("guide.md"), "Some words.\n\n# The guide, *first* part\n\nText.\n");
+  WriteText(In("long.txt"), "Title: " + std::string(40, 'a') + " bbbbbbbbbb cc\nText.\n");
+  const struct {
+    std::vector<std::string> chapters;
+    const char* title;
+    const char* note;
+  } cases[] = {
+      {{"one.txt", "two.txt"}, "Arrival", "the book is titled \"Arrival\" after its first chapter"},
+      {{"--contents", "-C", "two.txt"}, "Departure", "titled \"Departure\" after its first"},
+      {{"Apache-2.0"}, "Apache-2.0", "titled \"Apache-2.0\" after"},
+      {{"guide.md"}, "The guide, first part", "titled \"The guide, first part\" after"},
+      {{"long.txt"},
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       "after its first chapter, cut to fit"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--viewer", "viewer"};
+    args.insert(args.end(), c.chapters.begin(), c.chapters.end());
+    const Result run = Publish(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.note), std::string::npos) << run.out;
+    auto result = OpenHere();
+    ASSERT_TRUE(std::holds_alternative<book::OpenedBook>(result));
+    EXPECT_EQ(std::get<book::OpenedBook>(result).session.bookTitle(), c.title);
+  }
+  EXPECT_EQ(std::get<book::OpenedBook>(OpenHere()).session.LoadChapter(1).chapterTitle,
+            std::string(40, 'a') + " bbbbbbbbbb cc");
+  const Result titled = Publish({"--viewer", "viewer", "--title", "T", "Apache-2.0"});
+  EXPECT_EQ(titled.out.find("titled"), std::string::npos) << titled.out;
+  EXPECT_NE(titled.err.find("the chapter is titled \"Apache-2.0\""), std::string::npos);
+}
+
 TEST_F(PublishTest, ReplacesAnExistingBook) {
   WriteText(In("pagoruna.EXE"), "old");
   ASSERT_EQ(PublishSample().status, 0);
@@ -351,9 +387,13 @@ TEST_F(PublishTest, RefusalsAndTheirExitStatus) {
        "/bin/sh is not a Lumeno viewer: it carries no viewer note"},
       {{"--viewer", "viewer", "missing.txt"}, 1, "cannot read chapter missing.txt"},
       {{"--viewer", "no-viewer", "one.txt"}, 1, "cannot read the viewer no-viewer"},
-      {{"--viewer", "viewer", "-o", "no-dir/book.EXE", "one.txt"},
+      // The output's folder is checked before any chapter is read.
+      {{"--viewer", "viewer", "-o", "no-dir/book.EXE", "missing.txt"},
        1,
-       "cannot create a file in no-dir"},
+       "cannot write no-dir/book.EXE: the folder no-dir does not exist; make it first"},
+      {{"--viewer", "viewer", "-o", "one.txt/book.EXE", "one.txt"},
+       1,
+       "cannot write one.txt/book.EXE: one.txt is no folder"},
   };
   for (const auto& c : table) {
     const Result run = Publish(c.args);

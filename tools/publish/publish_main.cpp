@@ -16,6 +16,7 @@
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
 #include "core/build_constants.h"
+#include "core/cp437.h"
 #include "core/version.h"
 #include "publish/base_dir.h"
 #include "publish/book_project.h"
@@ -46,6 +47,14 @@ constexpr const char* kStandardInputTitle = "Standard input";
 bool IsMarkdownName(const std::filesystem::path& path) {
   const std::string extension = path.extension().string();
   return extension == ".md" || extension == ".markdown";
+}
+
+// A chapter titled by its file's name loses only an extension that says it is text:
+// "Apache-2.0" stays as it is.
+std::string TitleFromFileName(const std::filesystem::path& path) {
+  const std::string extension = path.extension().string();
+  const bool text = extension == ".txt" || extension == ".text" || IsMarkdownName(path);
+  return (text ? path.stem() : path.filename()).string();
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -79,6 +88,8 @@ class Publisher {
       : options_(std::move(options)), base_(std::move(base)), in_(in), out_(out), err_(err) {}
 
   int Run() {
+    // A folder that cannot take the book is said before any chapter is read.
+    CheckOutputFolder(options_.output, base_);
     if (options_.chapters.size() == 1 && options_.specials.empty() &&
         IsProjectDirectory(InBase(base_, options_.chapters.front()))) {
       const std::string dir = options_.chapters.front();
@@ -109,6 +120,7 @@ class Publisher {
       }
     }
     CheckSpecialCodes(book);
+    if (options_.title.empty() && !project_) TitleAfterFirstChapter(book);
     AddContents(book);
 
     const std::string viewerPath =
@@ -123,7 +135,7 @@ class Publisher {
     }
     const book_writer::Layout layout = book_writer::ComputeLayout(book);
     WriteBookFile(options_.output, base_, book, layout);
-    out_ << EscapeControls(options_.output) << ": "
+    out_ << titleNote_ << EscapeControls(options_.output) << ": "
          << Counted(book.chapters.size(), "chapter", "chapters") << ", "
          << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", "
          << layout.fileLength << " bytes\n";
@@ -201,6 +213,26 @@ class Publisher {
       }
     }
     folder_ = true;
+  }
+
+  // Without a title the title line would start with its separator: the first numbered
+  // chapter's title (else the first special one's) stands in, cut at a word to fit.
+  void TitleAfterFirstChapter(book_writer::Book& book) {
+    const std::size_t specials = book.specialCodes.size();
+    std::size_t first = specials < book.chapters.size() ? specials : 0;
+    while (first < specials && options_.specials[first].contents) ++first;
+    if (first >= book.chapters.size() || book.chapters[first].title.empty()) return;
+    std::string title = book.chapters[first].title;
+    constexpr std::size_t kWidth = book::directory_layout::kBookTitle.width;
+    const bool cut = title.size() > kWidth;
+    if (cut) {
+      const std::size_t blank = title.find_last_of(' ', kWidth);
+      title.resize(blank != std::string::npos && blank > 0 ? blank : kWidth);
+    }
+    titleNote_ = "the book is titled \"" + EscapeControls(Cp437ToUtf8(title)) +
+                 "\" after its first chapter" + (cut ? ", cut to fit" : "") +
+                 " (--title gives it another)\n";
+    book.bookTitle = std::move(title);
   }
 
   // The viewer looks for its book by one name; under another the book does not find itself.
@@ -305,14 +337,14 @@ class Publisher {
     } else if (project_) {
       source.name = project_->Shown(path);
       contents = ReadFileIn(*project_, path, "chapter", kChapterLimit);
-      source.untitledName = std::filesystem::path(path).stem().string();
+      source.untitledName = TitleFromFileName(path);
     } else {
       // The folder as the user named it; the file in it as a project's are read.
       const std::filesystem::path given(path);
       const std::string folder = given.parent_path().string();
       contents = ReadFileIn(Folder::Open(InBase(base_, folder.empty() ? "." : folder), folder),
                             given.filename().string(), "chapter", kChapterLimit);
-      source.untitledName = std::filesystem::path(path).stem().string();
+      source.untitledName = TitleFromFileName(path);
     }
     const bool markdown =
         options_.format ? *options_.format == "markdown" : !fromInput && IsMarkdownName(path);
@@ -373,6 +405,7 @@ class Publisher {
   std::optional<Folder> project_;  // the project's folder, when a project is published
   bool folder_ = false;            // a folder without a manifest is published
   std::string manifestName_;
+  std::string titleNote_;  // how the book came by its title, when no one gave it
   ManifestPlace titlePlace_;
   ManifestPlace copyrightPlace_;
   ManifestPlace idPlace_;
