@@ -28,11 +28,13 @@
 #include "publish/escaped_text.h"
 #include "publish/extract.h"
 #include "publish/failure.h"
+#include "publish/input_limits.h"
 #include "publish/inspect.h"
 #include "publish/options.h"
 #include "publish/output_file.h"
 #include "publish/safe_files.h"
 #include "publish/text_encoding.h"
+#include "publish/usage_text.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
 #include "publish/viewer_features.h"
@@ -63,12 +65,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
                   std::tolower(static_cast<unsigned char>(y));
          });
 }
-
-// What one file may hold: beyond these, an input is refused rather than read.
-constexpr SizeLimit kChapterLimit{64 << 20, "a chapter holds at most 64 MB"};
-constexpr SizeLimit kManifestLimit{1 << 20, "a manifest holds at most 1 MB"};
-// Only the start of a book that stands in for its viewer is read: the viewer part.
-constexpr SizeLimit kViewerLimit{64 << 20, "a viewer holds at most 64 MB"};
 
 // The directory of this program, with its final slash.
 std::string OwnDirectory() {
