@@ -11,6 +11,7 @@
 #include "book/book_session.h"
 #include "common/test_book.h"
 #include "common/work_dir.h"
+#include "publish/arch.h"
 
 namespace lumeno::publish {
 namespace {
@@ -166,24 +167,27 @@ TEST_F(PublishTest, InspectDescribesDamagedFilesWithoutFailing) {
   EXPECT_EQ(damaged.out.find("problems: none"), std::string::npos) << damaged.out;
   // Files that are no book say so and why, with no trailer numbers made of their bytes.
   WriteText(In("text.txt"), std::string(138 * 20, 'x'));
+  // The viewer itself is for this processor; the system's programs for the build machine's.
+  const std::string own(ArchTitle(*HostArch()));
   const struct {
     const char* name;
-    const char* viewer;
+    std::string viewer;
+    bool aViewer;
   } notBooks[] = {
-      {"tiny", "none (the program part is unrecognised)\n"},
-      {"garbage", "none (the program part is unrecognised)\n"},
-      {"text.txt", "none (the program part is unrecognised)\n"},
-      {"/bin/sh", "none (the program part is for x86_64: it carries no viewer note)\n"},
-      {"/bin/ls", "none (the program part is for x86_64: it carries no viewer note)\n"},
-      {"viewer", "x86_64\n"},
+      {"tiny", "none (the program part is unrecognised)", false},
+      {"garbage", "none (the program part is unrecognised)", false},
+      {"text.txt", "none (the program part is unrecognised)", false},
+      {"/bin/sh", "none (the program part is for x86_64: it carries no viewer note)", false},
+      {"/bin/ls", "none (the program part is for x86_64: it carries no viewer note)", false},
+      {"viewer", own, true},
   };
   for (const auto& c : notBooks) {
     const Result run = Publish({"--inspect", c.name});
     EXPECT_EQ(run.status, 1) << c.name;
-    EXPECT_NE(run.out.find("\nviewer: " + std::string(c.viewer)), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nviewer: " + c.viewer + "\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(std::string("\nnot a Lumeno book: ") +
-                           (c.viewer[0] == 'x' ? "it is a viewer with no book behind it"
-                                               : "it starts with no viewer") +
+                           (c.aViewer ? "it is a viewer with no book behind it"
+                                      : "it starts with no viewer") +
                            ", and no trailer describes chapters in it\n"),
               std::string::npos)
         << run.out;

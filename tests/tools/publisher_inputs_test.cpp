@@ -120,6 +120,9 @@ TEST_F(PublisherInputs, FilesOnTheCommandLineAreOrdinaryFiles) {
 TEST_F(PublisherInputs, AChapterLinkIsReadOnlyInsideItsFolder) {
   std::filesystem::create_directory(In("p/sub"));
   WriteText(In("p/sub/a.txt"), "Title: Below\nBELOW-WORDS\n");
+  std::filesystem::create_directory_symlink("..", In("p/up"));
+  std::filesystem::create_directory_symlink("sub", In("p/down"));
+  std::filesystem::create_symlink("down/a.txt", In("p/chain"));
   const struct {
     const char* target;
     const char* refusal;  // none: read, the target's words in the book
@@ -128,6 +131,10 @@ TEST_F(PublisherInputs, AChapterLinkIsReadOnlyInsideItsFolder) {
       {"01.txt", nullptr, "The text."},
       {"sub/a.txt", nullptr, "BELOW-WORDS"},
       {"sub/../01.txt", nullptr, "The text."},
+      {"down/a.txt", nullptr, "BELOW-WORDS"},  // through a link to a folder inside
+      {"up/p/01.txt", "that leads out of its folder", nullptr},
+      {"up/secret.txt", "that leads out of its folder", nullptr},
+      {"chain", nullptr, "BELOW-WORDS"},  // a link to a link
       {"../secret.txt", "that leads out of its folder", nullptr},
       {"../p/01.txt", "that leads out of its folder", nullptr},
       {"/dev/zero", "that leads out of its folder", nullptr},

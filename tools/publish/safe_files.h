@@ -62,9 +62,6 @@ class Folder {
 // leads out of it is refused. `what` names its kind in messages ("chapter", "the manifest").
 std::string ReadFileIn(const Folder& folder, const std::string& name, std::string_view what,
                        const SizeLimit& limit);
-// The whole of the ordinary file at `path`, a link followed (the user named it).
-std::string ReadFileAt(const std::string& path, const std::string& shown, std::string_view what,
-                       const SizeLimit& limit);
 
 // The start of a file that may be longer than what is read of it.
 struct FileStart {
