@@ -10,8 +10,8 @@
 
 namespace lumeno::book {
 
-// The record the book's opening reads as the trailer: the file's length over 138, rounded
-// as a single, half to even. A failed read raises its fault.
+// The record the book's opening reads as the trailer (TrailerRecord); all zero bytes for a
+// file too short to hold one. A failed read raises its fault.
 DirectoryRecord ReadTrailer(const RecordFile& file);
 
 // Why `file` is no book, in one line; nullopt when it may be one. A failed read raises its
