@@ -238,6 +238,8 @@
 
   // One start of the book: a fresh run of the viewer's program with the form in the page.
   function start() {
+    // Keys are the form's now: none may reach the file input or the button on the way.
+    if (document.activeElement && document.activeElement !== body) document.activeElement.blur();
     end.hidden = true;
     report.textContent = "";
     for (const row of rows) row.replaceChildren();
