@@ -15,6 +15,7 @@
 #include "book/book_check.h"
 #include "book/book_session.h"
 #include "core/build_constants.h"
+#include "core/cp437.h"
 #include "core/fault.h"
 #include "core/program_end.h"
 #include "core/viewer_note.h"
@@ -38,6 +39,10 @@ EM_JS(int, js_book_picked, (), { return Module.host.bookPicked() ? 1 : 0; });
 // The error log is kept for the book by the name its trailer gives it.
 EM_JS(void, js_set_book_key, (const char* key, int size), {
   Module.host.setBookKey(Module.host.bytesText(key, size));
+});
+// The browser's tab and window are named for the book.
+EM_JS(void, js_show_title, (const char* title), {
+  if (UTF8ToString(title) !== "") document.title = UTF8ToString(title);
 });
 // The features the book's publisher turned on, where the page says them (a web book's);
 // -1 where the book's own viewer notes hold them.
@@ -98,6 +103,7 @@ void CheckTheBook() {
       const std::string key = std::string(lumeno::book::TrimSpaces(trailer.bookId())) + "/" +
                               std::string(lumeno::book::TrimSpaces(trailer.bookTitle()));
       js_set_book_key(key.data(), static_cast<int>(key.size()));
+      js_show_title(lumeno::Cp437ToUtf8(lumeno::book::TrimSpaces(trailer.bookTitle())).c_str());
     }
   } catch (const lumeno::Fault&) {
     reason = "The file could not be read.";
