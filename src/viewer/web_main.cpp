@@ -4,11 +4,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,27 +53,17 @@ constexpr std::int64_t kNotesReach = 4 << 20;
 // The features in the viewer notes of the program the book carries, read and never run;
 // none where it carries no viewer of ours (a program of the format's first system).
 std::uint32_t FeaturesInNotes() {
-  const lumeno::build::ViewerNote blank{};
-  constexpr std::size_t kMarkSize = offsetof(lumeno::build::ViewerNote, features);
-  std::array<std::uint8_t, kMarkSize> mark{};
-  std::memcpy(mark.data(), &blank, kMarkSize);
-  constexpr std::size_t kNoteSize = sizeof(lumeno::build::ViewerNote);
+  constexpr auto kNoteSize = static_cast<std::int64_t>(sizeof(lumeno::build::ViewerNote));
   try {
     const lumeno::platform::ReadOnlyFile file{std::string(lumeno::build::kBookFilePattern)};
     const std::int64_t reach = std::min(file.Length(), kNotesReach);
     // Pieces that overlap by a note's length less one, so that none is cut in two.
     std::vector<std::uint8_t> piece(64 * 1024);
-    for (std::int64_t at = 0; at < reach;
-         at += static_cast<std::int64_t>(piece.size() - kNoteSize + 1)) {
+    const std::int64_t step = static_cast<std::int64_t>(piece.size()) - kNoteSize + 1;
+    for (std::int64_t at = 0; at < reach; at += step) {
       const std::size_t got = file.ReadAt(at, piece);
-      const auto end = piece.begin() + static_cast<std::ptrdiff_t>(got);
-      const auto found = std::search(piece.begin(), end, mark.begin(), mark.end());
-      if (end - found >= static_cast<std::ptrdiff_t>(kNoteSize)) {
-        std::uint32_t bits = 0;
-        for (std::size_t i = lumeno::build::kFeaturesNoteSize; i-- > 0;) {
-          bits = bits << 8 | found[static_cast<std::ptrdiff_t>(kMarkSize + i)];
-        }
-        return bits;
+      if (const auto bits = lumeno::build::FeatureBitsIn(std::span(piece).first(got))) {
+        return *bits;
       }
       if (got < piece.size()) break;
     }
