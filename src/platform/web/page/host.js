@@ -363,8 +363,7 @@
     reason.hidden = true;
     const head = new Uint8Array(await file.slice(0, 512).arrayBuffer());
     const lead = String.fromCharCode.apply(null, head).replace(/^(\xEF\xBB\xBF)?\s*/, "").slice(0, 15).toLowerCase();
-    const name = file.name || "book";
-    if (lead.startsWith("<!doctype html") || lead.startsWith("<html") || /\.html?$/i.test(name)) {
+    if (lead.startsWith("<!doctype html") || lead.startsWith("<html") || /\.html?$/i.test(file.name)) {
       let why = null;
       try {
         const page = new DOMParser().parseFromString(await file.text(), "text/html");
@@ -374,19 +373,19 @@
         } else {
           const bytes = decodeBase64(element.textContent);
           features = featuresOf(element);
-          book = { name, length: bytes.length, bytes, picked: true };
+          book = { length: bytes.length, bytes, picked: true };
         }
       } catch (e) {
         why = "The web page's book is not readable base64.";
       }
       if (why) {
-        book = { name, length: 0, bytes: new Uint8Array(0) };
+        book = { length: 0, bytes: new Uint8Array(0), picked: true };
         refused = why;
         reason.textContent = why;
         reason.hidden = false;
       }
     } else {
-      book = { name, length: file.size, file, slices: new Map(), picked: true };
+      book = { length: file.size, file, slices: new Map(), picked: true };
     }
     start();
   }
@@ -429,9 +428,9 @@
     try {
       const bytes = decodeBase64(element.textContent);
       features = featuresOf(element);
-      book = { name: document.title || "book", length: bytes.length, bytes };
+      book = { length: bytes.length, bytes };
     } catch (e) {
-      book = { name: "book", length: 0, bytes: new Uint8Array(0) };
+      book = { length: 0, bytes: new Uint8Array(0) };
       refused = "The page's book is not readable base64.";
       reason.textContent = refused;
       reason.hidden = false;
