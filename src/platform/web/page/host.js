@@ -265,11 +265,15 @@
   function onKey(event) {
     if (!run || event.isComposing || event.metaKey) return;
     const mods = modifiers(event);
+    // AltGr (Ctrl+Alt to the browser on some systems) types the characters it is for.
+    const altGraph = event.getModifierState && event.getModifierState("AltGraph");
     let named = KEYS[event.key];
     if (named === "Tab" && event.shiftKey) named = "BTab";
     let queued = null;
     if (named) {
       queued = { key: named, mods };
+    } else if (altGraph && Array.from(event.key).length === 1) {
+      queued = { ch: event.key.codePointAt(0), mods: 0 };
     } else if (event.altKey && !event.ctrlKey && /^Key[A-Z]$/.test(event.code)) {
       // By the key's place, so that Option+M on a Mac (which types a letter of its own)
       // is Alt+M as on a PC.
