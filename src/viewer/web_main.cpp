@@ -1,8 +1,6 @@
 // The viewer in a web page: shows the book the page holds (embedded in it, or the file its
 // reader picked). The page's script makes one run of this program for each start of the
 // book; the program ends where the form's would, and tells the page with its exit code.
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -26,26 +24,6 @@
 #include "web/dom_backend.h"
 
 namespace {
-
-// clang-format off
-// The page refuses its book: the viewer then finds none, and the page says why.
-EM_JS(void, js_refuse_book, (const char* reason), {
-  Module.host.refuseBook(UTF8ToString(reason));
-});
-// True for a file the reader picked, false for the book the page holds.
-EM_JS(int, js_book_picked, (), { return Module.host.bookPicked() ? 1 : 0; });
-// The error log is kept for the book by the name its trailer gives it.
-EM_JS(void, js_set_book_key, (const char* key, int size), {
-  Module.host.setBookKey(Module.host.bytesText(key, size));
-});
-// The browser's tab and window are named for the book.
-EM_JS(void, js_show_title, (const char* title), {
-  if (UTF8ToString(title) !== "") document.title = UTF8ToString(title);
-});
-// The features the book's publisher turned on, where the page says them (a web book's);
-// -1 where the book's own viewer notes hold them.
-EM_JS(double, js_book_features, (), { return Module.host.bookFeatures(); });
-// clang-format on
 
 // How far into a book its program's notes are looked for: further than any viewer is long.
 constexpr std::int64_t kNotesReach = 4 << 20;
@@ -74,8 +52,8 @@ std::uint32_t FeaturesInNotes() {
 
 std::uint32_t BookFeatures() {
   if (!lumeno::platform::web::HasBook()) return 0;
-  const double said = js_book_features();
-  return said >= 0 ? static_cast<std::uint32_t>(said) : FeaturesInNotes();
+  const std::optional<std::uint32_t> said = lumeno::platform::web::SaidFeatures();
+  return said ? *said : FeaturesInNotes();
 }
 
 // A picked file that cannot be a book is refused before the viewer looks for one; the
@@ -85,18 +63,18 @@ void CheckTheBook() {
   std::optional<std::string> reason;
   try {
     const lumeno::book::RecordFile file{std::string(lumeno::build::kBookFilePattern)};
-    if (js_book_picked() != 0) reason = lumeno::book::NoBookReason(file);
+    if (lumeno::platform::web::BookPicked()) reason = lumeno::book::NoBookReason(file);
     if (!reason) {
       const lumeno::book::DirectoryRecord trailer = lumeno::book::ReadTrailer(file);
       const std::string key = std::string(lumeno::book::TrimSpaces(trailer.bookId())) + "/" +
                               std::string(lumeno::book::TrimSpaces(trailer.bookTitle()));
-      js_set_book_key(key.data(), static_cast<int>(key.size()));
-      js_show_title(lumeno::Cp437ToUtf8(lumeno::book::TrimSpaces(trailer.bookTitle())).c_str());
+      lumeno::platform::web::NameBook(
+          key, lumeno::Cp437ToUtf8(lumeno::book::TrimSpaces(trailer.bookTitle())));
     }
   } catch (const lumeno::Fault&) {
     reason = "The file could not be read.";
   }
-  if (reason) js_refuse_book(reason->c_str());
+  if (reason) lumeno::platform::web::RefuseBook(*reason);
 }
 
 }  // namespace

@@ -19,7 +19,21 @@ EM_JS(double, js_read_held, (double offset, std::uint8_t* out, double size), {
 EM_ASYNC_JS(int, js_read_slices, (double offset, double size), {
   return await Module.host.readSlices(offset, size);
 });
+EM_JS(int, js_book_picked, (), { return Module.host.bookPicked() ? 1 : 0; });
+EM_JS(void, js_refuse_book, (const char* reason, int size), {
+  Module.host.refuseBook(UTF8ToString(reason, size));
+});
+EM_JS(void, js_name_book, (const char* key, int keySize, const char* title, int titleSize), {
+  Module.host.setBookKey(Module.host.bytesText(key, keySize));
+  if (titleSize > 0) document.title = UTF8ToString(title, titleSize);
+});
+// -1 where the page says nothing.
+EM_JS(double, js_said_features, (), { return Module.host.bookFeatures(); });
 // clang-format on
+
+int Size(std::string_view text) {
+  return static_cast<int>(text.size());
+}
 
 char Fold(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -55,6 +69,24 @@ std::size_t ReadBook(std::int64_t offset, std::span<std::uint8_t> out) {
     if (got < 0) throw Fault(fault_code::kDeviceIoError);
   }
   return static_cast<std::size_t>(got);
+}
+
+bool BookPicked() {
+  return js_book_picked() != 0;
+}
+
+void RefuseBook(std::string_view reason) {
+  js_refuse_book(reason.data(), Size(reason));
+}
+
+void NameBook(std::string_view key, std::string_view title) {
+  js_name_book(key.data(), Size(key), title.data(), Size(title));
+}
+
+std::optional<std::uint32_t> SaidFeatures() {
+  const double said = js_said_features();
+  if (said < 0) return std::nullopt;
+  return static_cast<std::uint32_t>(said);
 }
 
 }  // namespace lumeno::platform::web
