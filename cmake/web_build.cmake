@@ -15,7 +15,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/cross_build.cmake)
 lumeno_cross_build(web TOOLCHAIN emscripten.cmake VIEWER lumeno-reader.html
                    COPY ${PROJECT_BINARY_DIR}/lumeno-reader.html WITH_TESTS OFF
                    TARGETS lumeno_reader_page)
-add_custom_target(web_reader DEPENDS lumeno_web)
+add_custom_target(web_reader)
+add_dependencies(web_reader lumeno_web)
 set(LUMENO_WEB_READER ${PROJECT_BINARY_DIR}/lumeno-reader.html)
 set_target_properties(web_reader PROPERTIES LUMENO_PATH ${LUMENO_WEB_READER})
 # Beside the publisher, which takes it for --arch web.
