@@ -41,9 +41,10 @@ class StaticViewerTest(unittest.TestCase):
         def run(*args):
             return subprocess.run([BINARY] + list(args), capture_output=True, text=True,
                                   stdin=subprocess.DEVNULL)
-        shown = run("--help")
-        self.assertEqual(shown.returncode, 0)
-        self.assertIn("Usage:", shown.stdout)
+        for flag in ("-h", "--help"):
+            shown = run(flag)
+            self.assertEqual(shown.returncode, 0, flag)
+            self.assertIn("Usage:", shown.stdout)
         version = run("--version")
         self.assertEqual(version.returncode, 0)
         self.assertRegex(version.stdout, r"^lumeno \d+\.\d+\.\d+\n$")
@@ -51,6 +52,13 @@ class StaticViewerTest(unittest.TestCase):
             refused = run(*args)
             self.assertEqual(refused.returncode, 2, args)
             self.assertIn("try --help", refused.stderr)
+        # Every message starts with the program's name as started, whatever the file is called.
+        name = os.path.basename(BINARY) + ": "
+        no_terminal = run()
+        self.assertEqual(no_terminal.returncode, 1)
+        self.assertTrue(no_terminal.stderr.startswith(name), no_terminal.stderr)
+        self.assertTrue(all(line.startswith(name) for line in refused.stderr.splitlines()),
+                        refused.stderr)
 
 
 @unittest.skipUnless(BINARY and PUBLISH, "LUMENO_BINARY and LUMENO_PUBLISH are not set")
@@ -90,7 +98,7 @@ class EmptyRootTest(unittest.TestCase):
         with PtyProgram([CHROOT, self.root, "/pagoruna.EXE"], cwd="/",
                         term="no-such-terminal") as program:
             self.assertEqual(program.wait_exit(), 1)
-            self.assertIn("lumeno: unknown terminal type TERM=no-such-terminal", program.text())
+            self.assertIn("pagoruna.EXE: unknown terminal type TERM=no-such-terminal", program.text())
 
 
 XTERM_ENTRY = "/lib/terminfo/x/xterm-256color"
