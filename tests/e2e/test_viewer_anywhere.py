@@ -176,6 +176,34 @@ class FoundBesideTheProgramTest(unittest.TestCase):
         # The log and anything else the viewer writes stay in the current directory.
         self.assertEqual(sorted(os.listdir(downloads)), ["pagoruna.EXE"])
 
+    def test_renamed_book_opens_its_own_records(self):
+        """A second download, a renamed copy, a link to it: each shows its own book (three
+        chapters, the first of three pages), even beside another pagoruna.EXE (one chapter
+        of five pages)."""
+        home = tempfile.mkdtemp(prefix="lumeno-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        downloads = os.path.join(home, "Downloads")
+        os.mkdir(downloads)
+        second = os.path.join(downloads, "pagoruna(1).EXE")
+        os.rename(publish(downloads), second)
+        shutil.copy(second, os.path.join(downloads, "licences"))
+        publish(home, pages=(5,))
+        os.symlink(os.path.join("Downloads", "licences"), os.path.join(home, "read-me"))
+        for command, cwd in ((["Downloads/pagoruna(1).EXE"], home), (["./licences"], downloads),
+                             (["./read-me"], home)):
+            with self.subTest(command=command[0]):
+                with TmuxSession(command, cwd=cwd, term="tmux-256color",
+                                 observe_end=True) as tmux:
+                    tmux.wait_for_text("E2E Book - Chapter 1")
+                    rows = tmux.wait_settled()
+                    self.assertEqual(rows[22][:12], "\u2502    3     3", rows[22])
+                    tmux.send_keys("Tab", "End", "Enter")
+                    tmux.wait_for_text("E2E Book - Chapter 3")
+                    tmux.send_keys("Escape")
+                    tmux.wait_for_text("Exit Program")
+                    tmux.send_keys("Enter")
+                    self.assertEqual(tmux.wait_exit(), 0)
+
 
 if __name__ == "__main__":
     unittest.main()
