@@ -45,6 +45,7 @@ std::optional<bool> InputBox::Take(const InputEvent& event) {
     field_.HandleKey(*key);
     return std::nullopt;
   }
+  if (std::holds_alternative<WheelInput>(event)) return std::nullopt;
   const auto& mouse = std::get<MouseInput>(event);
   if (mouse.action == MouseAction::Press && layout_.field.Contains(mouse.row, mouse.col)) {
     field_.HandlePress(mouse);

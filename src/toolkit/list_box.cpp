@@ -114,6 +114,18 @@ bool ListBox::SelectAtScreenRow(int row) {
   return true;
 }
 
+void ListBox::ScrollBy(int rows) {
+  const int shown = std::max(1, VisibleRows());
+  topIndex_ = std::clamp(topIndex_ + rows, 0, std::max(0, listCount() - shown));
+  if (listIndex_ >= 0) listIndex_ = std::clamp(listIndex_, topIndex_, topIndex_ + shown - 1);
+  if (listIndex_ >= listCount()) listIndex_ = listCount() - 1;
+}
+
+bool ListBox::HandleWheel(const WheelInput& wheel) {
+  ScrollBy(wheel.turn == WheelTurn::Up ? -kWheelRows : kWheelRows);
+  return true;
+}
+
 Rect ListBox::Interior() const {
   return ScreenRect().Inner();
 }

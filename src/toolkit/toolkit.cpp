@@ -28,7 +28,20 @@ void Toolkit::Render(const Overlay& overlay, bool formAsDrawn) {
 bool Toolkit::Dispatch(const InputEvent& event) {
   if (form_ == nullptr) return false;
   if (const auto* key = std::get_if<KeyInput>(&event)) return DispatchKey(*key);
+  if (const auto* wheel = std::get_if<WheelInput>(&event)) return DispatchWheel(*wheel);
   return DispatchMouse(std::get<MouseInput>(event));
+}
+
+bool Toolkit::DispatchWheel(const WheelInput& wheel) {
+  // The control under the pointer, or the nearest one round it that takes the wheel.
+  for (Control* at = form_->ControlAt(wheel.row, wheel.col); at != nullptr; at = at->container()) {
+    if (at->on.wheel) {
+      at->on.wheel(wheel.turn);
+      return true;
+    }
+    if (at->HandleWheel(wheel)) return true;
+  }
+  return false;
 }
 
 bool Toolkit::DispatchKey(const KeyInput& key) {

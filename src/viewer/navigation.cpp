@@ -1,5 +1,7 @@
 #include "viewer/navigation.h"
 
+#include <algorithm>
+
 #include "core/key_codes.h"
 #include "faults/fault_trap.h"
 #include "viewer/book_view.h"
@@ -133,6 +135,25 @@ void ChapterCaptionClick(const BookView& view) {
 
 void PageCaptionClick(const BookView& view) {
   ShowNextPage(view);
+}
+
+void PageWheel(const BookView& view, tk::WheelTurn turn) {
+  ClearNotice(view);
+  tk::ListBox& pageList = view.controls.pageList;
+  if (pageList.listCount() == 0) return;
+  const int step = turn == tk::WheelTurn::Up ? -1 : 1;
+  const int index = std::clamp(pageList.listIndex() + step, 0, pageList.listCount() - 1);
+  pageList.SetListIndex(index);
+  ShowSelectedPage(view);
+}
+
+void ChapterListWheel(const BookView& view, tk::WheelTurn turn) {
+  ClearNotice(view);
+  tk::ListBox& chapterList = view.controls.chapterList;
+  if (chapterList.listCount() == 0) return;
+  const int step = turn == tk::WheelTurn::Up ? -1 : 1;
+  chapterList.SetListIndex(
+      std::clamp(chapterList.listIndex() + step, 0, chapterList.listCount() - 1));
 }
 
 }  // namespace lumeno::viewer

@@ -21,6 +21,11 @@ std::string EventText(const InputEvent& event) {
     }
     return text + ModifierText(key->mods);
   }
+  if (const auto* wheel = std::get_if<WheelInput>(&event)) {
+    return std::string("wheel ") + (wheel->turn == WheelTurn::Up ? "up " : "down ") +
+           std::to_string(wheel->row) + "," + std::to_string(wheel->col) +
+           ModifierText(wheel->mods);
+  }
   const auto& mouse = std::get<MouseInput>(event);
   return std::string("mouse ") + (mouse.action == MouseAction::Press ? "press " : "release ") +
          (mouse.button == MouseButton::Left ? "left " : "right ") + std::to_string(mouse.row) +

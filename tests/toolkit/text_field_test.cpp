@@ -163,6 +163,9 @@ TEST(ChoiceBox, KeysAndClicksChoose) {
   const auto mouse = [](MouseAction action, int row, int col) {
     return InputEvent{MouseInput{action, MouseButton::Left, row, col, {}}};
   };
+  const auto wheel = [](WheelTurn turn, int row, int col) {
+    return InputEvent{WheelInput{turn, row, col, {}}};
+  };
   const auto press = MouseAction::Press;
   const auto release = MouseAction::Release;
   struct Case {
@@ -183,6 +186,14 @@ TEST(ChoiceBox, KeysAndClicksChoose) {
       {"OK", {Pressed(Key::Down), mouse(press, 20, 29), mouse(release, 20, 29)}, 1},
       {"Cancel", {mouse(press, 20, 41), mouse(release, 20, 41)}, std::nullopt},
       {"input ends", {Pressed(Key::Down)}, std::nullopt},
+      // The wheel scrolls the list under it, three entries a notch, and nothing elsewhere.
+      {"the wheel over the list",
+       {wheel(WheelTurn::Down, 10, 31), wheel(WheelTurn::Down, 10, 35), Pressed(Key::Enter)},
+       6},
+      {"the wheel back up",
+       {Pressed(Key::End), wheel(WheelTurn::Up, 10, 31), Pressed(Key::Enter)},
+       16},
+      {"the wheel beside the list", {wheel(WheelTurn::Down, 10, 45), Pressed(Key::Enter)}, 0},
   };
   HeadlessBackend backend;
   Toolkit toolkit(backend);

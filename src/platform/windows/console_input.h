@@ -17,8 +17,9 @@ class ConsoleInputDecoder {
   // The events of one key record: those of a key going down (as often as it repeats);
   // Alt going up after a character typed by its code on the keypad gives that character.
   std::vector<tk::InputEvent> Key(const KEY_EVENT_RECORD& key) const;
-  // The buttons that went down or up since the last record, at the cell under the pointer,
-  // counted from the window's top left (`windowTop`, `windowLeft` in the screen buffer).
+  // The buttons that went down or up since the last record, or the notches the wheel
+  // turned, at the cell under the pointer, counted from the window's top left
+  // (`windowTop`, `windowLeft` in the screen buffer).
   std::vector<tk::InputEvent> Mouse(const MOUSE_EVENT_RECORD& mouse, int windowTop, int windowLeft);
 
  private:
