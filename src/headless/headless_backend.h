@@ -25,6 +25,10 @@ class HeadlessBackend : public Backend {
     ++lineWrites_;
   }
   void WaitForAnyKey() override { ++keyWaits_; }
+  bool ShowsDoubleLines() const override { return doubleLines; }
+
+  // False: the screen stands for a terminal whose double box lines look single.
+  bool doubleLines = true;
 
   // Script.
   void Push(InputEvent event) { events_.push_back(event); }

@@ -67,6 +67,8 @@ class TerminalBackend final : public Backend {
     return std::nullopt;
   }
 
+  bool ShowsDoubleLines() const override { return charset_ == Charset::Utf8; }
+
   void LeaveFullScreen() override {
     if (!fullScreen_) return;
     fullScreen_ = false;

@@ -26,7 +26,8 @@ class Control;
 
 struct DrawContext {
   const InterfaceColors& colors;
-  const Control* focus;  // the control that has the focus, if any
+  const Control* focus;     // the control that has the focus, if any
+  bool doubleLines = true;  // double box lines look apart from single ones
 };
 
 // Handlers a program attaches; an empty one means the event is not handled.

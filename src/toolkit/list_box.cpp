@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/case_fold.h"
 #include "core/fault.h"
@@ -11,6 +12,20 @@ namespace {
 
 constexpr std::uint8_t kMoreAbove = 24;
 constexpr std::uint8_t kMoreBelow = 25;
+
+// Swaps the colours of the border cells of `area` that lie in `visible`.
+void ReverseBorder(CellScreen& screen, const Rect& visible, const Rect& area) {
+  for (int row = visible.top; row < visible.bottom(); ++row) {
+    for (int col = visible.left; col < visible.right(); ++col) {
+      const bool border = row == area.top || row == area.bottom() - 1 || col == area.left ||
+                          col == area.right() - 1;
+      if (!border) continue;
+      Cell cell = screen.At(row, col);
+      std::swap(cell.fore, cell.back);
+      screen.Put(row, col, cell, visible);
+    }
+  }
+}
 
 }  // namespace
 
@@ -133,7 +148,8 @@ Rect ListBox::Interior() const {
 void ListBox::Draw(CellScreen& screen, const DrawContext& context) const {
   const Rect area = ScreenRect();
   const Rect clip = ContainerClip();
-  // The list that has the focus shows it in its own cells, whatever the terminal's cursor.
+  // The list that has the focus shows it in its own cells, whatever the terminal's cursor:
+  // a double border, or where that looks single, its border in reverse (marks included).
   const bool focused = context.focus == this;
   DrawBorderedBox(screen, area, clip, foreColor(), backColor(), context.colors.threeD,
                   focused ? glyph::kDoubleLines : glyph::kSingleLines);
@@ -167,6 +183,7 @@ void ListBox::Draw(CellScreen& screen, const DrawContext& context) const {
     }
   }
 
+  if (focused && !context.doubleLines) ReverseBorder(screen, area.Intersect(clip), area);
   if (focused) {
     const int row = inner.top + (listIndex_ >= 0 ? listIndex_ - topIndex_ : 0);
     if (innerClip.Contains(row, inner.left)) screen.cursor = std::pair{row, inner.left};

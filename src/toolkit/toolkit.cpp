@@ -14,7 +14,7 @@ void Toolkit::Render(const Overlay& overlay, bool formAsDrawn) {
   if (!formAsDrawn) {
     formScreen_ = CellScreen{};
     if (form_ != nullptr && formShown_) {
-      form_->Draw(formScreen_, DrawContext{colors_, form_->focus()});
+      form_->Draw(formScreen_, DrawContext{colors_, form_->focus(), backend_.ShowsDoubleLines()});
     }
   }
   screen_ = formScreen_;
