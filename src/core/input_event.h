@@ -57,6 +57,9 @@ struct KeyInput {
   Key key = Key::Char;
   std::uint8_t ch = 0;  // for Key::Char: the CP437 byte typed (keypad minus gives '-')
   Modifiers mods;
+  // For Key::Char: a character typed that code page 437 has no glyph for (`ch` is 0 then),
+  // which only a text field takes.
+  char32_t unmapped = 0;
   bool operator==(const KeyInput&) const = default;
 };
 

@@ -60,7 +60,7 @@ Token CharacterKey(std::size_t length, char32_t ch, const InputCharset& charset)
     return Emit(length, Char(static_cast<std::uint8_t>(ch & 0x7F), {.alt = true}));
   }
   const auto cp437 = UnicodeToCp437(ch);
-  if (!cp437) return Swallow(length);
+  if (!cp437) return Emit(length, KeyInput{Key::Char, 0, {}, ch});
   return Emit(length, Char(*cp437));
 }
 

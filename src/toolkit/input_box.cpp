@@ -59,6 +59,8 @@ void InputBox::Draw(CellScreen& screen, const InterfaceColors& colors) const {
   const Rect inner = layout_.box.Inner();
   screen.Text(layout_.box.top + 2, layout_.box.left + 2, layout_.prompt, kBoxFore, kBoxBack, inner);
   field_.Draw(screen, DrawContext{colors, &field_});
+  // On the blank row below the field: what became of a character without a glyph.
+  screen.Text(layout_.field.top + 1, layout_.field.left, field_.note(), kBoxFore, kBoxBack, inner);
   DrawButtons(screen, layout_.buttons, colors, inner);
 }
 

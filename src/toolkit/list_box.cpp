@@ -94,7 +94,7 @@ bool ListBox::HandleKey(const KeyInput& key) {
       target = listCount() - 1;
       break;
     case Key::Char: {
-      if (key.mods.ctrl || key.mods.alt) return false;
+      if (key.mods.ctrl || key.mods.alt || key.unmapped != 0) return false;
       const char wanted = CaseFolded(static_cast<char>(key.ch));
       const int count = listCount();
       for (int step = 1; step <= count; ++step) {

@@ -45,6 +45,8 @@ bool Toolkit::DispatchWheel(const WheelInput& wheel) {
 }
 
 bool Toolkit::DispatchKey(const KeyInput& key) {
+  // A character the book cannot hold means something to a text field alone.
+  if (key.unmapped != 0) return form_->focus() != nullptr && form_->focus()->HandleKey(key);
   if (RunShortcut(key)) return true;
   if (key.key == Key::Char && key.mods.alt && !key.mods.ctrl) {
     const auto& titles = form_->menu().titles();

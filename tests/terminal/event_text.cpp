@@ -1,5 +1,8 @@
 #include "event_text.h"
 
+#include <array>
+#include <cstdio>
+
 namespace lumeno::tk {
 namespace {
 
@@ -14,7 +17,11 @@ std::string EventText(const InputEvent& event) {
   if (const auto* key = std::get_if<KeyInput>(&event)) {
     std::string text = "key ";
     text += KeyName(key->key);
-    if (key->key == Key::Char) {
+    if (key->key == Key::Char && key->unmapped != 0) {
+      std::array<char, 16> code{};
+      std::snprintf(code.data(), code.size(), " U+%04X", static_cast<unsigned>(key->unmapped));
+      text += code.data();
+    } else if (key->key == Key::Char) {
       text += " '";
       text += static_cast<char>(key->ch);  // a CP437 byte, shown as its glyph
       text += "' " + std::to_string(key->ch);

@@ -36,6 +36,9 @@ KeyInput C(char ch, Modifiers mods = {}) {
 KeyInput Byte(std::uint8_t ch) {
   return KeyInput{Key::Char, ch, {}};
 }
+KeyInput Unmapped(char32_t ch, Modifiers mods = {}) {
+  return KeyInput{Key::Char, 0, mods, ch};
+}
 MouseInput Press(MouseButton button, int row, int col, Modifiers mods = {}) {
   return MouseInput{MouseAction::Press, button, row, col, mods};
 }
@@ -133,10 +136,10 @@ const std::vector<Case>& Cases() {
       {"UTF-8 characters",
        "\xc3\xa9\xe2\x96\x91\xe2\x98\xba\xc2\xa0",
        {Byte(0x82), Byte(0xB0), Byte(0x01), Byte(0xFF)}},
-      {"no CP437 glyph: dropped",
+      {"no CP437 glyph: the character itself, unmapped",
        "\xe2\x82\xac"
-       "a\xf0\x9f\x98\x80",
-       {C('a')}},
+       "a\xf0\x9f\x98\x80\x1b\xd0\x96",
+       {Unmapped(U'\u20ac'), C('a'), Unmapped(U'\U0001F600'), Unmapped(U'\u0416', kAlt)}},
       {"malformed UTF-8 dropped", "\xff\xc0\xaf\xed\xa0\x80\xc3x", {C('x')}},
       {"truncated UTF-8 at the end dropped", "\xe2\x96", {}},
       // Mouse, SGR form: 1-based cells, M press, m release.

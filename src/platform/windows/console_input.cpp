@@ -90,13 +90,15 @@ std::optional<KeyInput> ControlKey(WORD vk, wchar_t ch, const Modifiers& mods) {
   return std::nullopt;
 }
 
-// A typed character as the CP437 key it stands for; Alt goes with it, AltGr does not.
+// A typed character as the CP437 key it stands for, or unmapped where it has no glyph;
+// Alt goes with it, AltGr does not.
 std::optional<KeyInput> CharacterKey(wchar_t ch, DWORD state) {
   // Surrogates come one record each: no CP437 glyph lies outside the first plane.
   if (ch < 32 || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+  const Modifiers mods{.alt = !AltGr(state) && ModifiersOf(state).alt};
   const auto cp437 = UnicodeToCp437(static_cast<char32_t>(ch));
-  if (!cp437) return std::nullopt;
-  return KeyInput{Key::Char, *cp437, {.alt = !AltGr(state) && ModifiersOf(state).alt}};
+  if (!cp437) return KeyInput{Key::Char, 0, mods, static_cast<char32_t>(ch)};
+  return KeyInput{Key::Char, *cp437, mods};
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The console's input records as the toolkit's events: keys by their virtual-key codes and
 // shift states, the mouse by its button states. Every key and click comes out as the same
 // event a terminal's bytes give on other systems: Shift+Tab is BackTab, Ctrl+letter the
-// letter with Ctrl, Alt+key the key with Alt, a character without a CP437 glyph nothing.
+// letter with Ctrl, Alt+key the key with Alt, a character without a CP437 glyph unmapped.
 #pragma once
 
 #include <windows.h>
