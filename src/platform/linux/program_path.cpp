@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include <sys/auxv.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumeno::platform {
@@ -37,13 +36,6 @@ std::optional<std::string> ProgramFile(const char* argv0) {
 std::optional<std::string> ProgramDirectory(const char* argv0) {
   const std::optional<std::string> file = ProgramFile(argv0);
   return file ? DirectoryOf(*file) : std::nullopt;
-}
-
-bool SameDirectory(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace lumeno::platform

@@ -1,7 +1,7 @@
 // An exception that nobody catches. The C++ runtime's own handler names its type, and for
 // that brings its whole symbol demangler into every book (about 60 KB); this one says it in
-// a line, after the program's name as started, as every other message of the viewer does.
-// Linked into the static viewer only.
+// a line, after the program's name as started (the C library keeps it), as every other
+// message of the viewer does. Linked into the static viewer only.
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
