@@ -49,13 +49,6 @@ bool IsMarkdownName(const std::filesystem::path& path) {
   return extension == ".md" || extension == ".markdown";
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // What one file may hold: beyond these, an input is refused rather than read.
 constexpr SizeLimit kChapterLimit{64 << 20, "a chapter holds at most 64 MB"};
 constexpr SizeLimit kManifestLimit{1 << 20, "a manifest holds at most 1 MB"};
@@ -125,7 +118,6 @@ class Publisher {
          << Counted(book.chapters.size(), "chapter", "chapters") << ", "
          << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", "
          << layout.fileLength << " bytes\n";
-    CheckOutputName();
     return 0;
   }
 
@@ -192,16 +184,6 @@ class Publisher {
       }
     }
     folder_ = true;
-  }
-
-  // The viewer looks for its book by one name; under another the book does not find itself.
-  void CheckOutputName() const {
-    const std::string name = std::filesystem::path(options_.output).filename().string();
-    if (SameIgnoringCase(name, build::kBookFilePattern)) return;
-    err_ << kPrefix << "warning: the book opens only as " << build::kBookFilePattern
-         << " (its viewer looks for that name in the current directory, then beside itself): "
-            "rename "
-         << options_.output << " before it is read\n";
   }
 
   // A special chapter's code given on the command line must not be one that the list gives a
