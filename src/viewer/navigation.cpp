@@ -33,6 +33,13 @@ void KeepAChapterSelected(const BookView& view) {
   if (chapterList.listIndex() < 0 && chapterList.listCount() > 0) chapterList.SetListIndex(0);
 }
 
+// One entry up or down a notch, the list's ends staying.
+void StepByWheel(tk::ListBox& list, tk::WheelTurn turn) {
+  if (list.listCount() == 0) return;
+  const int step = turn == tk::WheelTurn::Up ? -1 : 1;
+  list.SetListIndex(std::clamp(list.listIndex() + step, 0, list.listCount() - 1));
+}
+
 }  // namespace
 
 void SelectNextChapter(const BookView& view) {
@@ -139,21 +146,14 @@ void PageCaptionClick(const BookView& view) {
 
 void PageWheel(const BookView& view, tk::WheelTurn turn) {
   ClearNotice(view);
-  tk::ListBox& pageList = view.controls.pageList;
-  if (pageList.listCount() == 0) return;
-  const int step = turn == tk::WheelTurn::Up ? -1 : 1;
-  const int index = std::clamp(pageList.listIndex() + step, 0, pageList.listCount() - 1);
-  pageList.SetListIndex(index);
+  if (view.controls.pageList.listCount() == 0) return;
+  StepByWheel(view.controls.pageList, turn);
   ShowSelectedPage(view);
 }
 
 void ChapterListWheel(const BookView& view, tk::WheelTurn turn) {
   ClearNotice(view);
-  tk::ListBox& chapterList = view.controls.chapterList;
-  if (chapterList.listCount() == 0) return;
-  const int step = turn == tk::WheelTurn::Up ? -1 : 1;
-  chapterList.SetListIndex(
-      std::clamp(chapterList.listIndex() + step, 0, chapterList.listCount() - 1));
+  StepByWheel(view.controls.chapterList, turn);
 }
 
 }  // namespace lumeno::viewer

@@ -16,14 +16,15 @@
 namespace lumeno::viewer {
 namespace {
 
-// False when the book is missing and the input ended before its box was answered: the
-// program then ends without a report.
 // A book renamed by its reader, or saved as "pagoruna(1).EXE", still holds its own records.
 std::variant<book::OpenedBook, book::BookMissing> FindTheBook(const Viewer& viewer) {
   const std::optional<std::string>& own = viewer.setup.programFile;
   if (own && book::HoldsSoundBook(*own)) return book::OpenBookFile(*own);
   return book::OpenBook(build::kBookFilePattern, viewer.bookDirectories);
 }
+
+// False when the book is missing and the input ended before its box was answered: the
+// program then ends without a report.
 
 bool OpenTheBook(Viewer& viewer) {
   ViewerControls& c = viewer.controls;
