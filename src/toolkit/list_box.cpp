@@ -133,7 +133,6 @@ void ListBox::ScrollBy(int rows) {
   const int shown = std::max(1, VisibleRows());
   topIndex_ = std::clamp(topIndex_ + rows, 0, std::max(0, listCount() - shown));
   if (listIndex_ >= 0) listIndex_ = std::clamp(listIndex_, topIndex_, topIndex_ + shown - 1);
-  if (listIndex_ >= listCount()) listIndex_ = listCount() - 1;
 }
 
 bool ListBox::HandleWheel(const WheelInput& wheel) {
