@@ -23,7 +23,8 @@ EM_JS(void, js_frame_shown, (int cursorRow, int cursorCol), {
   Module.host.frameShown(cursorRow, cursorCol);
 });
 // 0: nothing queued; 1: a key by its name (into `name`); 2: a character (its code point
-// in out[0]); 3: a mouse button (out: action, button, row, col). out[4]: the modifiers.
+// in out[0]); 3: a mouse button (out: action, button, row, col); 4: a notch of the wheel
+// (out: 0 up or 1 down, unused, row, col). out[4]: the modifiers.
 EM_JS(int, js_take_event, (std::int32_t* out, char* name, int nameSize), {
   return Module.host.takeEvent(HEAP32.subarray(out >> 2, (out >> 2) + 5), name, nameSize);
 });
@@ -39,6 +40,7 @@ EM_JS(void, js_program_ended, (int exitCode), { Module.host.programEnded(exitCod
 constexpr int kTakeKey = 1;
 constexpr int kTakeChar = 2;
 constexpr int kTakeMouse = 3;
+constexpr int kTakeWheel = 4;
 
 tk::Modifiers ModifiersOf(std::int32_t bits) {
   return tk::Modifiers{.shift = (bits & 1) != 0, .ctrl = (bits & 2) != 0, .alt = (bits & 4) != 0};
@@ -92,10 +94,12 @@ tk::InputEvent DomScreen::NextEvent() {
         return tk::KeyInput{.key = *key, .mods = mods};
       }
     } else if (kind == kTakeChar) {
-      // A character the code page lacks is no key the viewer knows.
-      if (const auto byte = UnicodeToCp437(static_cast<char32_t>(out[0]))) {
+      const auto typed = static_cast<char32_t>(out[0]);
+      if (const auto byte = UnicodeToCp437(typed)) {
         return tk::KeyInput{.key = tk::Key::Char, .ch = *byte, .mods = mods};
       }
+      // One the code page lacks goes to a text field as it is.
+      return tk::KeyInput{.key = tk::Key::Char, .mods = mods, .unmapped = typed};
     } else if (kind == kTakeMouse) {
       return tk::MouseInput{
           .action = out[0] == 0 ? tk::MouseAction::Press : tk::MouseAction::Release,
@@ -103,6 +107,11 @@ tk::InputEvent DomScreen::NextEvent() {
           .row = out[2],
           .col = out[3],
           .mods = mods};
+    } else if (kind == kTakeWheel) {
+      return tk::WheelInput{.turn = out[0] == 0 ? tk::WheelTurn::Up : tk::WheelTurn::Down,
+                            .row = out[2],
+                            .col = out[3],
+                            .mods = mods};
     } else {
       js_wait_for_event();
     }

@@ -3,6 +3,10 @@
 
 namespace lumeno::platform {
 
+std::optional<std::string> ProgramFile(const char* /*argv0*/) {
+  return std::nullopt;
+}
+
 std::optional<std::string> ProgramDirectory(const char* /*argv0*/) {
   return std::nullopt;
 }

@@ -47,6 +47,7 @@
     return text;
   }
 
+  const ALT = 4;
   function modifiers(event) {
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
   }
@@ -183,6 +184,12 @@
           out[0] = event.ch;
           return 2;
         }
+        if (event.turn !== undefined) {
+          out[0] = event.turn;
+          out[2] = event.row;
+          out[3] = event.col;
+          return 4;
+        }
         out[0] = event.action;
         out[1] = event.button;
         out[2] = event.row;
@@ -278,11 +285,12 @@
       // By the key's place, so that Option+M on a Mac (which types a letter of its own)
       // is Alt+M as on a PC.
       const letter = event.code.charCodeAt(3);
-      queued = { ch: event.shiftKey ? letter : letter + 32, mods };
+      queued = { ch: event.shiftKey ? letter : letter + 32, mods: ALT };
     } else if (event.altKey && !event.ctrlKey && /^Digit[0-9]$/.test(event.code)) {
-      queued = { ch: event.code.charCodeAt(5), mods };
+      queued = { ch: event.code.charCodeAt(5), mods: ALT };
     } else if (!event.ctrlKey && Array.from(event.key).length === 1) {
-      queued = { ch: event.key.codePointAt(0), mods: mods & 1 };
+      // A character says its Shift itself, as a terminal's do.
+      queued = { ch: event.key.codePointAt(0), mods: 0 };
     }
     if (!queued) return;
     event.preventDefault();
@@ -303,6 +311,29 @@
     pressed = action === 0;
     const at = cellOf(event);
     queue({ action, button: event.button === 2 ? 2 : 1, row: at.row, col: at.col, mods: modifiers(event) });
+  }
+
+  // The wheel by notches: a mouse's notch is about 100 pixels (more or less by browser and
+  // zoom), 3 lines or a page, each at least one turn; a touch pad's small steps add up.
+  const NOTCH = [100, 3, 1];
+  let wheelRest = 0;
+  function onWheel(event) {
+    if (!run) return;
+    event.preventDefault();
+    const steps = event.deltaY / NOTCH[event.deltaMode];
+    let turns = 0;
+    if (Math.abs(steps) >= 0.5) {
+      turns = Math.sign(steps) * Math.max(1, Math.round(Math.abs(steps)));
+      wheelRest = 0;
+    } else {
+      wheelRest += steps;
+      turns = Math.trunc(wheelRest);
+      wheelRest -= turns;
+    }
+    const at = cellOf(event);
+    for (let i = 0; i < Math.abs(turns); ++i) {
+      queue({ turn: turns > 0 ? 1 : 0, row: at.row, col: at.col, mods: modifiers(event) });
+    }
   }
 
   // The cell's size for the font as fitted; the screen fills the window keeping its
@@ -417,6 +448,7 @@
     // A button let go outside the form still comes up, on the nearest cell.
     window.addEventListener("pointerup", (event) => onPointer(event, 1));
     screen.addEventListener("contextmenu", (event) => event.preventDefault());
+    screen.addEventListener("wheel", onWheel, { passive: false });
     window.addEventListener("resize", fit);
     document.getElementById("again").addEventListener("click", start);
     document.getElementById("copy-log").addEventListener("click", () => {
