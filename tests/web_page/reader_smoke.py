@@ -1,6 +1,6 @@
 """The reader page, one file of at most 900,000 bytes that fetches nothing, opens the Linux
 sample book picked in its file input and shows the book's first screen as text rows of
-coloured runs; Esc and Enter end in the report.
+coloured runs; the wheel turns its page; Esc and Enter end in the report.
 
 reader_smoke.py READER_PAGE LINUX_BOOK
 """
@@ -20,6 +20,7 @@ try:
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
 except ImportError:
@@ -89,6 +90,16 @@ def main():
             fetched = driver.execute_script(
                 "return performance.getEntriesByType('resource').map(e => e.name)")
             check(fetched == [], f"the page fetched {fetched}")
+
+            # A notch of the wheel over the page turns it, and the window stays put.
+            first_page = rows[4].text
+            ActionChains(driver).scroll_from_origin(ScrollOrigin.from_element(rows[10]), 0,
+                                                    100).perform()
+            deadline = time.monotonic() + 5
+            while rows[4].text == first_page and time.monotonic() < deadline:
+                time.sleep(0.05)
+            check(rows[4].text != first_page, "the wheel turned no page")
+            check(driver.execute_script("return window.scrollY") == 0, "the page scrolled")
 
             ActionChains(driver).send_keys(Keys.ESCAPE).perform()
             time.sleep(0.3)
