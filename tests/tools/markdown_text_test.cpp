@@ -143,5 +143,27 @@ TEST(MarkdownText, HeadingsStartChaptersToTheLevelAsked) {
   EXPECT_EQ(diagnostics.count(), 1u);
 }
 
+// Links that start a tight list's item, after a paragraph or in a table of contents, show
+// as links do elsewhere.
+TEST(MarkdownText, ListsOfLinks) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Para\n\n- [ab](x)\n", {"Para", "", "- ab <x>"}},
+      {"# Tool\n\nContents:\n\n* [Install](#install)\n  * [From source](#source)\n"
+       "* ![logo](logo.png) and [more](https://m.org)\n",
+       {"Tool", "\xCD\xCD\xCD\xCD", "", "Contents:", "", "* Install <#install>",
+        "  * From source <#source>", "* logo <logo.png> and more <https://m.org>"}},
+      {"1. <https://a.org>\n2. **[b](y)**\n", {"1. https://a.org", "2. b <y>"}},
+  };
+  for (const auto& c : cases) {
+    Diagnostics diagnostics;
+    const std::vector<ChapterText> chapters = Read(c.text, 0, diagnostics);
+    ASSERT_EQ(chapters.size(), 1u) << c.text;
+    EXPECT_EQ(Lines(chapters[0]), c.lines) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace lumeno::publish

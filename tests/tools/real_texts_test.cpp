@@ -267,6 +267,16 @@ TEST_F(RealTexts, ChineseManPageKeepsNoQuestionMarks) {
             run.book.lines.end());
 }
 
+// Debian's openssl news in Markdown: its table of contents is a list of links.
+TEST_F(RealTexts, OpensslNewsInMarkdown) {
+  const char* path = "/usr/share/doc/openssl/NEWS.md.gz";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing";
+  const Run run = Publish("NEWS.md", CommandOutput(std::string("gzip -dc ") + path));
+  const auto& lines = run.book.lines;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "- OpenSSL 3.0 <#openssl-30>"), lines.end());
+  EXPECT_LT(LineCount(run.err), kScreenRows) << run.err;
+}
+
 TEST_F(RealTexts, AptChangelog) {
   const char* path = "/usr/share/doc/apt/changelog.gz";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing";

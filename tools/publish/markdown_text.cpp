@@ -3,6 +3,7 @@
 #include <md4c.h>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,6 +50,9 @@ class PlaceFinder {
       if (text[i] == '\n') lineStarts_.push_back(i + 1);
     }
   }
+
+  // The line of the last place found.
+  std::uint32_t Line() const { return line_; }
 
   // Where `pointer` points, when it points into the text; else the last place found.
   std::pair<std::uint32_t, std::uint32_t> At(const char* pointer) {
@@ -181,23 +185,31 @@ class MarkdownReader {
     parser.abi_version = 0;
     parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_TASKLISTS;
     parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
-      return static_cast<MarkdownReader*>(self)->EnterBlock(type, detail);
+      auto* reader = static_cast<MarkdownReader*>(self);
+      return reader->Guarded([&] { return reader->EnterBlock(type, detail); });
     };
     parser.leave_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
-      return static_cast<MarkdownReader*>(self)->LeaveBlock(type, detail);
+      auto* reader = static_cast<MarkdownReader*>(self);
+      return reader->Guarded([&] { return reader->LeaveBlock(type, detail); });
     };
     parser.enter_span = [](MD_SPANTYPE type, void* detail, void* self) {
-      return static_cast<MarkdownReader*>(self)->EnterSpan(type, detail);
+      auto* reader = static_cast<MarkdownReader*>(self);
+      return reader->Guarded([&] { return reader->EnterSpan(type, detail); });
     };
     parser.leave_span = [](MD_SPANTYPE type, void*, void* self) {
-      return static_cast<MarkdownReader*>(self)->LeaveSpan(type);
+      auto* reader = static_cast<MarkdownReader*>(self);
+      return reader->Guarded([&] { return reader->LeaveSpan(type); });
     };
     parser.text = [](MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {
-      return static_cast<MarkdownReader*>(self)->Text(type, std::string_view(text, size));
+      auto* reader = static_cast<MarkdownReader*>(self);
+      return reader->Guarded([&] {
+        reader->places_.At(text);
+        return reader->Text(type, std::string_view(text, size));
+      });
     };
-    if (md_parse(text_.data(), static_cast<MD_SIZE>(text_.size()), &parser, this) != 0) {
-      throw InputError(source_.name + ": cannot be read as Markdown");
-    }
+    const int parsed = md_parse(text_.data(), static_cast<MD_SIZE>(text_.size()), &parser, this);
+    if (fault_) std::rethrow_exception(fault_);
+    if (parsed != 0) throw InputError(source_.name + ": cannot be read as Markdown");
     FinishChapter(true);
     return std::move(chapters_);
   }
@@ -220,6 +232,22 @@ class MarkdownReader {
     std::size_t start = 0;  // of its text in `inline_`
     bool image = false;
   };
+
+  // No exception may cross md4c's C frames: the first stops the parse and is thrown again
+  // after it, a fault of the layout's own naming the file and the line it was at.
+  template <typename Callback>
+  int Guarded(const Callback& callback) noexcept {
+    try {
+      return callback();
+    } catch (const InputError&) {
+      fault_ = std::current_exception();
+    } catch (const std::exception& e) {
+      fault_ = std::make_exception_ptr(InputError(
+          source_.name + ":" + std::to_string(places_.Line()) + ": cannot be laid out: " +
+          e.what()));
+    }
+    return 1;
+  }
 
   // --- chapters ---
 
@@ -300,6 +328,14 @@ class MarkdownReader {
     collecting_ = what;
     inline_.clear();
     breaks_.clear();
+  }
+
+  // Text or a span straight in a list item: a tight list's paragraph, which starts empty
+  // whatever the block before it left.
+  void StartLooseText() {
+    if (collecting_ != Collecting::kNone) return;
+    StartInline(Collecting::kParagraph);
+    implicit_ = true;
   }
 
   // The text of a tight list's item comes without a paragraph around it.
@@ -551,6 +587,7 @@ class MarkdownReader {
   }
 
   int EnterSpan(MD_SPANTYPE type, void* detail) {
+    StartLooseText();
     if (type == MD_SPAN_A) {
       links_.push_back({AttributeText(static_cast<const MD_SPAN_A_DETAIL*>(detail)->href),
                         inline_.size(), false});
@@ -566,7 +603,8 @@ class MarkdownReader {
     if ((type != MD_SPAN_A && type != MD_SPAN_IMG) || links_.empty()) return 0;
     const Link link = std::move(links_.back());
     links_.pop_back();
-    const Cells text(inline_.begin() + static_cast<std::ptrdiff_t>(link.start), inline_.end());
+    const std::size_t start = std::min(link.start, inline_.size());
+    const Cells text(inline_.begin() + static_cast<std::ptrdiff_t>(start), inline_.end());
     const Cell at = text.empty() ? (inline_.empty() ? Cell{} : inline_.back()) : text.front();
     std::vector<CharIssue> issues;
     const Cells address = ConvertLine(link.address, at.line, at.column, issues);
@@ -591,11 +629,7 @@ class MarkdownReader {
   }
 
   int Text(MD_TEXTTYPE type, std::string_view text) {
-    if (collecting_ == Collecting::kNone) {
-      // Text straight in a list item: a tight list's paragraph.
-      StartInline(Collecting::kParagraph);
-      implicit_ = true;
-    }
+    StartLooseText();
     const bool block = collecting_ == Collecting::kCode || collecting_ == Collecting::kHtml;
     switch (type) {
       case MD_TEXT_BR:
@@ -652,6 +686,7 @@ class MarkdownReader {
   std::vector<std::vector<Cells>> rows_;
   std::vector<MD_ALIGN> aligns_;
   std::size_t headerRows_ = 0;
+  std::exception_ptr fault_;
 };
 
 }  // namespace
