@@ -35,6 +35,11 @@ struct Changes {
   std::size_t transliterated = 0;
 };
 
+// A line of nothing but rules: the underline that the layout gives a heading.
+bool IsRule(const std::string& line) {
+  return !line.empty() && line.find_first_not_of(" \xCD\xC4") == std::string::npos;
+}
+
 // The characters of `text` that are not blanks, converted as the publisher converts them,
 // with form feeds left out: what the pages must hold, in this order. Hyphens are left out
 // where `man` put them at line ends, since a reflowed paragraph joins the word again.
@@ -44,7 +49,8 @@ std::string Expected(const std::string& text, Changes& changes) {
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    for (const char c : ConvertText(text.substr(start, end - start), issues)) {
+    const std::string line = ConvertText(text.substr(start, end - start), issues);
+    for (const char c : IsRule(line) ? std::string() : line) {
       if (c != ' ' && c != '\f' && c != '\r') out += c;
     }
     start = end + 1;
@@ -87,9 +93,11 @@ Book ReadBook(const std::vector<std::string>& dir) {
   return book;
 }
 
+// The pages' characters but blanks, headings' rules left out.
 std::string NonBlank(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) {
+    if (IsRule(line)) continue;
     for (const char c : line) {
       if (c != ' ') out += c;
     }
@@ -109,7 +117,8 @@ std::vector<std::string> ShortLines(const std::vector<std::string>& lines) {
   for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
     const std::string& line = lines[k];
     const std::string& next = lines[k + 1];
-    if (line.empty() || next.empty() || Indent(line) != Indent(next)) continue;
+    if (line.empty() || next.empty() || IsRule(line) || IsRule(next)) continue;
+    if (Indent(line) != Indent(next)) continue;
     if (line.find("  ", Indent(line)) != std::string::npos ||
         next.find("  ", Indent(next)) != std::string::npos) {
       continue;

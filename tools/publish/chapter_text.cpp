@@ -209,20 +209,24 @@ class ChapterParser {
     TextFacts facts = margin.Facts();
     if (facts.hardWrapped) {
       IndentCount indents;
+      BlockCount blocks;
       std::optional<LineShape> previous;
       ForEachPiece(body, firstLine, [&](const Piece& piece) {
         LineShape shape = ShapeOf(piece);
         if (previous) {
           Settle(*previous, &shape, facts);
           indents.Add(*previous);
+          blocks.Add(*previous);
         }
         previous = shape;
       });
       if (previous) {
         Settle(*previous, nullptr, facts);
         indents.Add(*previous);
+        blocks.Add(*previous);
       }
       facts.commonIndent = indents.CommonIndent();
+      facts.wrappedBlocks = std::move(blocks).Wrapped();
     }
 
     Parts parts(source_, diagnostics_, std::move(title), chapters);

@@ -17,7 +17,11 @@ constexpr std::size_t kWidth = book::page_layout::kLineWidth;
 // A text whose margin lies past this is not wrapped at all: its lines are paragraphs.
 constexpr std::size_t kWidestWrap = 100;
 constexpr std::size_t kWidestJustifiedGap = 4;
+// After a tag set apart, the gaps of a justified line are one or two blanks, rarely three.
+constexpr std::size_t kWidestTaggedGap = 3;
 constexpr std::size_t kShapePiece = 4096;  // bytes decoded at a time
+constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
+constexpr std::uint8_t kSingleRule = 0xC4;  // ─
 
 bool IsBlank(const Cell& cell) {
   return cell.tab || cell.byte == ' ';
@@ -62,14 +66,32 @@ bool IsLetter(char32_t ch) {
   return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
 }
 
+// The usual bullets: ASCII ones, dots, squares, triangles and the en dash.
+bool IsBullet(char32_t ch) {
+  constexpr std::u32string_view kBullets =
+      U"-*+\u2022\u00B7\u25AA\u25CF\u25BA\u25B8\u2023\u25E6\u25A0\u2013";
+  return kBullets.find(ch) != std::u32string_view::npos;
+}
+
+bool IsUpper(char32_t ch) {
+  if (ch < 0x80) return ch >= 'A' && ch <= 'Z';
+  return ch <= 0x10FFFF &&
+         utf8proc_category(static_cast<utf8proc_int32_t>(ch)) == UTF8PROC_CATEGORY_LU;
+}
+
+bool IsLower(char32_t ch) {
+  if (ch < 0x80) return ch >= 'a' && ch <= 'z';
+  return ch <= 0x10FFFF &&
+         utf8proc_category(static_cast<utf8proc_int32_t>(ch)) == UTF8PROC_CATEGORY_LL;
+}
+
 // The length of a list marker at `at` with the blanks after it ("- ", "* ", "1. ", "(a) ",
 // "iv) ", or a number set apart by two blanks: "1   "), 0 when none.
 std::size_t ListMarker(std::u32string_view text, std::size_t at) {
   const auto ch = [&](std::size_t k) -> char32_t { return k < text.size() ? text[k] : U' '; };
   std::size_t k = at;
   const char32_t first = ch(k);
-  if (first == '-' || first == '*' || first == '+' || first == 0x2022 || first == 0xB7 ||
-      first == 0x25AA || first == 0x25CF) {
+  if (IsBullet(first)) {
     ++k;
   } else {
     const bool open = first == '(';
@@ -144,14 +166,18 @@ void ShapeMeter::Take(char32_t ch) {
     shape_.indent = column_;
     shape_.words = 1;
     firstChar_ = ch;
+    if (marker_ == 0) shape_.first = ch;
+    wordStart_ = column_;
   } else if (column_ > shape_.end) {
     const std::size_t gap = column_ - shape_.end;
     const bool sentence = EndsSentence(before_);
+    wordStart_ = column_;
     // The blanks after a list marker set it apart: they are no gap of the text. (The
     // marker's blanks may go on past the characters it was told by.)
     if (marker_ > 0 && !textStarted_ && k >= firstIndex_ + marker_) {
       textStarted_ = true;
       shape_.textStart = column_;
+      shape_.first = ch;
     } else {
       const bool wide = gap >= 3 || (gap == 2 && !sentence);
       shape_.wideGap = shape_.wideGap || wide;
@@ -159,6 +185,10 @@ void ShapeMeter::Take(char32_t ch) {
       if (!sentence) {
         minGap_ = std::min(minGap_, gap);
         maxGap_ = std::max(maxGap_, gap);
+        if (shape_.words > 1) {
+          laterMinGap_ = std::min(laterMinGap_, gap);
+          laterMaxGap_ = std::max(laterMaxGap_, gap);
+        }
       }
     }
     if (++shape_.words == 2) {
@@ -182,6 +212,11 @@ LineShape ShapeMeter::Finish() {
   // Justification spreads blanks evenly, and only so far.
   shape.unequalGaps =
       minGap_ != SIZE_MAX && (maxGap_ > minGap_ + 1 || maxGap_ > kWidestJustifiedGap);
+  shape.laterGapsEven = laterMinGap_ == SIZE_MAX ||
+                        (laterMaxGap_ <= laterMinGap_ + 1 && laterMaxGap_ <= kWidestTaggedGap);
+  shape.last = before_;
+  shape.command = shape.words >= 2 && shape.firstWord == 1 && firstChar_ == '$';
+  shape.goesOn = shape.words >= 2 && before_ == '\\' && shape.end - wordStart_ == 1;
   const bool rule = nonBlank_ >= 3 && sameChar_ && IsRuleChar(firstChar_);
   const bool signs = nonBlank_ >= 4 && alphanumeric_ * 10 < nonBlank_ * 6;
   shape.laidOut = rule || signs;
@@ -225,23 +260,41 @@ TextFacts MarginCount::Facts() const {
       break;
     }
   }
-  facts.hardWrapped = facts.margin > kWidth && facts.margin <= kWidestWrap;
+  // Wrapped at it, many lines end near it: a few long lines among short ones are no margin.
+  std::size_t near = 0;
+  for (std::size_t end = facts.margin - facts.margin / 5; end <= facts.margin; ++end) {
+    near += ends_[end];
+  }
+  facts.hardWrapped =
+      facts.margin > kWidth && facts.margin <= kWidestWrap && near * 5 >= lines_ * 2;
   return facts;
 }
 
-void Settle(LineShape& shape, const LineShape* next, const TextFacts& facts) {
+void Settle(LineShape& shape, LineShape* next, const TextFacts& facts) {
   if (shape.blank) return;
+  if (shape.goesOn && next != nullptr && !next->blank) next->command = true;
   // A word set apart at the start, with the next line indented to the text after it, is
-  // a tagged paragraph: the word is its marker.
-  if (!shape.listItem && shape.firstGapWide && !shape.laterGapWide && next != nullptr &&
-      !next->blank && next->indent == shape.secondStart && next->indent > shape.indent) {
+  // a tagged paragraph: the word is its marker. The rest of the line may be justified.
+  if (!shape.listItem && shape.firstGapWide && (!shape.laterGapWide || shape.laterGapsEven) &&
+      next != nullptr && !next->blank && next->indent == shape.secondStart &&
+      next->indent > shape.indent) {
     shape.listItem = true;
     shape.textStart = shape.secondStart;
     shape.wideGap = false;
   }
   // Gaps inside a line that ends at the margin and has gaps of one width are justification.
   const bool justified = facts.hardWrapped && shape.end >= facts.margin && !shape.unequalGaps;
-  if (shape.wideGap && !justified) shape.laidOut = true;
+  if ((shape.wideGap && !justified) || shape.command || shape.goesOn) shape.laidOut = true;
+}
+
+void BlockCount::Add(const LineShape& shape) {
+  if (shape.blank) {
+    inBlock_ = false;
+    return;
+  }
+  if (!inBlock_) wrapped_.push_back(false);
+  inBlock_ = true;
+  if (!shape.laidOut && shape.end > kWidth) wrapped_.back() = true;
 }
 
 void IndentCount::Add(const LineShape& shape) {
@@ -289,27 +342,75 @@ std::size_t PlainTextLayout::Shifted(std::size_t indent) const {
   return facts_.hardWrapped ? indent - std::min(indent, facts_.commonIndent) : indent;
 }
 
+void PlainTextLayout::EnterBlock(const LineShape& shape) {
+  if (shape.blank) {
+    inBlock_ = false;
+    return;
+  }
+  if (inBlock_) return;
+  inBlock_ = true;
+  wrapped_ = facts_.hardWrapped && block_ < facts_.wrappedBlocks.size() &&
+             facts_.wrappedBlocks[block_];
+  ++block_;
+}
+
 bool PlainTextLayout::Joins(const LineShape& previous, const LineShape& next) const {
   if (next.blank || next.laidOut) return false;
   if (!facts_.hardWrapped) return !next.listItem && previous.indent == 0 && next.indent == 0;
   if (next.indent != continuation_) return false;
-  // The line before ends near the margin: the next word would not have fitted, or it is as
-  // full as hand-wrapped lines get.
+  // The line before ends near the margin: the next word would not have fitted, or, in a
+  // block wrapped at the margin, it is as full as hand-wrapped lines get.
   const std::size_t margin = facts_.margin;
   if (previous.end > margin + margin / 10) return false;
-  const bool full =
-      previous.end + margin / 4 >= margin || previous.end + 1 + next.firstWord > margin;
+  const bool fits = previous.end + 1 + next.firstWord <= margin;
+  const bool full = !fits || (wrapped_ && previous.end + margin / 4 >= margin);
   // A list marker after a full line is a wrapped "(1)" of the sentence, unless the
   // paragraph is an item of a list whose markers, alike, stand at this indent.
   if (next.listItem && (!full || (first_.listItem && first_.indent == next.indent &&
                                   first_.markerStyle == next.markerStyle))) {
     return false;
   }
-  return full;
+  if (next.listItem) return true;
+  // A first line with room left, no sign of a sentence at its end and a capital after it
+  // is a heading over its paragraph.
+  if (lines_ == 1 && previous.end + 1 + next.firstWord + margin / 8 <= margin &&
+      !EndsSentence(previous.last) && previous.last != ',' && IsUpper(next.first)) {
+    return false;
+  }
+  // A sentence broken before a small letter goes on, however short its line.
+  return full || (wrapped_ && IsAlphanumeric(previous.last) && IsLower(next.first));
+}
+
+// A line alone further out than the prose of a hard-wrapped text, as a man page's
+// sections and subsections stand.
+bool PlainTextLayout::IsHeading(const LineShape& shape, const LineShape* next) const {
+  if (!facts_.hardWrapped || shape.indent >= facts_.commonIndent || shape.listItem) return false;
+  if (shape.end - shape.indent > kWidth) return false;
+  return next == nullptr || next->blank || next->indent > shape.indent;
+}
+
+// The heading's text, and under it a rule as long: double at the first column, single
+// further in.
+void PlainTextLayout::Heading(const TextLine& line) {
+  LineCells source(line.text, sink_);
+  Cells cells;
+  while (source.Next(cells)) {
+  }
+  const auto text = std::find_if_not(cells.begin(), cells.end(), IsBlank);
+  if (text == cells.end()) return;
+  const Cells heading(text, cells.end());
+  const std::string lead(Shifted(line.shape.indent), ' ');
+  target_.Flow().LaidOut(heading, lead);
+  const Cell at = heading.front();
+  const std::uint8_t rule = line.shape.indent == 0 ? kDoubleRule : kSingleRule;
+  target_.Flow().LaidOut(Cells(std::min(heading.size(), kWidth - lead.size()),
+                               Cell{rule, false, at.column, at.line}),
+                         lead);
 }
 
 void PlainTextLayout::Settled(Held item, const LineShape* next) {
-  const LineShape& shape = item.line.shape;
+  LineShape& shape = item.line.shape;
+  EnterBlock(shape);
   if (item.pageBreak) {
     Close();
     target_.PageBreak();
@@ -330,8 +431,13 @@ void PlainTextLayout::Settled(Held item, const LineShape* next) {
     CellWindow line({}, &cells);
     Words(line, 0, item.line.hyphenated);
     previous_ = shape;
+    ++lines_;
   } else {
     Close();
+    if (IsHeading(shape, next)) {
+      Heading(item.line);
+      return;
+    }
     Open(item.line, next);
   }
 }
@@ -339,15 +445,20 @@ void PlainTextLayout::Settled(Held item, const LineShape* next) {
 void PlainTextLayout::Open(const TextLine& line, const LineShape* next) {
   const LineShape& shape = line.shape;
   open_ = true;
+  lines_ = 1;
   first_ = shape;
   previous_ = shape;
   // The second line fixes the continuation's indent; a list item's lines hang under its
-  // text or stand under its marker.
+  // text or stand under its marker, or go on further out, under a first line indented as
+  // a paragraph's is.
   continuation_ = facts_.hardWrapped && next != nullptr ? next->indent : 0;
-  if (shape.listItem && continuation_ != shape.indent) continuation_ = shape.textStart;
+  if (shape.listItem && continuation_ != shape.indent &&
+      !(facts_.hardWrapped && continuation_ < shape.indent)) {
+    continuation_ = shape.textStart;
+  }
   const bool second = next != nullptr && Joins(shape, *next);
-  const std::size_t indent =
-      shape.listItem ? shape.textStart : (second ? next->indent : shape.indent);
+  const bool hanging = shape.listItem && !(second && next->indent < shape.indent);
+  const std::size_t indent = hanging ? shape.textStart : (second ? next->indent : shape.indent);
 
   std::string firstLead(Shifted(shape.indent), ' ');
   LineCells source(line.text, sink_);
