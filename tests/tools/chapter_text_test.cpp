@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
+#include "common/work_dir.h"
 #include "publish/cp437_text.h"
 
 namespace lumeno::publish {
@@ -94,12 +96,12 @@ TEST(ChapterText, WideLaidOutLinesWrapKeepingTheirIndent) {
   // The gap before "lambda" lays the line out.
   const std::string words =
       "   alpha beta gamma delta epsilon zeta eta theta iota kappa   lambda mu";
+  // The rest of the line goes on marked, so that it reads as no line of its own.
   EXPECT_EQ(Parse("Title: T\n" + words + "\n"),
             (std::vector<std::string>{"   alpha beta gamma delta epsilon zeta eta theta iota kappa",
-                                      "   lambda mu"}));
-  EXPECT_EQ(Parse(" " + std::string(130, 'x') + "\n"),
-            (std::vector<std::string>{" " + std::string(59, 'x'), " " + std::string(59, 'x'),
-                                      " " + std::string(12, 'x')}));
+                                      "   \xAF lambda mu"}));
+  EXPECT_EQ(Parse("  " + std::string(65, '*') + "\n"),
+            (std::vector<std::string>{"  " + std::string(58, '*')}));  // a rule is cut
   EXPECT_EQ(WarningsOf("Title: T\nok\n" + words + "\n" + words + "\n"),
             "ch.txt:3:63: warning: laid-out line is 71 columns wide; wrapped at 60 (2 times)\n"
             "ch.txt: 2 warnings (2 lines wrapped)\n");
@@ -509,6 +511,49 @@ TEST(ChapterText, TheLineAfterTheTitleIsCheckedOnce) {
             "shown as \"?\"\n"
             "ch.txt: 1 warning (1 character shown as \"?\")\n");
   EXPECT_EQ(Parse("Title: T\n\u2603\fafter\n"), (std::vector<std::string>{"?", "--", "after"}));
+}
+
+}  // namespace
+}  // namespace lumeno::publish
+
+namespace lumeno::publish {
+namespace {
+
+std::string WithoutTrailingBlanks(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// The sample book is the first a newcomer reads: each of its bullets starts a line, and its
+// shell commands are page lines as they are written.
+TEST(SampleBook, BulletsAndCommandsAsWritten) {
+  for (const auto& entry : std::filesystem::directory_iterator(LUMENO_SAMPLE_DIR)) {
+    if (entry.path().extension() != ".txt") continue;
+    const std::string text = testing::ReadText(entry.path().string());
+    std::vector<std::string> lines = Parse(text);
+    std::size_t bulletLines = 0;
+    for (const std::string& line : lines) {
+      if (line.find_first_not_of(' ') != std::string::npos &&
+          line[line.find_first_not_of(' ')] == '\x10') {
+        ++bulletLines;
+      }
+    }
+    std::size_t bullets = 0;
+    std::istringstream in(text);
+    bool command = false;
+    for (std::string source; std::getline(in, source);) {
+      if (source.starts_with(" \u25BA ")) ++bullets;
+      command = command || source.starts_with(" $ ");
+      if (command) {
+        std::vector<CharIssue> issues;
+        const std::string expected = WithoutTrailingBlanks(ConvertText(source, issues));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+            << entry.path() << ": " << source;
+      }
+      command = source.ends_with(" \\");
+    }
+    EXPECT_EQ(bulletLines, bullets) << entry.path();
+  }
 }
 
 }  // namespace

@@ -35,9 +35,13 @@ struct Changes {
   std::size_t transliterated = 0;
 };
 
-// A line of nothing but rules: the underline that the layout gives a heading.
+// A line of one sign over and over: the underline that the layout gives a heading, or a
+// rule, which the layout cuts to the page's width.
 bool IsRule(const std::string& line) {
-  return !line.empty() && line.find_first_not_of(" \xCD\xC4") == std::string::npos;
+  const std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string::npos || line.size() - start < 3) return false;
+  if (line[start] == '\xFF') return false;  // no-break spaces, which stand for blanks
+  return line.find_first_not_of(line[start], start) > line.find_last_not_of(' ');
 }
 
 // The characters of `text` that are not blanks, converted as the publisher converts them,
@@ -93,11 +97,14 @@ Book ReadBook(const std::vector<std::string>& dir) {
   return book;
 }
 
-// The pages' characters but blanks, headings' rules left out.
+// The pages' characters but blanks, headings' rules and the marks of lines going on left
+// out.
 std::string NonBlank(const std::vector<std::string>& lines) {
   std::string out;
-  for (const std::string& line : lines) {
+  for (std::string line : lines) {
     if (IsRule(line)) continue;
+    const std::size_t indent = line.find_first_not_of(' ');
+    if (indent != std::string::npos && line.compare(indent, 2, "\xAF ") == 0) line.erase(0, indent + 2);
     for (const char c : line) {
       if (c != ' ') out += c;
     }

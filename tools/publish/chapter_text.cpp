@@ -53,6 +53,47 @@ Cells ExpandTabs(const Cells& cells) {
   return out;
 }
 
+// The length of the UTF-8 character that ends at `end` (1 for a stray byte).
+std::size_t CharBefore(std::string_view text, std::size_t end) {
+  std::size_t start = end - 1;
+  while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+    --start;
+  }
+  return end - start;
+}
+
+// The length of the UTF-8 character that starts at `at`.
+std::size_t CharAt(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return std::min(length, text.size() - at);
+}
+
+// Text as a terminal shows it where `man` struck characters over with a backspace: bold
+// ("X\bX") and underlined ("_\bX") letters are the plain ones. A backspace at a line's
+// start or end stays, to be shown as what it is.
+std::string WithoutOverstrikes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const bool strikes = text[at] == '\b' && !out.empty() && out.back() != '\n' &&
+                         at + 1 < text.size() && text[at + 1] != '\n' && text[at + 1] != '\b';
+    if (!strikes) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t before = CharBefore(out, out.size());
+    const std::size_t after = CharAt(text, at + 1);
+    if (text.substr(at + 1, after) == "_" && out.substr(out.size() - before) != "_") {
+      at += 1 + after;  // the letter underlined stays
+    } else {
+      out.resize(out.size() - before);  // the character struck over it stays
+      ++at;
+    }
+  }
+  return out;
+}
+
 ChapterText Chapter(std::string title, PageFlow& flow) {
   ChapterPages::Result pages = flow.Finish();
   return {std::move(title), std::move(pages.pages), pages.count};
@@ -160,6 +201,10 @@ class ChapterParser {
       : source_(source), diagnostics_(diagnostics) {}
 
   std::vector<ChapterText> Parse(std::string_view contents) {
+    if (contents.find('\b') != std::string_view::npos) {
+      plain_ = WithoutOverstrikes(contents);
+      contents = plain_;
+    }
     if (contents.starts_with("\xEF\xBB\xBF")) contents.remove_prefix(3);
     if (contents.ends_with('\n')) contents.remove_suffix(1);
 
@@ -343,6 +388,7 @@ class ChapterParser {
 
   const ChapterSource& source_;
   Diagnostics& diagnostics_;
+  std::string plain_;  // the text without overstrikes, where it has some
   std::string title_;
   PageFlow fixedFlow_{source_.name, diagnostics_};
   std::size_t line_ = 0;

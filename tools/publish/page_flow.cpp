@@ -14,6 +14,9 @@ constexpr std::size_t kWidth = book::page_layout::kLineWidth;
 // Indents stop here, so that some text still fits beside them.
 constexpr std::size_t kMaxIndent = 40;
 constexpr std::uint8_t kNoBreakSpace = 0xFF;
+// Before the rest of a laid-out line too wide for the page, so that it reads as no line of
+// its own.
+constexpr std::string_view kContinued = "\xAF ";  // »
 
 bool IsBlank(const Cell& cell) {
   return cell.tab || cell.byte == ' ';
@@ -140,11 +143,12 @@ void PageFlow::LaidOut(CellWindow& line, std::size_t first) {
   std::size_t from = first;
   bool wrapped = false;
   Cell wrapAt;
+  const std::string continued = std::string(continuation, ' ') + std::string(kContinued);
   while (true) {
-    const std::size_t blanks = wrapped ? continuation : 0;
-    const std::size_t room = kWidth - blanks;
+    const std::string lead = wrapped ? continued : std::string();
+    const std::size_t room = kWidth - lead.size();
     if (!line.Has(from + room)) {
-      Line(std::string(blanks, ' ') + Bytes(line, from, line.Size()));
+      Line(lead + Bytes(line, from, line.Size()));
       break;
     }
     // The last blank within the room, past the indent, is the break.
@@ -154,7 +158,7 @@ void PageFlow::LaidOut(CellWindow& line, std::size_t first) {
     if (cut == floor) cut = from + room;
     std::size_t end = cut;
     while (end > from && IsBlank(line[end - 1])) --end;
-    Line(std::string(blanks, ' ') + Bytes(line, from, end));
+    Line(lead + Bytes(line, from, end));
     const Cell atCut = line[cut];
     std::size_t next = cut;
     while (line.Has(next) && IsBlank(line[next])) line.Release(++next);

@@ -35,7 +35,7 @@ class PageFlow {
   void AddWord(const Cells& word, bool lineBreakBefore = false);
   void EndParagraph();
   // A line as it is, after `lead`; wider than the page, it goes on in lines indented like
-  // it, with a warning.
+  // it and marked "» " as going on, with a warning.
   void LaidOut(const Cells& line, const std::string& lead = {});
   // The same for the cells of `line` from `first` on, taken as they come.
   void LaidOut(CellWindow& line, std::size_t first);

@@ -220,6 +220,8 @@ LineShape ShapeMeter::Finish() {
   const bool rule = nonBlank_ >= 3 && sameChar_ && IsRuleChar(firstChar_);
   const bool signs = nonBlank_ >= 4 && alphanumeric_ * 10 < nonBlank_ * 6;
   shape.laidOut = rule || signs;
+  shape.rule = rule;
+  shape.wordy = alphanumeric_ >= 2 && alphanumeric_ * 2 >= nonBlank_;
   shape.listItem = marker_ > 0 && !rule && shape.textStart > 0;
   if (shape.listItem) shape.markerStyle = markerStyle_;
   return shape;
@@ -384,7 +386,10 @@ bool PlainTextLayout::Joins(const LineShape& previous, const LineShape& next) co
 // A line alone further out than the prose of a hard-wrapped text, as a man page's
 // sections and subsections stand.
 bool PlainTextLayout::IsHeading(const LineShape& shape, const LineShape* next) const {
-  if (!facts_.hardWrapped || shape.indent >= facts_.commonIndent || shape.listItem) return false;
+  if (!facts_.hardWrapped || shape.indent >= facts_.commonIndent || shape.listItem ||
+      !shape.wordy) {
+    return false;
+  }
   if (shape.end - shape.indent > kWidth) return false;
   return next == nullptr || next->blank || next->indent > shape.indent;
 }
@@ -425,7 +430,14 @@ void PlainTextLayout::Settled(Held item, const LineShape* next) {
     std::size_t first = 0;
     while (first < drop && line.Has(first) && IsBlank(line[first])) line.Release(++first);
     if (item.line.hyphenated) line.HyphenAtEnd(first);
-    target_.Flow().LaidOut(line, first);
+    if (shape.rule) {
+      // A rule wider than the page is as wide as the page.
+      Cells rule;
+      for (std::size_t k = first; k < first + kWidth && line.Has(k); ++k) rule.push_back(line[k]);
+      target_.Flow().LaidOut(rule);
+    } else {
+      target_.Flow().LaidOut(line, first);
+    }
   } else if (open_ && Joins(previous_, shape)) {
     LineCells cells(item.line.text, sink_);
     CellWindow line({}, &cells);

@@ -26,6 +26,8 @@ struct LineShape {
   bool blank = true;
   bool listItem = false;
   bool laidOut = false;      // a rule, or mostly signs
+  bool rule = false;         // one sign over and over: "-----", "*****"
+  bool wordy = false;        // letters and digits more than signs
   bool wideGap = false;      // blanks inside that no sentence's end explains
   bool unequalGaps = false;  // gaps that justification would not leave
   // A first word set apart by a wide gap, as `man` sets an option before its description:
