@@ -21,6 +21,16 @@ constexpr std::size_t kWidth = book::page_layout::kLineWidth;
 constexpr std::size_t kTitleWidth = book::directory_layout::kChapterTitle.width;
 constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
 constexpr std::uint8_t kSingleRule = 0xC4;  // ─
+
+// How a heading of each level shows: underlined by a rule, or after a sign.
+struct HeadingLook {
+  std::uint8_t rule = 0;
+  std::uint8_t sign = 0;
+};
+constexpr HeadingLook kHeadingLooks[] = {
+    {kDoubleRule, 0}, {kSingleRule, 0}, {0xF9, 0},  // ═ ─ ∙
+    {0, 0xFE},        {0, 0x04},        {0, 0xF9},  // ■ ♦ ∙
+};
 constexpr std::string_view kCodeIndent = "  ";
 constexpr std::size_t kColumnGap = 2;
 constexpr std::size_t kNarrowestColumn = 3;
@@ -380,14 +390,16 @@ class MarkdownReader {
     if (words.empty()) return;
     BeginBlock();
     const auto [first, rest] = Leads();
-    flow_->Paragraph(words, first, rest);
-    if (headingLevel_ <= 2) {
+    // Each level its look: the first three underlined, the others after a sign of their own.
+    const HeadingLook& look = kHeadingLooks[std::clamp<unsigned>(headingLevel_, 1, 6) - 1];
+    const std::string sign = look.sign == 0 ? "" : std::string{static_cast<char>(look.sign), ' '};
+    flow_->KeepTogether(look.rule != 0 ? 4 : 3);
+    flow_->Paragraph(words, first + sign, rest + std::string(sign.size(), ' '));
+    if (look.rule != 0) {
       const std::size_t room = kWidth - std::min(kWidth - 1, rest.size());
       const Cell at = heading.front();
-      flow_->LaidOut(
-          Cells(std::min(heading.size(), room),
-                {headingLevel_ == 1 ? kDoubleRule : kSingleRule, false, at.column, at.line}),
-          rest);
+      flow_->LaidOut(Cells(std::min(heading.size(), room), {look.rule, false, at.column, at.line}),
+                     rest);
     }
     EndBlock();
   }

@@ -236,4 +236,8 @@ void PageFlow::PageBreak() {
   atLineStart_ = true;
 }
 
+void PageFlow::KeepTogether(std::size_t lines) {
+  if (pages_.LinesOnPage() > 0 && pages_.LinesLeft() < lines) PageBreak();
+}
+
 }  // namespace lumeno::publish

@@ -44,6 +44,9 @@ class PageFlow {
   std::size_t AddLongWord(CellWindow& cells, std::size_t from);
   void Blank();
   void PageBreak();
+  // The next `lines` go on one page: a heading, its rule and the start of its text. A page
+  // with too little room left ends here.
+  void KeepTogether(std::size_t lines);
   // Nothing on the page yet, at the start or after a page break.
   bool AtLineStart() const { return atLineStart_; }
   // Before any line: the text is laid out already, every page break closes a page, an

@@ -405,6 +405,7 @@ void PlainTextLayout::Heading(const TextLine& line) {
   if (text == cells.end()) return;
   const Cells heading(text, cells.end());
   const std::string lead(Shifted(line.shape.indent), ' ');
+  target_.Flow().KeepTogether(4);
   target_.Flow().LaidOut(heading, lead);
   const Cell at = heading.front();
   const std::uint8_t rule = line.shape.indent == 0 ? kDoubleRule : kSingleRule;
