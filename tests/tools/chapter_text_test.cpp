@@ -443,6 +443,85 @@ TEST(ChapterReflow, MarkersInsideWrappedSentencesAreNoListItems) {
             }));
 }
 
+// Each block laid out by its own shape, in texts as licences, man pages and READMEs have
+// them: the lines kept, or joined into one paragraph.
+TEST(ChapterReflow, BlocksByTheirOwnShape) {
+  const std::string prose0 = Wrapped(kProse, 0, 72) + "\n";
+  const std::string prose7 = Wrapped(kProse, 7, 78) + "\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a shell example beside one long line",
+       Wrapped(kProse, 0, 58) + "\n  cc -O2 -Wall -o viewer main.c page.c screen.c keys.c\n" +
+           "  strip viewer\n\nOne line of prose that is longer than the page, as one line " +
+           "may be.\n",
+       {"  cc -O2 -Wall -o viewer main.c page.c screen.c keys.c", "  strip viewer"}},
+      {"commands going on after a backslash",
+       prose0 + " $ lumeno-publish --title \"My First Book\" --id MFB1 \\\n" +
+           "     --copyright \"(c) 2026 A. Writer\" --special -C=c.txt \\\n" +
+           "     01-start.txt 02-more.txt\n\n" + prose0,
+       {" $ lumeno-publish --title \"My First Book\" --id MFB1 \\",
+        "     --copyright \"(c) 2026 A. Writer\" --special -C=c.txt \\",
+        "     01-start.txt 02-more.txt"}},
+      {"the usual bullets",
+       prose0 + "\u25BA One rule that is long enough to go on to a second line of its own at\n" +
+           "  the margin.\n\u25BA Another.\n\u2013 A dash.\n\u25A0 A square.\n\u25E6 A ring.\n\n" +
+           prose0,
+       {"\x10 One rule that is long enough to go on to a second line of", "  its own at the margin.",
+        "\x10 Another.", "- A dash.", "\xFE A square.", "o A ring."}},
+      {"an option whose description starts on its justified line",
+       prose7 + "       -H     Do not follow symbolic links, except while processing  the  com\u2010\n" +
+           "              mand  line  arguments.  When find examines or prints information\n" +
+           "              about files.\n\n" + prose7,
+       {"-H     Do not follow symbolic links, except while processing",
+        "       the command line arguments. When find examines or",
+        "       prints information about files.", ""}},
+      {"a numbered paragraph with a hanging first line",
+       prose0 + "  0. This License Agreement applies to any software library or other\n" +
+           "program which contains a notice placed by the copyright holder or\n" +
+           "other authorized party saying it may be distributed under the terms of\n" +
+           "this Lesser General Public License.\n\n" + prose0,
+       {"  0. This License Agreement applies to any software library",
+        "or other program which contains a notice placed by the",
+        "copyright holder or other authorized party saying it may be",
+        "distributed under the terms of this Lesser General Public", "License.", ""}},
+      {"a heading over its paragraph",
+       Wrapped(kProse, 3, 76) + "\n   5. Works that do not meet our free software standards\n" +
+           "      We acknowledge that some of our users require the use of works\n" +
+           "      that do not conform to the Debian Free Software Guidelines.\n",
+       {"5. Works that do not meet our free software standards",
+        "   We acknowledge that some of our users require the use of"}},
+      {"a sentence broken short",
+       prose0 + "The default viewer is the one beside the tool for its own\nprocessor. A chapter\n" +
+           "file without any text becomes one blank page, with a warning that says so.\n\n" +
+           prose0,
+       {"The default viewer is the one beside the tool for its own",
+        "processor. A chapter file without any text becomes one blank",
+        "page, with a warning that says so.", ""}},
+      {"a man page's sections and subsections",
+       "NAME\n       find - search for files in a directory hierarchy\n\nDESCRIPTION\n" + prose7 +
+           "   Details\n" + prose7,
+       {"find - search for files in a directory hierarchy", "", "DESCRIPTION",
+        "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD", "The licence applies to every program or other work which"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = Parse("Title: T\n" + c.text);
+    const auto at = std::find(lines.begin(), lines.end(), c.lines.front());
+    ASSERT_NE(at, lines.end()) << c.name;
+    EXPECT_EQ(std::vector<std::string>(
+                  at, std::min(lines.end(), at + static_cast<std::ptrdiff_t>(c.lines.size()))),
+              c.lines)
+        << c.name;
+  }
+  const std::vector<std::string> man = Parse("Title: T\nNAME\n       find\n\n   Details\n" + prose7);
+  EXPECT_EQ(std::vector<std::string>(man.begin(), man.begin() + 7),
+            (std::vector<std::string>{"NAME", "\xCD\xCD\xCD\xCD", "find", "", "Details",
+                                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4", "The licence applies to every "
+                                      "program or other work which"}));
+}
+
 TEST(ChapterReflow, TextThatFitsThePageKeepsItsLines) {
   // Wrapped at 50, indented: as it was written. At the first column, lines join as before.
   const std::string narrow = Wrapped(kProse, 2, 50);
