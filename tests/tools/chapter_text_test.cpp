@@ -522,6 +522,32 @@ TEST(ChapterReflow, BlocksByTheirOwnShape) {
                                       "program or other work which"}));
 }
 
+// A box of 72 columns drawn with stars, as MPL-2.0 draws its notices, drawn again at the
+// page's width with its text reflowed inside.
+TEST(ChapterReflow, WideBoxesAreDrawnAgain) {
+  const std::string stars(72, '*');
+  const auto side = [](std::string text, std::size_t width) {
+    text.resize(width - 1, ' ');
+    return text + "*";
+  };
+  const std::string text = Wrapped(kProse, 0, 72) + "\n" + stars + "\n" + side("*", 72) + "\n" +
+                           side("*  6. Disclaimer of Warranty", 72) + "\n" +
+                           side("*  -------------------------", 72) + "\n" +
+                           side("*  Covered Software is provided under this License on an \"as is\"", 72) +
+                           "\n" + side("*  basis, without warranty of any kind.", 72) + "\n" + stars + "\n";
+  const std::vector<std::string> lines = Parse("Title: T\n" + text);
+  const auto at = std::find(lines.begin(), lines.end(), std::string(60, '*'));
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(std::vector<std::string>(at, std::min(lines.end(), at + 7)),
+            (std::vector<std::string>{
+                std::string(60, '*'), side("*", 60),
+                side("*  6. Disclaimer of Warranty", 60),
+                side("*  -------------------------", 60),
+                side("*  Covered Software is provided under this License on an", 60),
+                side("*  \"as is\" basis, without warranty of any kind.", 60),
+                std::string(60, '*')}));
+}
+
 TEST(ChapterReflow, TextThatFitsThePageKeepsItsLines) {
   // Wrapped at 50, indented: as it was written. At the first column, lines join as before.
   const std::string narrow = Wrapped(kProse, 2, 50);

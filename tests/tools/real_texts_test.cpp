@@ -44,6 +44,19 @@ bool IsRule(const std::string& line) {
   return line.find_first_not_of(line[start], start) > line.find_last_not_of(' ');
 }
 
+// A line of a box drawn with a sign ("*  text  *") without its sides, which the layout
+// draws again at the page's width.
+std::string WithoutBoxSides(std::string line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  const std::size_t last = line.find_last_not_of(' ');
+  if (first == std::string::npos || last - first < 2 || line[first] != line[last] ||
+      std::string_view("*#|").find(line[first]) == std::string_view::npos ||
+      line[first + 1] != ' ' || line[last - 1] != ' ') {
+    return line;
+  }
+  return line.substr(first + 1, last - first - 1);
+}
+
 // The characters of `text` that are not blanks, converted as the publisher converts them,
 // with form feeds left out: what the pages must hold, in this order. Hyphens are left out
 // where `man` put them at line ends, since a reflowed paragraph joins the word again.
@@ -54,7 +67,7 @@ std::string Expected(const std::string& text, Changes& changes) {
   while (start < text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     const std::string line = ConvertText(text.substr(start, end - start), issues);
-    for (const char c : IsRule(line) ? std::string() : line) {
+    for (const char c : IsRule(line) ? std::string() : WithoutBoxSides(line)) {
       if (c != ' ' && c != '\f' && c != '\r') out += c;
     }
     start = end + 1;
@@ -103,6 +116,7 @@ std::string NonBlank(const std::vector<std::string>& lines) {
   std::string out;
   for (std::string line : lines) {
     if (IsRule(line)) continue;
+    line = WithoutBoxSides(line);
     const std::size_t indent = line.find_first_not_of(' ');
     if (indent != std::string::npos && line.compare(indent, 2, "\xAF ") == 0) line.erase(0, indent + 2);
     for (const char c : line) {

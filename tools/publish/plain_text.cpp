@@ -20,6 +20,7 @@ constexpr std::size_t kWidestJustifiedGap = 4;
 // After a tag set apart, the gaps of a justified line are one or two blanks, rarely three.
 constexpr std::size_t kWidestTaggedGap = 3;
 constexpr std::size_t kShapePiece = 4096;  // bytes decoded at a time
+constexpr std::size_t kLongestBox = 200;   // lines held to draw a box again
 constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
 constexpr std::uint8_t kSingleRule = 0xC4;  // ─
 
@@ -131,6 +132,16 @@ std::uint32_t MarkerStyle(std::u32string_view marker) {
   return style;
 }
 
+// The sign a box is drawn with, when the line is one of a box's: its top or bottom rule, or
+// a line of text between two sides.
+char32_t BoxSign(const LineShape& shape) {
+  constexpr std::u32string_view kSides = U"*#|\u2502\u2551";
+  if (shape.blank || shape.end > kWidestWrap || kSides.find(shape.lead) == std::u32string_view::npos) {
+    return 0;
+  }
+  return shape.rule || (shape.last == shape.lead && shape.words >= 2) ? shape.lead : 0;
+}
+
 }  // namespace
 
 void ShapeMeter::Add(std::u32string_view text) {
@@ -215,6 +226,7 @@ LineShape ShapeMeter::Finish() {
   shape.laterGapsEven = laterMinGap_ == SIZE_MAX ||
                         (laterMaxGap_ <= laterMinGap_ + 1 && laterMaxGap_ <= kWidestTaggedGap);
   shape.last = before_;
+  shape.lead = firstChar_;
   shape.command = shape.words >= 2 && shape.firstWord == 1 && firstChar_ == '$';
   shape.goesOn = shape.words >= 2 && before_ == '\\' && shape.end - wordStart_ == 1;
   const bool rule = nonBlank_ >= 3 && sameChar_ && IsRuleChar(firstChar_);
@@ -337,6 +349,7 @@ void PlainTextLayout::Finish() {
     held_.erase(held_.begin());
     Settled(std::move(front), held_.empty() ? nullptr : &held_.front().line.shape);
   }
+  if (!box_.empty()) FlushBox(nullptr);
   Close();
 }
 
@@ -415,6 +428,104 @@ void PlainTextLayout::Heading(const TextLine& line) {
 }
 
 void PlainTextLayout::Settled(Held item, const LineShape* next) {
+  const char32_t sign = item.pageBreak ? 0 : BoxSign(item.line.shape);
+  if (!box_.empty() && (sign != boxSign_ || box_.size() == kLongestBox)) {
+    FlushBox(&item.line.shape);
+  }
+  // A box starts at its top rule.
+  if (box_.empty() && sign != 0 && item.line.shape.rule) boxSign_ = sign;
+  if (sign != 0 && sign == boxSign_ && (!box_.empty() || item.line.shape.rule)) {
+    box_.push_back(std::move(item));
+    return;
+  }
+  Lay(std::move(item), next);
+}
+
+void PlainTextLayout::FlushBox(const LineShape* next) {
+  std::vector<Held> box = std::move(box_);
+  box_.clear();
+  const bool wide = std::any_of(box.begin(), box.end(), [&](const Held& held) {
+    return held.line.shape.end - (held.line.shape.indent - Shifted(held.line.shape.indent)) >
+           kWidth;
+  });
+  if (wide && box.size() >= 2) {
+    LayOutBox(box);
+    return;
+  }
+  for (std::size_t k = 0; k < box.size(); ++k) {
+    const LineShape* after = k + 1 < box.size() ? &box[k + 1].line.shape : next;
+    Lay(std::move(box[k]), after);
+  }
+}
+
+// Rules as wide as the page, the text between the sides reflowed by its indent, the lines
+// of signs in it ("-----" under a heading) kept.
+void PlainTextLayout::LayOutBox(const std::vector<Held>& box) {
+  Close();
+  PageFlow& flow = target_.Flow();
+  const std::string lead(std::min(Shifted(box.front().line.shape.indent), kWidth / 2), ' ');
+  const std::size_t inside = kWidth - lead.size() - 2;
+  const auto emit = [&](const std::string& bytes, const Cell& at) {
+    Cells cells;
+    for (const char c : bytes) cells.push_back({static_cast<std::uint8_t>(c), false, at.column, at.line});
+    flow.LaidOut(cells, lead);
+  };
+  bool open = false;
+  std::size_t openIndent = 0;
+  const auto close = [&] {
+    if (open) flow.EndParagraph();
+    open = false;
+  };
+  for (const Held& held : box) {
+    EnterBlock(held.line.shape);
+    LineCells source(held.line.text, sink_);
+    Cells cells;
+    while (source.Next(cells)) {
+    }
+    const auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
+    if (first == cells.end()) continue;
+    const Cell side = *first;
+    const auto sideByte = static_cast<char>(side.byte);
+    if (held.line.shape.rule) {
+      close();
+      emit(std::string(kWidth - lead.size(), sideByte), side);
+      continue;
+    }
+    // Between the sides, trimmed.
+    Cells inner(first + 1, cells.end() - 1);
+    while (!inner.empty() && IsBlank(inner.back())) inner.pop_back();
+    const auto text = std::find_if_not(inner.begin(), inner.end(), IsBlank);
+    if (text == inner.end()) {
+      close();
+      emit(sideByte + std::string(inside, ' ') + sideByte, side);
+      continue;
+    }
+    const auto indent = std::min<std::size_t>(static_cast<std::size_t>(text - inner.begin()), 8);
+    const bool signs = std::all_of(text, inner.end(), [&](const Cell& c) { return c.byte == text->byte; });
+    if (signs) {
+      close();
+      std::string line = std::string(indent, ' ') + CellBytes(Cells(text, inner.end()));
+      line.resize(inside, ' ');
+      emit(sideByte + line + sideByte, side);
+      continue;
+    }
+    if (!open || indent != openIndent) {
+      close();
+      const std::string before = std::string(1, sideByte) + std::string(indent, ' ');
+      flow.BeginParagraph(lead + before, lead + before, std::string{' ', sideByte});
+      open = true;
+      openIndent = indent;
+    }
+    for (auto k = text; k != inner.end();) {
+      const auto end = std::find_if(k, inner.end(), IsBlank);
+      flow.AddWord(Cells(k, end));
+      k = std::find_if_not(end, inner.end(), IsBlank);
+    }
+  }
+  close();
+}
+
+void PlainTextLayout::Lay(Held item, const LineShape* next) {
   LineShape& shape = item.line.shape;
   EnterBlock(shape);
   if (item.pageBreak) {

@@ -36,6 +36,7 @@ struct LineShape {
   bool firstGapWide = false;
   bool laterGapWide = false;
   bool laterGapsEven = true;  // the gaps after the first one are as justification leaves them
+  char32_t lead = 0;          // the first character
   char32_t first = 0;         // the first character of the text, after a list marker
   char32_t last = 0;          // the last character
   bool command = false;       // a shell's: after a "$" prompt, or going on after a "\"
@@ -162,6 +163,8 @@ class LayoutTarget {
 // In the other blocks, and in a text that is not hard-wrapped, the lines that start at the
 // first column (after the common indent) make paragraphs, and every other line stays a
 // line of its own.
+// A box drawn with one sign ("*****" over and under "*  text  *" lines, as licences set a
+// notice) too wide for the page is drawn again at its width, its text reflowed inside.
 // In both, a line is laid out, and kept as it is, when it is a rule ("-----"), is mostly
 // signs, has a gap of blanks inside that is not a sentence's end nor justification, or is
 // a shell command ("$ ..." and the lines after a "\"); a list item ("- ", "* ", "1. ",
@@ -186,6 +189,9 @@ class PlainTextLayout {
   };
 
   void Settled(Held item, const LineShape* next);
+  void Lay(Held item, const LineShape* next);
+  void FlushBox(const LineShape* next);
+  void LayOutBox(const std::vector<Held>& box);
   void EnterBlock(const LineShape& shape);
   bool Joins(const LineShape& previous, const LineShape& next) const;
   std::size_t Shifted(std::size_t indent) const;
@@ -199,6 +205,8 @@ class PlainTextLayout {
   LayoutTarget& target_;
   CellSink sink_;
   std::vector<Held> held_;  // at most two, the last not settled yet
+  std::vector<Held> box_;   // the lines of a box drawn with a sign, from its top on
+  char32_t boxSign_ = 0;
   std::size_t block_ = 0;   // blocks begun
   bool inBlock_ = false;
   bool wrapped_ = false;    // the block at hand was wrapped at the margin
