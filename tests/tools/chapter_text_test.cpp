@@ -469,10 +469,11 @@ TEST(ChapterReflow, BlocksByTheirOwnShape) {
        prose0 + "\u25BA One rule that is long enough to go on to a second line of its own at\n" +
            "  the margin.\n\u25BA Another.\n\u2013 A dash.\n\u25A0 A square.\n\u25E6 A ring.\n\n" +
            prose0,
-       {"\x10 One rule that is long enough to go on to a second line of", "  its own at the margin.",
-        "\x10 Another.", "- A dash.", "\xFE A square.", "o A ring."}},
+       {"\x10 One rule that is long enough to go on to a second line of",
+        "  its own at the margin.", "\x10 Another.", "- A dash.", "\xFE A square.", "o A ring."}},
       {"an option whose description starts on its justified line",
-       prose7 + "       -H     Do not follow symbolic links, except while processing  the  com\u2010\n" +
+       prose7 +
+           "       -H     Do not follow symbolic links, except while processing  the  com\u2010\n" +
            "              mand  line  arguments.  When find examines or prints information\n" +
            "              about files.\n\n" + prose7,
        {"-H     Do not follow symbolic links, except while processing",
@@ -494,7 +495,8 @@ TEST(ChapterReflow, BlocksByTheirOwnShape) {
        {"5. Works that do not meet our free software standards",
         "   We acknowledge that some of our users require the use of"}},
       {"a sentence broken short",
-       prose0 + "The default viewer is the one beside the tool for its own\nprocessor. A chapter\n" +
+       prose0 +
+           "The default viewer is the one beside the tool for its own\nprocessor. A chapter\n" +
            "file without any text becomes one blank page, with a warning that says so.\n\n" +
            prose0,
        {"The default viewer is the one beside the tool for its own",
@@ -504,7 +506,8 @@ TEST(ChapterReflow, BlocksByTheirOwnShape) {
        "NAME\n       find - search for files in a directory hierarchy\n\nDESCRIPTION\n" + prose7 +
            "   Details\n" + prose7,
        {"find - search for files in a directory hierarchy", "", "DESCRIPTION",
-        "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD", "The licence applies to every program or other work which"}},
+        "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD",
+        "The licence applies to every program or other work which"}},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> lines = Parse("Title: T\n" + c.text);
@@ -515,10 +518,12 @@ TEST(ChapterReflow, BlocksByTheirOwnShape) {
               c.lines)
         << c.name;
   }
-  const std::vector<std::string> man = Parse("Title: T\nNAME\n       find\n\n   Details\n" + prose7);
+  const std::vector<std::string> man =
+      Parse("Title: T\nNAME\n       find\n\n   Details\n" + prose7);
   EXPECT_EQ(std::vector<std::string>(man.begin(), man.begin() + 7),
             (std::vector<std::string>{"NAME", "\xCD\xCD\xCD\xCD", "find", "", "Details",
-                                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4", "The licence applies to every "
+                                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
+                                      "The licence applies to every "
                                       "program or other work which"}));
 }
 
@@ -530,22 +535,21 @@ TEST(ChapterReflow, WideBoxesAreDrawnAgain) {
     text.resize(width - 1, ' ');
     return text + "*";
   };
-  const std::string text = Wrapped(kProse, 0, 72) + "\n" + stars + "\n" + side("*", 72) + "\n" +
-                           side("*  6. Disclaimer of Warranty", 72) + "\n" +
-                           side("*  -------------------------", 72) + "\n" +
-                           side("*  Covered Software is provided under this License on an \"as is\"", 72) +
-                           "\n" + side("*  basis, without warranty of any kind.", 72) + "\n" + stars + "\n";
+  const std::string text =
+      Wrapped(kProse, 0, 72) + "\n" + stars + "\n" + side("*", 72) + "\n" +
+      side("*  6. Disclaimer of Warranty", 72) + "\n" + side("*  -------------------------", 72) +
+      "\n" + side("*  Covered Software is provided under this License on an \"as is\"", 72) + "\n" +
+      side("*  basis, without warranty of any kind.", 72) + "\n" + stars + "\n";
   const std::vector<std::string> lines = Parse("Title: T\n" + text);
   const auto at = std::find(lines.begin(), lines.end(), std::string(60, '*'));
   ASSERT_NE(at, lines.end());
-  EXPECT_EQ(std::vector<std::string>(at, std::min(lines.end(), at + 7)),
-            (std::vector<std::string>{
-                std::string(60, '*'), side("*", 60),
-                side("*  6. Disclaimer of Warranty", 60),
-                side("*  -------------------------", 60),
-                side("*  Covered Software is provided under this License on an", 60),
-                side("*  \"as is\" basis, without warranty of any kind.", 60),
-                std::string(60, '*')}));
+  EXPECT_EQ(
+      std::vector<std::string>(at, std::min(lines.end(), at + 7)),
+      (std::vector<std::string>{
+          std::string(60, '*'), side("*", 60), side("*  6. Disclaimer of Warranty", 60),
+          side("*  -------------------------", 60),
+          side("*  Covered Software is provided under this License on an", 60),
+          side("*  \"as is\" basis, without warranty of any kind.", 60), std::string(60, '*')}));
 }
 
 TEST(ChapterReflow, TextThatFitsThePageKeepsItsLines) {

@@ -151,9 +151,8 @@ TEST(MarkdownText, HeadingsOfEveryLevel) {
       Read("#### Four\n\n##### Five\ntext\n\n###### Six\n- item\n", 0, diagnostics);
   ASSERT_EQ(chapters.size(), 1u);
   EXPECT_EQ(chapters[0].title, "Four");
-  EXPECT_EQ(Lines(chapters[0]),
-            (std::vector<std::string>{"\xFE Four", "", "\x04 Five", "", "text", "", "\xF9 Six", "",
-                                      "- item"}));
+  EXPECT_EQ(Lines(chapters[0]), (std::vector<std::string>{"\xFE Four", "", "\x04 Five", "", "text",
+                                                          "", "\xF9 Six", "", "- item"}));
 }
 
 // Links that start a tight list's item, after a paragraph or in a table of contents, show

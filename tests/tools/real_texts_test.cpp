@@ -118,7 +118,8 @@ std::string NonBlank(const std::vector<std::string>& lines) {
     if (IsRule(line)) continue;
     line = WithoutBoxSides(line);
     const std::size_t indent = line.find_first_not_of(' ');
-    if (indent != std::string::npos && line.compare(indent, 2, "\xAF ") == 0) line.erase(0, indent + 2);
+    if (indent != std::string::npos && line.compare(indent, 2, "\xAF ") == 0)
+      line.erase(0, indent + 2);
     for (const char c : line) {
       if (c != ' ') out += c;
     }
@@ -295,6 +296,46 @@ TEST_F(RealTexts, ChineseManPageKeepsNoQuestionMarks) {
       std::count(text.begin(), text.end(), '?') + static_cast<long>(run.changes.questionMarks));
   EXPECT_NE(std::find(run.book.lines.begin(), run.book.lines.end(), "miao shu"),
             run.book.lines.end());
+}
+
+// Licences as they set their terms: LGPL-2.1's numbered paragraphs with a hanging first
+// line, MPL-2.0's notices in a box of stars 72 columns wide.
+TEST_F(RealTexts, NumberedParagraphsAndBoxes) {
+  const char* lgpl = "/usr/share/common-licenses/LGPL-2.1";
+  const char* mpl = "/usr/share/common-licenses/MPL-2.0";
+  if (!std::filesystem::exists(lgpl) || !std::filesystem::exists(mpl)) {
+    GTEST_SKIP() << "the licences are missing";
+  }
+  const auto lines = Publish("LGPL-2.1", testing::ReadText(lgpl)).book.lines;
+  const auto zero = std::find(lines.begin(), lines.end(),
+                              "  0. This License Agreement applies to any software library");
+  ASSERT_NE(zero, lines.end());
+  EXPECT_EQ(*(zero + 1), "or other program which contains a notice placed by the");
+  const auto box = Publish("MPL-2.0", testing::ReadText(mpl)).book.lines;
+  const auto heading = std::find(box.begin(), box.end(),
+                                 "*  6. Disclaimer of Warranty                               *");
+  ASSERT_NE(heading, box.end());
+  EXPECT_EQ(*(heading + 1), "*  -------------------------                               *");
+  EXPECT_EQ(std::count(box.begin(), box.end(), std::string(60, '*')), 4);
+}
+
+// `man find` as `col -b` leaves it and with its backspaces: the options' descriptions under
+// their tags, the same letters, and nothing shown as "?".
+TEST_F(RealTexts, ManPageOptionsAndOverstrikes) {
+  const std::string plain = CommandOutput("MANWIDTH=80 man find 2>/dev/null | col -b");
+  const std::string struck = CommandOutput("MANWIDTH=80 man -Tutf8 find 2>/dev/null");
+  if (plain.size() < 10000 || struck.find('\b') == std::string::npos) {
+    GTEST_SKIP() << "man gives no manual of find here";
+  }
+  const Run run = Publish("find.txt", plain);
+  const auto& lines = run.book.lines;
+  const auto tag = std::find(lines.begin(), lines.end(),
+                             "-H     Do not follow symbolic links, except while processing");
+  ASSERT_NE(tag, lines.end());
+  EXPECT_EQ(*(tag + 1), "       the command line arguments. When find examines or");
+  const Run overstruck = Publish("find.utf8", struck);
+  EXPECT_EQ(NonBlank(overstruck.book.lines), NonBlank(lines));
+  EXPECT_EQ(overstruck.err.find("shown as"), std::string::npos) << overstruck.err;
 }
 
 // Debian's openssl news in Markdown: its table of contents is a list of links.

@@ -252,9 +252,9 @@ class MarkdownReader {
     } catch (const InputError&) {
       fault_ = std::current_exception();
     } catch (const std::exception& e) {
-      fault_ = std::make_exception_ptr(InputError(
-          source_.name + ":" + std::to_string(places_.Line()) + ": cannot be laid out: " +
-          e.what()));
+      fault_ =
+          std::make_exception_ptr(InputError(source_.name + ":" + std::to_string(places_.Line()) +
+                                             ": cannot be laid out: " + e.what()));
     }
     return 1;
   }

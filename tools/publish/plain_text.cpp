@@ -19,8 +19,8 @@ constexpr std::size_t kWidestWrap = 100;
 constexpr std::size_t kWidestJustifiedGap = 4;
 // After a tag set apart, the gaps of a justified line are one or two blanks, rarely three.
 constexpr std::size_t kWidestTaggedGap = 3;
-constexpr std::size_t kShapePiece = 4096;  // bytes decoded at a time
-constexpr std::size_t kLongestBox = 200;   // lines held to draw a box again
+constexpr std::size_t kShapePiece = 4096;   // bytes decoded at a time
+constexpr std::size_t kLongestBox = 200;    // lines held to draw a box again
 constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
 constexpr std::uint8_t kSingleRule = 0xC4;  // ─
 
@@ -136,7 +136,8 @@ std::uint32_t MarkerStyle(std::u32string_view marker) {
 // a line of text between two sides.
 char32_t BoxSign(const LineShape& shape) {
   constexpr std::u32string_view kSides = U"*#|\u2502\u2551";
-  if (shape.blank || shape.end > kWidestWrap || kSides.find(shape.lead) == std::u32string_view::npos) {
+  if (shape.blank || shape.end > kWidestWrap ||
+      kSides.find(shape.lead) == std::u32string_view::npos) {
     return 0;
   }
   return shape.rule || (shape.last == shape.lead && shape.words >= 2) ? shape.lead : 0;
@@ -364,8 +365,8 @@ void PlainTextLayout::EnterBlock(const LineShape& shape) {
   }
   if (inBlock_) return;
   inBlock_ = true;
-  wrapped_ = facts_.hardWrapped && block_ < facts_.wrappedBlocks.size() &&
-             facts_.wrappedBlocks[block_];
+  wrapped_ =
+      facts_.hardWrapped && block_ < facts_.wrappedBlocks.size() && facts_.wrappedBlocks[block_];
   ++block_;
 }
 
@@ -422,9 +423,9 @@ void PlainTextLayout::Heading(const TextLine& line) {
   target_.Flow().LaidOut(heading, lead);
   const Cell at = heading.front();
   const std::uint8_t rule = line.shape.indent == 0 ? kDoubleRule : kSingleRule;
-  target_.Flow().LaidOut(Cells(std::min(heading.size(), kWidth - lead.size()),
-                               Cell{rule, false, at.column, at.line}),
-                         lead);
+  target_.Flow().LaidOut(
+      Cells(std::min(heading.size(), kWidth - lead.size()), Cell{rule, false, at.column, at.line}),
+      lead);
 }
 
 void PlainTextLayout::Settled(Held item, const LineShape* next) {
@@ -467,7 +468,8 @@ void PlainTextLayout::LayOutBox(const std::vector<Held>& box) {
   const std::size_t inside = kWidth - lead.size() - 2;
   const auto emit = [&](const std::string& bytes, const Cell& at) {
     Cells cells;
-    for (const char c : bytes) cells.push_back({static_cast<std::uint8_t>(c), false, at.column, at.line});
+    for (const char c : bytes)
+      cells.push_back({static_cast<std::uint8_t>(c), false, at.column, at.line});
     flow.LaidOut(cells, lead);
   };
   bool open = false;
@@ -501,7 +503,8 @@ void PlainTextLayout::LayOutBox(const std::vector<Held>& box) {
       continue;
     }
     const auto indent = std::min<std::size_t>(static_cast<std::size_t>(text - inner.begin()), 8);
-    const bool signs = std::all_of(text, inner.end(), [&](const Cell& c) { return c.byte == text->byte; });
+    const bool signs =
+        std::all_of(text, inner.end(), [&](const Cell& c) { return c.byte == text->byte; });
     if (signs) {
       close();
       std::string line = std::string(indent, ' ') + CellBytes(Cells(text, inner.end()));

@@ -77,7 +77,7 @@ class ShapeMeter {
   std::size_t laterMinGap_ = SIZE_MAX;  // of the gaps after the first
   std::size_t laterMaxGap_ = 0;
   std::size_t wordStart_ = 0;  // the column of the last word
-  char32_t before_ = 0;  // the last character before the blanks
+  char32_t before_ = 0;        // the last character before the blanks
 };
 
 struct TextLine {
@@ -168,10 +168,10 @@ class LayoutTarget {
 // In both, a line is laid out, and kept as it is, when it is a rule ("-----"), is mostly
 // signs, has a gap of blanks inside that is not a sentence's end nor justification, or is
 // a shell command ("$ ..." and the lines after a "\"); a list item ("- ", "* ", "1. ",
-// "a) ", and bullets such as a triangle or a dash) starts a paragraph, unless in a wrapped block it follows a
-// full line at the paragraph's indent, as a wrapped "(1)" of a sentence does.
-// Lines come one by one and go out two lines later, once the lines after them say how they
-// join: a text of any length costs a few of its lines.
+// "a) ", and bullets such as a triangle or a dash) starts a paragraph, unless in a wrapped block it
+// follows a full line at the paragraph's indent, as a wrapped "(1)" of a sentence does. Lines come
+// one by one and go out two lines later, once the lines after them say how they join: a text of any
+// length costs a few of its lines.
 class PlainTextLayout {
  public:
   // The lines' cells and warnings go through `sink`.
@@ -207,13 +207,13 @@ class PlainTextLayout {
   std::vector<Held> held_;  // at most two, the last not settled yet
   std::vector<Held> box_;   // the lines of a box drawn with a sign, from its top on
   char32_t boxSign_ = 0;
-  std::size_t block_ = 0;   // blocks begun
+  std::size_t block_ = 0;  // blocks begun
   bool inBlock_ = false;
-  bool wrapped_ = false;    // the block at hand was wrapped at the margin
-  bool open_ = false;       // a paragraph is being filled
-  std::size_t lines_ = 0;   // in it so far
-  LineShape first_;         // of the open paragraph
-  LineShape previous_;      // its last line
+  bool wrapped_ = false;   // the block at hand was wrapped at the margin
+  bool open_ = false;      // a paragraph is being filled
+  std::size_t lines_ = 0;  // in it so far
+  LineShape first_;        // of the open paragraph
+  LineShape previous_;     // its last line
   std::size_t continuation_ = 0;
   Cells joined_;  // the word before a line-end hyphen, waiting for the rest of it
 };
