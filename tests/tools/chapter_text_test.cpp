@@ -292,6 +292,34 @@ TEST(ChapterText, RefusesMoreThan32767Pages) {
   EXPECT_EQ(ErrorOf(breaks), "ch.txt: has 32768 pages; a chapter holds at most 32767");
 }
 
+// One file split into more chapters than a book holds is refused, naming the file, whether
+// it is text split at form feeds or Markdown at headings.
+TEST(ChapterText, RefusesMoreThan32767Chapters) {
+  std::string text;
+  std::string markdown;
+  for (int i = 0; i < 32768; ++i) {
+    text += "x\f";
+    markdown += "# h\n";
+  }
+  const auto error = [](const ChapterSource& source, const std::string& contents) {
+    Diagnostics diagnostics;
+    try {
+      ParseChapters(source, contents, diagnostics);
+    } catch (const InputError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(error({"ch.txt", "ch", TextFormat::kPlain, 1}, text),
+            "ch.txt: makes more than 32767 chapters");
+  EXPECT_EQ(error({"ch.md", "ch", TextFormat::kMarkdown, 1}, markdown),
+            "ch.md: makes more than 32767 chapters");
+  markdown.resize(markdown.size() - 4);
+  Diagnostics diagnostics;
+  EXPECT_EQ(ParseChapters({"ch.md", "ch", TextFormat::kMarkdown, 1}, markdown, diagnostics).size(),
+            32767u);
+}
+
 // A letter with any number of marks: the first compose with it, the rest are dropped.
 TEST(ChapterText, LongRunsOfMarksAreDropped) {
   std::string marks = "Title: T\na";

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <optional>
 #include <utility>
 
 #include "book/record_layout.h"
+#include "publish/chapter_split.h"
 #include "publish/char_warnings.h"
 #include "publish/cp437_text.h"
 #include "publish/line_cells.h"
 #include "publish/markdown_text.h"
 #include "publish/page_flow.h"
 #include "publish/plain_text.h"
+#include "publish/text_lines.h"
 #include "publish/utf8.h"
 
 namespace lumeno::publish {
@@ -22,10 +23,6 @@ constexpr std::size_t kTabWidth = 8;
 constexpr std::size_t kTitleWidth = book::directory_layout::kChapterTitle.width;
 constexpr std::string_view kTitlePrefix = "Title:";
 constexpr std::string_view kLineEndHyphen = "\xE2\x80\x90";  // U+2010, as man puts it
-
-bool IsBlank(const Cell& cell) {
-  return cell.tab || cell.byte == ' ';
-}
 
 Cells Trimmed(Cells cells) {
   const auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
@@ -113,11 +110,8 @@ struct Piece {
 template <typename Visit>
 void ForEachPiece(std::string_view body, std::uint32_t firstLine, Visit&& visit) {
   std::uint32_t line = firstLine;
-  for (std::size_t start = 0; start <= body.size() && !body.empty(); ++line) {
-    const std::size_t newline = std::min(body.find('\n', start), body.size());
-    std::string_view raw = body.substr(start, newline - start);
-    start = newline + 1;
-    if (raw.ends_with('\r')) raw.remove_suffix(1);
+  ForEachLine(body, [&](std::string_view raw, std::size_t) {
+    const std::uint32_t number = line++;
     std::size_t from = 0;
     std::uint32_t column = 1;
     for (;;) {
@@ -125,13 +119,14 @@ void ForEachPiece(std::string_view body, std::uint32_t firstLine, Visit&& visit)
       const bool hasFeed = feed != std::string_view::npos;
       const std::string_view piece = raw.substr(from, hasFeed ? feed - from : raw.npos);
       if (!piece.empty() || (!hasFeed && from == 0))
-        visit(Piece{piece, line, column, false, !hasFeed});
+        visit(Piece{piece, number, column, false, !hasFeed});
       if (!hasFeed) break;
-      visit(Piece{{}, line, 0, true, false});
+      visit(Piece{{}, number, 0, true, false});
       column += static_cast<std::uint32_t>(DecodeUtf8Leniently(piece).size()) + 1;
       from = feed + 1;
     }
-  }
+    return true;
+  });
 }
 
 LineShape ShapeOf(const Piece& piece) {
@@ -143,54 +138,45 @@ LineShape ShapeOf(const Piece& piece) {
 // fits.
 class Parts : public LayoutTarget {
  public:
-  Parts(const ChapterSource& source, Diagnostics& diagnostics, std::string title,
-        std::vector<ChapterText>& chapters)
-      : source_(source),
-        diagnostics_(diagnostics),
-        title_(std::move(title)),
-        chapters_(chapters),
-        flow_(std::make_unique<PageFlow>(source.name, diagnostics)) {}
+  Parts(const ChapterSource& source, Diagnostics& diagnostics, std::string title)
+      : source_(source), title_(std::move(title)), split_(source.name, diagnostics) {}
 
-  PageFlow& Flow() override { return *flow_; }
+  PageFlow& Flow() override { return split_.Flow(); }
   void PageBreak() override {
     if (source_.splitLevel == 0) {
-      flow_->PageBreak();
+      split_.Flow().PageBreak();
       return;
     }
     Finish();
     ++part_;
-    flow_ = std::make_unique<PageFlow>(source_.name, diagnostics_);
   }
 
   // The first lines of the parts to come, seen before their lines are laid out.
   std::map<std::size_t, std::string>& titles() { return titles_; }
 
   void Finish() {
-    ChapterText chapter = Chapter(std::string(), *flow_);
+    ChapterText chapter = split_.Take();
     const bool first = part_ == 0 || source_.splitLevel == 0;
-    if (chapter.pageCount == 0 && !(first && chapters_.empty())) return;
-    if (chapters_.empty()) {
+    if (chapter.pageCount == 0 && !(first && split_.Count() == 0)) return;
+    if (split_.Count() == 0) {
       chapter.title = title_;
     } else {
       const auto named = titles_.find(part_);
       chapter.title =
           named != titles_.end() && named->second.size() <= kTitleWidth
               ? named->second
-              : (title_ + " (" + std::to_string(chapters_.size() + 1) + ")").substr(0, kTitleWidth);
+              : (title_ + " (" + std::to_string(split_.Count() + 1) + ")").substr(0, kTitleWidth);
     }
     titles_.erase(part_);
-    if (chapters_.size() >= static_cast<std::size_t>(book_writer::kMaxNumberedChapters)) {
-      throw InputError(source_.name + ": makes more than 32767 chapters");
-    }
-    chapters_.push_back(std::move(chapter));
+    split_.Add(std::move(chapter));
   }
+
+  std::vector<ChapterText> Chapters() && { return std::move(split_).Chapters(); }
 
  private:
   const ChapterSource& source_;
-  Diagnostics& diagnostics_;
   std::string title_;
-  std::vector<ChapterText>& chapters_;
-  std::unique_ptr<PageFlow> flow_;
+  ChapterSplit split_;
   std::size_t part_ = 0;
   std::map<std::size_t, std::string> titles_;  // the first lines of parts to come
 };
@@ -212,13 +198,10 @@ class ChapterParser {
     bool titled = false;
     std::string title;
     std::size_t start = 0;
-    while (start <= contents.size() && !contents.empty()) {
-      const std::size_t newline = std::min(contents.find('\n', start), contents.size());
-      std::string_view raw = contents.substr(start, newline - start);
-      if (raw.ends_with('\r')) raw.remove_suffix(1);
+    ForEachLine(contents, [&](std::string_view raw, std::size_t next) {
       const bool titleLine = line_ == 0 && raw.starts_with(kTitlePrefix);
       const bool layoutLine = line_ == 1 && titled && raw == kFixedLayoutLine;
-      if (!titleLine && !layoutLine && (!titled || fixed_ || !IsBlankText(raw))) break;
+      if (!titleLine && !layoutLine && (!titled || fixed_ || !IsBlankText(raw))) return false;
       ++line_;
       if (titleLine) {
         title_ = Title(raw.substr(kTitlePrefix.size()));
@@ -228,22 +211,20 @@ class ChapterParser {
         fixed_ = true;
         fixedFlow_.LayOut();
       }
-      start = newline + 1;
-    }
+      start = next;
+      return true;
+    });
     title = titled ? title_ : UntitledTitle();
     const std::string_view body = start <= contents.size() ? contents.substr(start) : "";
     const auto firstLine = static_cast<std::uint32_t>(line_ + 1);
 
     std::vector<ChapterText> chapters;
     if (fixed_) {
-      for (std::size_t at = 0; at <= body.size() && !body.empty();) {
-        const std::size_t newline = std::min(body.find('\n', at), body.size());
-        std::string_view raw = body.substr(at, newline - at);
-        if (raw.ends_with('\r')) raw.remove_suffix(1);
+      ForEachLine(body, [&](std::string_view raw, std::size_t) {
         ++line_;
         FixedLine(raw);
-        at = newline + 1;
-      }
+        return true;
+      });
       chapters.push_back(Chapter(std::move(title), fixedFlow_));
       return chapters;
     }
@@ -274,7 +255,7 @@ class ChapterParser {
       facts.wrappedBlocks = std::move(blocks).Wrapped();
     }
 
-    Parts parts(source_, diagnostics_, std::move(title), chapters);
+    Parts parts(source_, diagnostics_, std::move(title));
     PlainTextLayout layout(facts, parts, {diagnostics_, source_.name, source_.encoding});
     std::size_t part = 0;
     bool titleOwed = false;  // with --split, the part's first line titles it
@@ -297,7 +278,7 @@ class ChapterParser {
     });
     layout.Finish();
     parts.Finish();
-    return chapters;
+    return std::move(parts).Chapters();
   }
 
   // The title of a chapter that names none.

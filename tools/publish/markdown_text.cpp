@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <exception>
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "book/record_layout.h"
 #include "core/utf8.h"
+#include "publish/chapter_split.h"
 #include "publish/char_warnings.h"
 #include "publish/cp437_text.h"
+#include "publish/line_cells.h"
 #include "publish/page_flow.h"
 
 namespace lumeno::publish {
@@ -34,10 +35,6 @@ constexpr HeadingLook kHeadingLooks[] = {
 constexpr std::string_view kCodeIndent = "  ";
 constexpr std::size_t kColumnGap = 2;
 constexpr std::size_t kNarrowestColumn = 3;
-
-bool IsBlank(const Cell& cell) {
-  return cell.tab || cell.byte == ' ';
-}
 
 Cells Trimmed(const Cells& cells) {
   auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
@@ -187,7 +184,11 @@ std::vector<Cells> Fitted(const Cells& cells, std::size_t width) {
 class MarkdownReader {
  public:
   MarkdownReader(const ChapterSource& source, std::string_view text, Diagnostics& diagnostics)
-      : source_(source), text_(text), places_(text), diagnostics_(diagnostics) {}
+      : source_(source),
+        text_(text),
+        places_(text),
+        diagnostics_(diagnostics),
+        chapters_(source.name, diagnostics) {}
 
   std::vector<ChapterText> Read() {
     StartChapter();
@@ -221,7 +222,7 @@ class MarkdownReader {
     if (fault_) std::rethrow_exception(fault_);
     if (parsed != 0) throw InputError(source_.name + ": cannot be read as Markdown");
     FinishChapter(true);
-    return std::move(chapters_);
+    return std::move(chapters_).Chapters();
   }
 
  private:
@@ -261,8 +262,9 @@ class MarkdownReader {
 
   // --- chapters ---
 
+  PageFlow& Flow() { return chapters_.Flow(); }
+
   void StartChapter() {
-    flow_ = std::make_unique<PageFlow>(source_.name, diagnostics_);
     title_.clear();
     titled_ = false;
     split_ = false;
@@ -272,16 +274,17 @@ class MarkdownReader {
 
   void FinishChapter(bool last) {
     // Text before the first heading that splits is a chapter only when there is some.
-    if (!hasText_ && !split_ && !(last && chapters_.empty())) return;
+    if (!hasText_ && !split_ && !(last && chapters_.Count() == 0)) return;
     if (!titled_) {
       std::vector<CharIssue> ignored;
       title_ = ConvertText(source_.untitledName, ignored).substr(0, kTitleWidth);
-      if (source_.warnUntitled && chapters_.empty()) {
+      if (source_.warnUntitled && chapters_.Count() == 0) {
         Warn(0, 0, "no heading; the chapter is titled \"" + source_.untitledName + "\"");
       }
     }
-    ChapterPages::Result pages = flow_->Finish();
-    chapters_.push_back({title_, std::move(pages.pages), pages.count});
+    ChapterText chapter = chapters_.Take();
+    chapter.title = title_;
+    chapters_.Add(std::move(chapter));
   }
 
   void Warn(std::uint32_t line, std::uint32_t column, std::string text) {
@@ -318,7 +321,7 @@ class MarkdownReader {
   }
 
   void BeginBlock() {
-    if (blankOwed_ && !flow_->AtLineStart()) flow_->Blank();
+    if (blankOwed_ && !Flow().AtLineStart()) Flow().Blank();
     blankOwed_ = false;
     hasText_ = true;
   }
@@ -361,7 +364,7 @@ class MarkdownReader {
     if (words.empty()) return;
     BeginBlock();
     const auto [first, rest] = Leads();
-    flow_->Paragraph(words, first, rest);
+    Flow().Paragraph(words, first, rest);
     EndBlock();
   }
 
@@ -370,7 +373,7 @@ class MarkdownReader {
     auto [first, rest] = Leads();
     bool firstLine = true;
     for (const Cells& line : lines) {
-      flow_->LaidOut(line, (firstLine ? first : rest) + std::string(indent));
+      Flow().LaidOut(line, (firstLine ? first : rest) + std::string(indent));
       firstLine = false;
     }
     EndBlock();
@@ -393,12 +396,12 @@ class MarkdownReader {
     // Each level its look: the first three underlined, the others after a sign of their own.
     const HeadingLook& look = kHeadingLooks[std::clamp<unsigned>(headingLevel_, 1, 6) - 1];
     const std::string sign = look.sign == 0 ? "" : std::string{static_cast<char>(look.sign), ' '};
-    flow_->KeepTogether(look.rule != 0 ? 4 : 3);
-    flow_->Paragraph(words, first + sign, rest + std::string(sign.size(), ' '));
+    Flow().KeepTogether(look.rule != 0 ? 4 : 3);
+    Flow().Paragraph(words, first + sign, rest + std::string(sign.size(), ' '));
     if (look.rule != 0) {
       const std::size_t room = kWidth - std::min(kWidth - 1, rest.size());
       const Cell at = heading.front();
-      flow_->LaidOut(Cells(std::min(heading.size(), room), {look.rule, false, at.column, at.line}),
+      Flow().LaidOut(Cells(std::min(heading.size(), room), {look.rule, false, at.column, at.line}),
                      rest);
     }
     EndBlock();
@@ -508,7 +511,7 @@ class MarkdownReader {
       case MD_BLOCK_HR: {
         BeginBlock();
         const auto [first, rest] = Leads();
-        flow_->LaidOut(Cells(kWidth - std::min(kWidth, first.size()), Cell{kSingleRule}), first);
+        Flow().LaidOut(Cells(kWidth - std::min(kWidth, first.size()), Cell{kSingleRule}), first);
         EndBlock();
         break;
       }
@@ -679,8 +682,7 @@ class MarkdownReader {
   PlaceFinder places_;
   Diagnostics& diagnostics_;
 
-  std::vector<ChapterText> chapters_;
-  std::unique_ptr<PageFlow> flow_;
+  ChapterSplit chapters_;
   std::string title_;
   bool titled_ = false;
   bool split_ = false;  // started by a heading

@@ -18,10 +18,6 @@ constexpr std::uint8_t kNoBreakSpace = 0xFF;
 // its own.
 constexpr std::string_view kContinued = "\xAF ";  // »
 
-bool IsBlank(const Cell& cell) {
-  return cell.tab || cell.byte == ' ';
-}
-
 // Where a word too long for `room` columns is best broken: after a slash, a hyphen, a dot
 // and the like in its second half, or else at the room's end.
 template <typename Word>

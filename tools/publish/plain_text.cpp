@@ -24,10 +24,6 @@ constexpr std::size_t kLongestBox = 200;    // lines held to draw a box again
 constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
 constexpr std::uint8_t kSingleRule = 0xC4;  // ─
 
-bool IsBlank(const Cell& cell) {
-  return cell.tab || cell.byte == ' ';
-}
-
 bool IsBlankChar(char32_t ch) {
   return ch == U' ' || ch == U'\t' || ch == 0xA0 || ch == 0x3000;
 }
