@@ -481,7 +481,7 @@ void PlainTextLayout::LayOutBox(const std::vector<Held>& box) {
     while (source.Next(cells)) {
     }
     const auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
-    if (first == cells.end()) continue;
+    if (cells.end() - first < 2) continue;
     const Cell side = *first;
     const auto sideByte = static_cast<char>(side.byte);
     if (held.line.shape.rule) {
