@@ -281,6 +281,9 @@ class ChapterParser {
     return std::move(parts).Chapters();
   }
 
+  // The line being read.
+  std::uint32_t Line() const { return static_cast<std::uint32_t>(line_); }
+
   // The title of a chapter that names none.
   std::string UntitledTitle() {
     std::vector<CharIssue> ignored;
@@ -303,8 +306,6 @@ class ChapterParser {
     WarnIssues(diagnostics_, source_.name, source_.encoding, issues);
     return cells;
   }
-
-  std::uint32_t Line() const { return static_cast<std::uint32_t>(line_); }
 
   std::string Title(std::string_view raw) {
     Cells cells = Trimmed(Convert(raw, static_cast<std::uint32_t>(kTitlePrefix.size() + 1)));
@@ -397,9 +398,21 @@ void CheckPages(const ChapterSource& source, std::vector<ChapterText>& chapters,
 
 std::vector<ChapterText> ParseChapters(const ChapterSource& source, std::string_view contents,
                                        Diagnostics& diagnostics) {
-  std::vector<ChapterText> chapters = source.format == TextFormat::kMarkdown
-                                          ? ReadMarkdown(source, contents, diagnostics)
-                                          : ChapterParser(source, diagnostics).Parse(contents);
+  std::vector<ChapterText> chapters;
+  if (source.format == TextFormat::kMarkdown) {
+    chapters = ReadMarkdown(source, contents, diagnostics);
+  } else {
+    // A fault of the layout's own names the file and the line it was at.
+    ChapterParser parser(source, diagnostics);
+    try {
+      chapters = parser.Parse(contents);
+    } catch (const InputError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw InputError(source.name + ":" + std::to_string(parser.Line()) +
+                       ": cannot be laid out: " + e.what());
+    }
+  }
   CheckPages(source, chapters, diagnostics);
   return chapters;
 }
