@@ -86,6 +86,11 @@ Run Publish(const std::vector<std::string>& args, std::string_view input = {}) {
   std::ostringstream out;
   std::ostringstream err;
   const int status = lumeno::publish::PublishMain(args, in, out, err);
+  // The readers turn a fault of their own into this refusal, naming the file and line.
+  if (err.str().find(": cannot be laid out: ") != std::string::npos) {
+    std::fprintf(stderr, "%s", err.str().c_str());
+    Finding("the layout failed on its input");
+  }
   return {status, err.str()};
 }
 
