@@ -149,29 +149,29 @@ class LayoutTarget {
   ~LayoutTarget() = default;
 };
 
-// A text hard-wrapped when most of its lines end near one right margin wider than the
+// A text hard-wrapped when many of its lines end near one right margin wider than the
 // page (65-80 columns, say). Then the indent that the prose shares is taken off every
-// line, the indent beyond it kept, and a line further out than it (a man page's section)
-// alone is a heading, underlined. Each block of such a text that was wrapped at the margin
-// (a line of its prose is wider than the page) reflows:
-//  - a paragraph is lines of one indent, each ending near the margin but the last (the
-//    first line may have an indent of its own, a list item its marker, a tag set apart by
-//    a wide gap as `man` sets an option); a short line that breaks a sentence before a
-//    small letter goes on too; a short first line without a sentence's sign before a
-//    capital is a heading of its own;
-//  - a hyphen that `man` put at a line end joins its word again.
-// In the other blocks, and in a text that is not hard-wrapped, the lines that start at the
-// first column (after the common indent) make paragraphs, and every other line stays a
-// line of its own.
+// line, the indent beyond it kept, and a line alone further out than it (a man page's
+// section) is a heading, underlined; a paragraph is lines of one indent, each ending where
+// the next word would not have fitted but the last (the first line may have an indent of
+// its own, or be further in than the rest; a list item has its marker, an option its tag
+// set apart by a wide gap as `man` sets it), and a hyphen that `man` put at a line end
+// joins its word again. In a block (lines between blank lines) wrapped at the margin, a
+// line of its prose being wider than the page, a line as full as hand-wrapped lines get
+// goes on too, and so does a short one that breaks a sentence before a small letter; a
+// short first line without a sentence's sign before a capital is a heading of its own.
+// Otherwise the lines that start at the first column make paragraphs, and every other line
+// stays a line of its own.
 // A box drawn with one sign ("*****" over and under "*  text  *" lines, as licences set a
 // notice) too wide for the page is drawn again at its width, its text reflowed inside.
 // In both, a line is laid out, and kept as it is, when it is a rule ("-----"), is mostly
 // signs, has a gap of blanks inside that is not a sentence's end nor justification, or is
-// a shell command ("$ ..." and the lines after a "\"); a list item ("- ", "* ", "1. ",
-// "a) ", and bullets such as a triangle or a dash) starts a paragraph, unless in a wrapped block it
-// follows a full line at the paragraph's indent, as a wrapped "(1)" of a sentence does. Lines come
-// one by one and go out two lines later, once the lines after them say how they join: a text of any
-// length costs a few of its lines.
+// a shell command ("$ ..." and the lines after a backslash); a list item ("- ", "* ",
+// "1. ", "a) ", and bullets such as a triangle or a dash) starts a paragraph, unless in a
+// wrapped text it follows a full line at the paragraph's indent, as a wrapped "(1)" of a
+// sentence does.
+// Lines come one by one and go out two lines later, once the lines after them say how they
+// join: a text of any length costs a few of its lines (a box, up to 200 of them).
 class PlainTextLayout {
  public:
   // The lines' cells and warnings go through `sink`.
