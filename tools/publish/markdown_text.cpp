@@ -256,6 +256,8 @@ class MarkdownReader {
       fault_ =
           std::make_exception_ptr(InputError(source_.name + ":" + std::to_string(places_.Line()) +
                                              ": cannot be laid out: " + e.what()));
+    } catch (...) {
+      fault_ = std::current_exception();
     }
     return 1;
   }
