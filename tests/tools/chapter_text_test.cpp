@@ -480,6 +480,14 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
       {"\u03b1\u03bb\u03c6\u03b1 \u03c0 r\u00b2", "alpha \xE3 r\xFD"},  // π alone keeps its glyph
       {"\u4e2d\u6587man\u547d\u4ee4\u3002\u300c\u5f15\u300d", "zhong wen man ming ling. \"yin\""},
       {"\u3053\u3093\u306b\u3061\u306f \ud55c\uad6d\uc5b4", "kon'nichiha hangug-eo"},
+      // Kana in Hepburn, the length mark as a circumflex; kanji as Chinese, apart from kana.
+      {"\u30e6\u30fc\u30b6\u30fc \u30b3\u30fc\u30d2\u30fc \u540d\u524d "
+       "\u6771\u4eac\u30bf\u30ef\u30fc",
+       "y\x96z\x83 k\x93h\x8C ming qian dong jing taw\x83"},
+      // A word in capitals stays in capitals; one capital is a capital and its digraph.
+      {"\u041e\u041f\u0418\u0421\u0410\u041d\u0418\u0415 "
+       "\u041e\u043f\u0438\u0441\u0430\u043d\u0438\u0435 \u0429\u0438\u0442",
+       "OPISANIYE Opisaniye Shchit"},
       {"\u00a9 \u00ae \u00d7 \u20ac \u0153 \u0141 \u2122 \u00f8", "(C) (R) x EUR oe L TM o"},
       {"\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
        "\u0dc3\u0dd4\u0db7",
@@ -501,6 +509,15 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
             "ch.txt:2:5: warning: Greek letters transliterated to Latin letters, the first U+03A9 "
             "(\u03a9) GREEK CAPITAL LETTER OMEGA transliterated as \"O\" (5 times, 5 distinct)\n"
             "ch.txt: 8 warnings (5 characters transliterated, 3 characters shown as \"?\")\n");
+  // The length mark counts with its kana; what kanji become is said.
+  EXPECT_EQ(WarningsOf("Title: T\n\u30b3\u30fc\u540d\n"),
+            "ch.txt:2:1: warning: Katakana letters transliterated to Latin letters (Hepburn, a "
+            "long vowel with a circumflex), the first U+30B3 (\u30b3) KATAKANA LETTER KO "
+            "transliterated as \"ko\" (2 times, 2 distinct)\n"
+            "ch.txt:2:1: warning: Han letters transliterated to Latin letters as Chinese, in "
+            "pinyin without tone marks (Japanese kanji too: their readings need a dictionary), "
+            "the first U+540D (\u540d) CJK UNIFIED IDEOGRAPH-540D transliterated as \"ming\"\n"
+            "ch.txt: 3 warnings (3 characters transliterated)\n");
 }
 
 TEST(ChapterText, TheLineAfterTheTitleIsCheckedOnce) {

@@ -44,6 +44,24 @@ bool InOtherScript(char32_t ch) {
   return ch < kInvalidByte && ch >= 0x80 && IsOtherScript(ch);
 }
 
+bool IsLengthMark(char32_t ch) {
+  return ch == 0x30FC || ch == 0xFF70;
+}
+
+// How a script's letters were romanised, where it is not what a reader would expect.
+std::string RomanisationNote(char32_t letter) {
+  switch (RomanisationOf(letter)) {
+    case Romanisation::kChinese:
+      return " as Chinese, in pinyin without tone marks (Japanese kanji too: their readings "
+             "need a dictionary)";
+    case Romanisation::kKana:
+      return " (Hepburn, a long vowel with a circumflex)";
+    case Romanisation::kOther:
+      break;
+  }
+  return {};
+}
+
 bool IsAlphanumeric(const Cell& cell) {
   const std::uint8_t b = cell.byte;
   return !cell.tab && ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
@@ -115,7 +133,12 @@ void LineConverter::Word(const std::u32string& word, std::uint32_t column) {
     }
     return;
   }
-  for (const char32_t ch : word) issues_.push_back({Loss::kTransliterated, line_, column, ch});
+  char32_t letter = word.front();
+  for (const char32_t ch : word) {
+    const bool ownScript = IsOtherScript(ch);
+    if (ownScript) letter = ch;
+    issues_.push_back({Loss::kTransliterated, line_, column, ch, ownScript ? U'\0' : letter});
+  }
   const bool spaced = WrittenWithoutSpaces(word.front());
   if (spaced && lastAlphanumeric_) Push(' ', column);
   const std::size_t start = pushed_;
@@ -188,6 +211,12 @@ std::string DescribeIssue(const CharIssue& issue, std::string_view encoding) {
     case Loss::kMarkDropped:
       return "combining mark " + DescribeCodePoint(issue.ch) + " has no letter to join; dropped";
     case Loss::kTransliterated: {
+      if (IsLengthMark(issue.ch)) {
+        return DescribeCodePoint(issue.ch) + " makes the vowel before it long: a circumflex on it";
+      }
+      if (issue.word != 0) {
+        return DescribeCodePoint(issue.ch) + " transliterated with the letter before it";
+      }
       std::string shown;
       for (const char32_t ch : Composed(Romanized(std::u32string(1, issue.ch)))) {
         if (IsStarter(ch)) shown += RenderInCp437(ch).bytes;
@@ -204,7 +233,7 @@ std::string DescribeIssue(const CharIssue& issue, std::string_view encoding) {
 std::string IssueGroup(const CharIssue& issue) {
   switch (issue.loss) {
     case Loss::kTransliterated:
-      return "script " + ScriptName(issue.ch);
+      return "script " + ScriptName(issue.word != 0 ? issue.word : issue.ch);
     case Loss::kInvalidByte:
       return "invalid";
     case Loss::kUnshowable:
@@ -221,9 +250,11 @@ std::string IssueGroup(const CharIssue& issue) {
 
 std::string DescribeIssueGroup(const CharIssue& first, std::string_view encoding) {
   switch (first.loss) {
-    case Loss::kTransliterated:
-      return ScriptName(first.ch) + " letters transliterated to Latin letters, the first " +
-             DescribeIssue(first, encoding);
+    case Loss::kTransliterated: {
+      const char32_t letter = first.word != 0 ? first.word : first.ch;
+      return ScriptName(letter) + " letters transliterated to Latin letters" +
+             RomanisationNote(letter) + ", the first " + DescribeIssue(first, encoding);
+    }
     case Loss::kInvalidByte: {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(first.ch));

@@ -36,6 +36,9 @@ struct CharIssue {
   std::uint32_t line;
   std::uint32_t column;
   char32_t ch;  // for kInvalidByte the byte
+  // A sign of no script of its own romanised with its word (the kana length mark): the
+  // word's first letter, whose script it takes.
+  char32_t word = 0;
 };
 
 // `utf8` (one line, any bytes) composed (NFC) and converted: glyphs as they are, the words
