@@ -520,6 +520,17 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
             "ch.txt: 3 warnings (3 characters transliterated)\n");
 }
 
+TEST(ChapterText, InvisibleCharactersAreDroppedWithAWarningEach) {
+  // A name spoofed by a right-to-left override, words a zero-width space joins.
+  const std::string text = "Title: T\npay\u202elive\u202c.exe x\u200by so\u00adft\n";
+  EXPECT_EQ(Parse(text), (std::vector<std::string>{"paylive.exe xy soft"}));
+  EXPECT_EQ(WarningsOf(text),
+            "ch.txt:2:4: warning: invisible characters dropped (direction controls, zero-width "
+            "spaces and the like: the text shows in the order it is written), the first U+202E "
+            "RIGHT-TO-LEFT OVERRIDE (4 times, 4 distinct)\n"
+            "ch.txt: 4 warnings (4 invisible characters dropped)\n");
+}
+
 TEST(ChapterText, TheLineAfterTheTitleIsCheckedOnce) {
   EXPECT_EQ(WarningsOf("Title: T\n\u2603\fafter\n"),
             "ch.txt:2:1: warning: character U+2603 (\u2603) SNOWMAN has no form in code page 437; "

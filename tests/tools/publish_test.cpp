@@ -296,6 +296,23 @@ TEST_F(PublishTest, WarningsComeOncePerChangeOrAtEveryPlace) {
   EXPECT_NE(strict.err.find("--strict: 6 warnings; no book written"), std::string::npos);
 }
 
+TEST_F(PublishTest, StrictRefusesInvisibleCharactersEverywhere) {
+  WriteText(In("hidden.txt"), "Title: T\nx\u200by\n");
+  const Result text = Publish({"--viewer", "viewer", "--strict", "hidden.txt"});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_NE(text.err.find("hidden.txt:2:2: error: invisible characters dropped"),
+            std::string::npos)
+      << text.err;
+  EXPECT_FALSE(std::filesystem::exists(In("pagoruna.EXE")));
+  WriteText(In("plain.txt"), "Title: T\nxy\n");
+  const Result title = Publish({"--viewer", "viewer", "--strict", "--title",
+                                "pay\u202elive\u202c.exe", "plain.txt"});
+  EXPECT_EQ(title.status, 1);
+  EXPECT_NE(title.err.find("--title: error: invisible characters dropped"), std::string::npos)
+      << title.err;
+  EXPECT_FALSE(std::filesystem::exists(In("pagoruna.EXE")));
+}
+
 TEST_F(PublishTest, ABookUnderAnotherNameIsWrittenWithAReminder) {
   const Result run = PublishSample({"-o", "journey.EXE"});
   EXPECT_EQ(run.status, 0) << run.err;

@@ -5,7 +5,7 @@ namespace {
 
 // A change of many characters counts how many of them are distinct.
 bool CountsDistinct(const CharIssue& issue) {
-  return issue.loss == Loss::kTransliterated ||
+  return issue.loss == Loss::kTransliterated || issue.loss == Loss::kInvisible ||
          (issue.loss == Loss::kUnshowable && IssueGroup(issue).starts_with("no romanisation"));
 }
 
@@ -17,6 +17,8 @@ WarningKind KindOf(Loss loss) {
       return WarningKind::kInvalidByte;
     case Loss::kMarkDropped:
       return WarningKind::kMarkDropped;
+    case Loss::kInvisible:
+      return WarningKind::kInvisible;
     case Loss::kUnshowable:
       break;
   }

@@ -44,6 +44,12 @@ bool InOtherScript(char32_t ch) {
   return ch < kInvalidByte && ch >= 0x80 && IsOtherScript(ch);
 }
 
+// The controls that reorder text for display: dropped, the text shows in stored order.
+bool IsDirectionControl(char32_t ch) {
+  return ch == 0x061C || ch == 0x200E || ch == 0x200F || (ch >= 0x202A && ch <= 0x202E) ||
+         (ch >= 0x2066 && ch <= 0x2069);
+}
+
 bool IsLengthMark(char32_t ch) {
   return ch == 0x30FC || ch == 0xFF70;
 }
@@ -179,6 +185,8 @@ void LineConverter::Append(char32_t ch, std::uint32_t column) {
     issues_.push_back({Loss::kUnshowable, line_, column, ch});
   } else if (form.rendering == Rendering::kMarkLost) {
     issues_.push_back({Loss::kMarkDropped, line_, column, ch});
+  } else if (form.rendering == Rendering::kInvisible) {
+    issues_.push_back({Loss::kInvisible, line_, column, ch});
   }
   for (const char byte : form.bytes) Push(static_cast<std::uint8_t>(byte), column);
 }
@@ -210,6 +218,12 @@ std::string DescribeIssue(const CharIssue& issue, std::string_view encoding) {
     }
     case Loss::kMarkDropped:
       return "combining mark " + DescribeCodePoint(issue.ch) + " has no letter to join; dropped";
+    case Loss::kInvisible:
+      if (IsDirectionControl(issue.ch)) {
+        return "direction control " + DescribeCodePoint(issue.ch) +
+               " dropped; the text around it shows in the order it is written";
+      }
+      return "invisible character " + DescribeCodePoint(issue.ch) + " dropped";
     case Loss::kTransliterated: {
       if (IsLengthMark(issue.ch)) {
         return DescribeCodePoint(issue.ch) + " makes the vowel before it long: a circumflex on it";
@@ -236,6 +250,8 @@ std::string IssueGroup(const CharIssue& issue) {
       return "script " + ScriptName(issue.word != 0 ? issue.word : issue.ch);
     case Loss::kInvalidByte:
       return "invalid";
+    case Loss::kInvisible:
+      return "invisible";
     case Loss::kUnshowable:
       // The letters of a script that ICU cannot romanise are one change.
       if (InOtherScript(issue.ch)) return "no romanisation " + ScriptName(issue.ch);
@@ -270,6 +286,10 @@ std::string DescribeIssueGroup(const CharIssue& first, std::string_view encoding
                DescribeCodePoint(first.ch);
       }
       break;
+    case Loss::kInvisible:
+      return "invisible characters dropped (direction controls, zero-width spaces and the "
+             "like: the text shows in the order it is written), the first " +
+             DescribeCodePoint(first.ch);
     case Loss::kMarkDropped:
       break;
   }

@@ -30,6 +30,7 @@ enum class Loss {
   kUnshowable,      // shown as "?"
   kInvalidByte,     // a byte that the file's encoding does not allow, shown as "?"
   kMarkDropped,     // an accent that composed with no letter
+  kInvisible,       // a format character (a direction control, a zero-width space): dropped
 };
 struct CharIssue {
   Loss loss;

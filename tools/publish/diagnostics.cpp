@@ -15,6 +15,7 @@ constexpr KindNames kKindNames[kWarningKinds] = {
     {"character transliterated", "characters transliterated"},
     {"character shown as \"?\"", "characters shown as \"?\""},
     {"mark dropped", "marks dropped"},
+    {"invisible character dropped", "invisible characters dropped"},
     {"invalid byte", "invalid bytes"},
     {"line wrapped", "lines wrapped"},
     {"long word broken", "long words broken"},

@@ -18,12 +18,13 @@ enum class WarningKind {
   kTransliterated,  // letters of another script put in Latin letters
   kQuestionMark,    // a character shown as "?"
   kMarkDropped,     // a combining mark left off
+  kInvisible,       // an invisible format character left off
   kInvalidByte,     // a byte that is not valid in the file's encoding, shown as "?"
   kWrapped,         // a laid-out line wrapped
   kWordBroken,      // a word longer than a line broken across lines
   kOther,
 };
-inline constexpr std::size_t kWarningKinds = 7;
+inline constexpr std::size_t kWarningKinds = 8;
 
 struct Warning {
   std::string file;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/utf8.h"
+#include "publish/escaped_text.h"
 #include "publish/transliteration.h"
 
 namespace lumeno::publish {
@@ -66,12 +67,9 @@ std::string DescribeCodePoint(char32_t ch) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
   std::string text = code;
-  // Controls and the invisible direction marks are left out of the message.
-  const bool printable = ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0) &&
-                         !(ch >= 0x200B && ch <= 0x200F) && !(ch >= 0x202A && ch <= 0x202E) &&
-                         !(ch >= 0x2066 && ch <= 0x2069) && !(ch >= 0xD800 && ch <= 0xDFFF) &&
-                         ch <= 0x10FFFF;
-  if (printable) {
+  // Controls, invisible format characters and what is no character are left out of the
+  // message.
+  if (ch <= 0x10FFFF && !IsHiddenInMessages(ch)) {
     text += " (";
     AppendUtf8(text, ch);
     text += ")";
