@@ -101,7 +101,8 @@ TEST(ChapterText, WideLaidOutLinesWrapKeepingTheirIndent) {
             (std::vector<std::string>{" " + std::string(59, 'x'), " " + std::string(59, 'x'),
                                       " " + std::string(12, 'x')}));
   EXPECT_EQ(WarningsOf("Title: T\nok\n" + words + "\n" + words + "\n"),
-            "ch.txt:3:63: warning: laid-out line is 71 columns wide; wrapped at 60 (2 times)\n"
+            "ch.txt:3:63: warning: laid-out line is 71 columns wide; wrapped at 60 (2 times, at "
+            "3:63, 4:63)\n"
             "ch.txt: 2 warnings (2 lines wrapped)\n");
   // An indent wider than the page stops at 40 columns, so that text fits beside it.
   EXPECT_EQ(Parse(std::string(70, ' ') + "x\n"),
@@ -226,7 +227,7 @@ TEST(ChapterText, TypographicMarksBecomePlainAndTheRestQuestionMarks) {
             "ch.txt:3:7: warning: character U+1F600 (\xF0\x9F\x98\x80) GRINNING FACE has no form "
             "in code page 437; shown as \"?\"\n"
             "ch.txt:3:13: warning: bytes that are not valid UTF-8 shown as \"?\", the first 0xED; "
-            "if the file is in another encoding, name it with --encoding (2 times)\n"
+            "if the file is in another encoding, name it with --encoding (2 times, at 3:13, 3:14)\n"
             "ch.txt: 3 warnings (1 character shown as \"?\", 2 invalid bytes)\n");
   // The line after the title is looked at for text first; its warnings still come once.
   EXPECT_EQ(WarningsOf("Title: T\nsmile \xF0\x9F\x98\x80\n"),
@@ -235,30 +236,33 @@ TEST(ChapterText, TypographicMarksBecomePlainAndTheRestQuestionMarks) {
             "ch.txt: 1 warning (1 character shown as \"?\")\n");
 }
 
-// However many warnings an input brings, one line tells each change; with every place
-// listed, the first are and all are counted.
-TEST(ChapterText, WarningsBeyondTheListedAreCounted) {
-  const std::string text = "Title: T\n" + std::string(Diagnostics::kListed + 5, '\0');
+// However many warnings an input brings, one line tells each change with its first places;
+// with every place listed, all are, as they come.
+TEST(ChapterText, EveryPlaceIsCountedAndWithVerboseListed) {
+  const std::size_t count = 2 * Diagnostics::kWindow + 5;
+  const std::string text = "Title: T\n" + std::string(count, '\0');
   // A line of nothing but signs is laid out, and wrapped.
   EXPECT_EQ(WarningsOf(text),
             "ch.txt:2:1: warning: character U+0000 has no form in code page 437; shown as "
-            "\"?\" (100005 times)\n"
-            "ch.txt:2:61: warning: laid-out line is 100005 columns wide; wrapped at 60\n"
-            "ch.txt: 100006 warnings (100005 characters shown as \"?\", 1 line wrapped)\n");
-  Diagnostics everyPlace(true);
-  ParseWith(text, everyPlace);
+            "\"?\" (20005 times, the first at 2:1, 2:2, 2:3, 2:4, 2:5)\n"
+            "ch.txt:2:61: warning: laid-out line is 20005 columns wide; wrapped at 60\n"
+            "ch.txt: 20006 warnings (20005 characters shown as \"?\", 1 line wrapped)\n");
   std::ostringstream out;
+  Diagnostics everyPlace(Listing{out, false});
+  ParseWith(text, everyPlace);
   everyPlace.Print(out, false);
   const std::string warnings = out.str();
-  EXPECT_NE(warnings.find("ch.txt:2:100000: warning: character U+0000 has no form in code "
-                          "page 437; shown as \"?\"\n"
-                          "lumeno-publish: 6 more warnings not listed; the counts below hold them "
-                          "all\n"
-                          "ch.txt: 100006 warnings (100005 characters shown as \"?\", 1 line "
-                          "wrapped)\n"),
-            std::string::npos)
-      << warnings.substr(warnings.size() - 300);
-  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 100'002);
+  EXPECT_TRUE(warnings.starts_with(
+      "ch.txt:2:1: warning: character U+0000 has no form in code page 437; shown as \"?\"\n"
+      "ch.txt:2:2: warning: character U+0000 has no form in code page 437; shown as \"?\"\n"));
+  EXPECT_NE(warnings.find("ch.txt:2:20005: warning: character U+0000 has no form in code page "
+                          "437; shown as \"?\"\n"),
+            std::string::npos);
+  EXPECT_NE(warnings.find("ch.txt:2:61: warning: laid-out line is 20005 columns wide"),
+            std::string::npos);
+  EXPECT_TRUE(warnings.ends_with(
+      "ch.txt: 20006 warnings (20005 characters shown as \"?\", 1 line wrapped)\n"));
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 20'007);
 }
 
 TEST(ChapterText, EmptyChaptersAndLongTitlesAreWarnings) {
@@ -501,7 +505,7 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
   EXPECT_EQ(WarningsOf("Title: \u0429\u0438\u0442\n\u0416\u0443\u043a \u0416\n"),
             "ch.txt:1:8: warning: Cyrillic letters transliterated to Latin letters, the first "
             "U+0429 (\u0429) CYRILLIC CAPITAL LETTER SHCHA transliterated as \"SHCH\" (7 times, "
-            "6 distinct)\n"
+            "6 distinct, at 1:8, 2:1, 2:5)\n"
             "ch.txt: 7 warnings (7 characters transliterated)\n");
   EXPECT_EQ(WarningsOf("Title: T\n\u0dc3\u0dd4\u0db7 \u03a9\u03bc\u03ad\u03b3\u03b1\n"),
             "ch.txt:2:1: warning: Sinhala letters have no romanisation; shown as \"?\", the first "
@@ -527,7 +531,7 @@ TEST(ChapterText, InvisibleCharactersAreDroppedWithAWarningEach) {
   EXPECT_EQ(WarningsOf(text),
             "ch.txt:2:4: warning: invisible characters dropped (direction controls, zero-width "
             "spaces and the like: the text shows in the order it is written), the first U+202E "
-            "RIGHT-TO-LEFT OVERRIDE (4 times, 4 distinct)\n"
+            "RIGHT-TO-LEFT OVERRIDE (4 times, 4 distinct, at 2:4, 2:9, 2:16, 2:21)\n"
             "ch.txt: 4 warnings (4 invisible characters dropped)\n");
 }
 

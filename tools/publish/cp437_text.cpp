@@ -50,6 +50,16 @@ bool IsDirectionControl(char32_t ch) {
          (ch >= 0x2066 && ch <= 0x2069);
 }
 
+std::string Hex(char32_t ch) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(ch));
+  return text;
+}
+
+bool IsControl(char32_t ch) {
+  return ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+}
+
 bool IsLengthMark(char32_t ch) {
   return ch == 0x30FC || ch == 0xFF70;
 }
@@ -180,6 +190,11 @@ void LineConverter::Append(char32_t ch, std::uint32_t column) {
     Push('?', column);
     return;
   }
+  if (IsSurrogate(ch)) {
+    issues_.push_back({Loss::kSurrogate, line_, column, ch});
+    Push('?', column);
+    return;
+  }
   const Cp437Form form = RenderInCp437(ch);
   if (form.rendering == Rendering::kUnshowable) {
     issues_.push_back({Loss::kUnshowable, line_, column, ch});
@@ -218,6 +233,16 @@ std::string DescribeIssue(const CharIssue& issue, std::string_view encoding) {
     }
     case Loss::kMarkDropped:
       return "combining mark " + DescribeCodePoint(issue.ch) + " has no letter to join; dropped";
+    case Loss::kSurrogate: {
+      std::string bytes;
+      AppendUtf8(bytes, issue.ch);
+      char text[64];
+      std::snprintf(text, sizeof text, "bytes 0x%02X 0x%02X 0x%02X write the surrogate U+%04X",
+                    static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1]),
+                    static_cast<unsigned char>(bytes[2]), static_cast<unsigned>(issue.ch));
+      return std::string(text) + ", half of a UTF-16 pair, which is not valid " +
+             std::string(encoding) + "; shown as \"?\"";
+    }
     case Loss::kInvisible:
       if (IsDirectionControl(issue.ch)) {
         return "direction control " + DescribeCodePoint(issue.ch) +
@@ -252,16 +277,24 @@ std::string IssueGroup(const CharIssue& issue) {
       return "invalid";
     case Loss::kInvisible:
       return "invisible";
+    case Loss::kSurrogate:
+      return "surrogates";
     case Loss::kUnshowable:
-      // The letters of a script that ICU cannot romanise are one change.
+      // The letters of a script that ICU cannot romanise are one change, the signs of one
+      // block another: a text of every character is a few hundred changes.
       if (InOtherScript(issue.ch)) return "no romanisation " + ScriptName(issue.ch);
-      break;
+      if (IsControl(issue.ch)) return "controls";
+      if (IsUnassigned(issue.ch)) return "unassigned";
+      return "block " + BlockName(issue.ch);
     case Loss::kMarkDropped:
       break;
   }
-  std::string key = "char ";
-  AppendUtf8(key, issue.ch);
-  return key;
+  return "marks " + BlockName(issue.ch);
+}
+
+bool GroupedByBlock(const CharIssue& issue) {
+  return issue.loss == Loss::kMarkDropped ||
+         (issue.loss == Loss::kUnshowable && !InOtherScript(issue.ch));
 }
 
 std::string DescribeIssueGroup(const CharIssue& first, std::string_view encoding) {
@@ -285,13 +318,26 @@ std::string DescribeIssueGroup(const CharIssue& first, std::string_view encoding
         return ScriptName(first.ch) + " letters have no romanisation; shown as \"?\", the first " +
                DescribeCodePoint(first.ch);
       }
-      break;
+      if (IsControl(first.ch)) {
+        return "control characters shown as \"?\", the first " + DescribeCodePoint(first.ch);
+      }
+      if (IsUnassigned(first.ch)) {
+        return "code points that Unicode assigns no character shown as \"?\", the first " +
+               DescribeCodePoint(first.ch);
+      }
+      return "characters of the block " + BlockName(first.ch) +
+             " have no form in code page 437; shown as \"?\", the first " +
+             DescribeCodePoint(first.ch);
+    case Loss::kSurrogate:
+      return "halves of UTF-16 pairs written as UTF-8 would write them, not valid " +
+             std::string(encoding) + ", shown as \"?\", the first U+" + Hex(first.ch);
     case Loss::kInvisible:
       return "invisible characters dropped (direction controls, zero-width spaces and the "
              "like: the text shows in the order it is written), the first " +
              DescribeCodePoint(first.ch);
     case Loss::kMarkDropped:
-      break;
+      return "combining marks of the block " + BlockName(first.ch) +
+             " have no letter to join; dropped, the first " + DescribeCodePoint(first.ch);
   }
   return DescribeIssue(first, encoding);
 }

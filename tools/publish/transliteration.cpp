@@ -212,6 +212,18 @@ std::string ScriptName(char32_t ch) {
   return name != nullptr ? name : "Unknown";
 }
 
+std::string BlockName(char32_t ch) {
+  const char* name = u_getPropertyValueName(UCHAR_BLOCK, ublock_getCode(static_cast<UChar32>(ch)),
+                                            U_LONG_PROPERTY_NAME);
+  std::string text = name != nullptr ? name : "No_Block";
+  std::replace(text.begin(), text.end(), '_', ' ');
+  return text;
+}
+
+bool IsUnassigned(char32_t ch) {
+  return u_charType(static_cast<UChar32>(ch)) == U_UNASSIGNED;
+}
+
 std::string CharacterName(char32_t ch) {
   char name[128];
   UErrorCode status = U_ZERO_ERROR;

@@ -32,6 +32,10 @@ std::u32string LatinPlainForm(char32_t ch);
 
 // "Cyrillic", "Han": the name of the script of `ch`.
 std::string ScriptName(char32_t ch);
+// "Miscellaneous Symbols": the name of the Unicode block of `ch`, "No Block" outside them.
+std::string BlockName(char32_t ch);
+// Whether Unicode assigns no character to `ch`.
+bool IsUnassigned(char32_t ch);
 // "CYRILLIC CAPITAL LETTER ZHE"; empty where Unicode gives no name.
 std::string CharacterName(char32_t ch);
 

@@ -21,6 +21,16 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeAt(std::string_view text, 
   return std::pair{step.ch, step.length};
 }
 
+// ED A0..BF 80..BF: a surrogate in UTF-8's form.
+std::optional<char32_t> SurrogateAt(std::string_view text, std::size_t i) {
+  if (text.size() - i < 3) return std::nullopt;
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  const auto b1 = static_cast<unsigned char>(text[i + 1]);
+  const auto b2 = static_cast<unsigned char>(text[i + 2]);
+  if (b0 != 0xED || b1 < 0xA0 || b1 > 0xBF || (b2 & 0xC0) != 0x80) return std::nullopt;
+  return 0xD000 | static_cast<char32_t>(b1 & 0x3F) << 6 | (b2 & 0x3F);
+}
+
 }  // namespace
 
 std::optional<std::u32string> DecodeUtf8(std::string_view text) {
@@ -42,6 +52,9 @@ std::u32string DecodeUtf8Leniently(std::string_view text) {
     if (const auto decoded = DecodeAt(text, i)) {
       out += decoded->first;
       i += decoded->second;
+    } else if (const auto surrogate = SurrogateAt(text, i)) {
+      out += *surrogate;
+      i += 3;
     } else {
       out += kInvalidByte + static_cast<std::uint8_t>(text[i]);
       ++i;
