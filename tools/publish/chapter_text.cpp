@@ -354,7 +354,7 @@ void CheckPages(const ChapterSource& source, std::vector<ChapterText>& chapters,
                        " pages; a chapter holds at most 32767");
     }
     if (chapter.pages.empty()) {
-      diagnostics.Warn(SingleWarning(source.name, 0, 0, WarningKind::kOther,
+      diagnostics.Warn(SingleWarning(source.name, chapter.line, 0, WarningKind::kOther,
                                      "has no text; the chapter is one blank page"));
       chapter.pages.emplace_back();
       chapter.pageCount = 1;

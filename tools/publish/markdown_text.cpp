@@ -243,7 +243,7 @@ class MarkdownReader {
       }
     }
     ChapterPages::Result pages = flow_->Finish();
-    chapters_.push_back({title_, std::move(pages.pages), pages.count});
+    chapters_.push_back({title_, std::move(pages.pages), pages.count, chapterLine_});
   }
 
   void Warn(std::uint32_t line, std::uint32_t column, std::string text) {
@@ -335,6 +335,7 @@ class MarkdownReader {
     if (headingLevel_ <= static_cast<unsigned>(source_.splitLevel)) {
       FinishChapter(false);
       StartChapter();
+      chapterLine_ = heading.empty() ? 0 : heading.front().line;
       TitleFrom(heading);
       split_ = true;
       return;
@@ -631,6 +632,7 @@ class MarkdownReader {
   const ChapterSource& source_;
   std::string_view text_;
   PlaceFinder places_;
+  std::uint32_t chapterLine_ = 0;  // of the heading that started the chapter
   Diagnostics& diagnostics_;
 
   std::vector<ChapterText> chapters_;
