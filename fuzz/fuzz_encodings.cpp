@@ -23,9 +23,9 @@ using lumeno::fuzz::Finding;
 using namespace lumeno::publish;
 
 constexpr const char* kFile = "ch.txt";
-constexpr const char* kEncodings[] = {"UTF-16", "UTF-16LE",     "UTF-16BE", "UCS-2",
-                                      "latin1", "windows-1252", "cp437",    "Shift_JIS",
-                                      "GB18030", "UTF-32",      "EUC-KR",   "ISO-2022-JP"};
+constexpr const char* kEncodings[] = {"UTF-16",  "UTF-16LE",     "UTF-16BE", "UCS-2",
+                                      "latin1",  "windows-1252", "cp437",    "Shift_JIS",
+                                      "GB18030", "UTF-32",       "EUC-KR",   "ISO-2022-JP"};
 
 std::optional<std::string> EncodingOf(std::uint8_t pick) {
   if (pick % 16 >= std::size(kEncodings)) return std::nullopt;
@@ -74,7 +74,8 @@ std::size_t CheckUnpairedPlaces(const std::string& listed, std::string_view byte
         2) {
       Finding("an unpaired unit's warning without its unit and byte");
     }
-    if (offset + 1 >= bytes.size()) Finding("an unpaired unit past the end", static_cast<long long>(offset));
+    if (offset + 1 >= bytes.size())
+      Finding("an unpaired unit past the end", static_cast<long long>(offset));
     const auto first = static_cast<unsigned>(static_cast<unsigned char>(bytes[offset]));
     const auto second = static_cast<unsigned>(static_cast<unsigned char>(bytes[offset + 1]));
     const unsigned there = little ? first | second << 8U : first << 8U | second;
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Decoded grouped = Read(bytes, encoding, Diagnostics(), nullptr);
   std::ostringstream listing;
   const Decoded listed = Read(bytes, encoding, Diagnostics(Listing{listing, false}), &listing);
-  if (listed.count != grouped.count) Finding("--verbose counts otherwise", static_cast<long long>(listed.count));
+  if (listed.count != grouped.count)
+    Finding("--verbose counts otherwise", static_cast<long long>(listed.count));
   lumeno::fuzz::CheckWarnings(kFile, grouped.count, grouped.printed, listed.printed);
 
   if (grouped.text.encoding.starts_with("UTF-16")) {

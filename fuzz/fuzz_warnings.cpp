@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_dir.h"
 #include "publish/chapter_text.h"
 #include "publish/cp437_text.h"
-#include "fuzz_dir.h"
 #include "warnings_check.h"
 
 namespace {
@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Diagnostics listed(Listing{listing, false});
   std::string listedText;
   const std::size_t listedCount = Report(listed, source, text, listedText);
-  if (listedCount != count) lumeno::fuzz::Finding("--verbose counts otherwise", static_cast<long long>(listedCount));
+  if (listedCount != count)
+    lumeno::fuzz::Finding("--verbose counts otherwise", static_cast<long long>(listedCount));
   lumeno::fuzz::CheckWarnings(kFile, count, groupedText, listing.str() + listedText);
   return 0;
 }

@@ -1,8 +1,8 @@
 // Writes the seed corpora of the fuzzers into a directory: <dir>/book, <dir>/keys,
-// <dir>/viewer, <dir>/terminal, <dir>/publish, <dir>/encodings and <dir>/warnings. Books come from the tests' book builder,
-// as published and damaged in the ways that matter: cut short, fields at their edges,
-// special codes with blanks. Terminfo entries come from this machine's database and chapter
-// texts from the sample book's sources (the optional second argument), where there are any.
+// <dir>/viewer, <dir>/terminal, <dir>/publish, <dir>/encodings and <dir>/warnings. Books come from
+// the tests' book builder, as published and damaged in the ways that matter: cut short, fields at
+// their edges, special codes with blanks. Terminfo entries come from this machine's database and
+// chapter texts from the sample book's sources (the optional second argument), where there are any.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -272,7 +272,9 @@ std::vector<std::string> WarningInputs() {
 
 // The same text in each encoding the fuzzer names, UTF-16 with units that lack their pair.
 std::vector<std::string> EncodingInputs() {
-  const std::u16string text = u"Title: T\nA\xD800" u"B \U0001F600 \xDC00 caf\u00e9\n";
+  const std::u16string text =
+      u"Title: T\nA\xD800"
+      u"B \U0001F600 \xDC00 caf\u00e9\n";
   std::string le = "\xff\xfe";
   std::string be;
   for (const char16_t unit : text) {
@@ -281,8 +283,10 @@ std::vector<std::string> EncodingInputs() {
   }
   return {
       std::string(1, '\x0f') + le,  // no encoding named: the byte-order mark says
-      std::string(1, '\0') + le,    std::string(1, '\1') + le.substr(2) + "x",
-      std::string(1, '\2') + be,    std::string(1, '\0') + "plain ASCII, read as UTF-16\n",
+      std::string(1, '\0') + le,
+      std::string(1, '\1') + le.substr(2) + "x",
+      std::string(1, '\2') + be,
+      std::string(1, '\0') + "plain ASCII, read as UTF-16\n",
       std::string(1, '\4') + "Title: Caf\xe9\n\xe9t\xe9\n",
       std::string(1, '\7') + "Title: \x82\x9f\x81\n\x82\x20\n",
       std::string(1, '\x0f') + kChangedText,

@@ -95,7 +95,8 @@ void CheckWarnings(const std::string& file, std::size_t count, const std::string
     if (!changes[k].starts_with(prefix)) Finding("a change of another file");
     listedTimes += TimesOf(changes[k]);
   }
-  if (!more && listedTimes != count) Finding("the changes count not every place", static_cast<long long>(listedTimes));
+  if (!more && listedTimes != count)
+    Finding("the changes count not every place", static_cast<long long>(listedTimes));
   for (std::size_t k = 0; k + 1 < places.size(); ++k) {
     if (!places[k].starts_with(prefix)) Finding("a place of another file");
   }

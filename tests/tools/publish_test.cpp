@@ -357,6 +357,15 @@ TEST_F(PublishTest, StrictRefusesInvisibleCharactersEverywhere) {
   EXPECT_NE(title.err.find("--title: error: invisible characters dropped"), std::string::npos)
       << title.err;
   EXPECT_FALSE(std::filesystem::exists(In("pagoruna.EXE")));
+  // A folder's file whose name titles its chapter.
+  std::filesystem::create_directory(In("folder"));
+  WriteText(In("folder/pay\u202elive.txt"), "Text.\n");
+  const Result named = Publish({"--viewer", "viewer", "--strict", "folder"});
+  EXPECT_EQ(named.status, 1);
+  EXPECT_NE(named.err.find("pay\\u202elive.txt: error: invisible characters dropped"),
+            std::string::npos)
+      << named.err;
+  EXPECT_FALSE(std::filesystem::exists(In("pagoruna.EXE")));
 }
 
 TEST_F(PublishTest, ABookUnderAnotherNameIsWrittenWithAReminder) {

@@ -253,8 +253,8 @@ class ChapterParser {
 
   // The title of a chapter that names none.
   std::string UntitledTitle() {
-    std::vector<CharIssue> ignored;
-    std::string title = ConvertText(source_.untitledName, ignored).substr(0, kTitleWidth);
+    std::string title =
+        ConvertName(diagnostics_, source_.name, source_.untitledName).substr(0, kTitleWidth);
     if (source_.warnUntitled) {
       Warn(0, 0, WarningKind::kOther,
            "no \"Title:\" line; the chapter is titled \"" + source_.untitledName + "\"");

@@ -45,4 +45,11 @@ void WarnIssues(Diagnostics& diagnostics, const std::string& file, std::string_v
   }
 }
 
+std::string ConvertName(Diagnostics& diagnostics, const std::string& file, std::string_view name) {
+  std::vector<CharIssue> issues;
+  std::string text = ConvertText(name, issues);
+  WarnIssues(diagnostics, file, "UTF-8", issues);
+  return text;
+}
+
 }  // namespace lumeno::publish

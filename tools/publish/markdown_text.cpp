@@ -236,8 +236,7 @@ class MarkdownReader {
     // Text before the first heading that splits is a chapter only when there is some.
     if (!hasText_ && !split_ && !(last && chapters_.empty())) return;
     if (!titled_) {
-      std::vector<CharIssue> ignored;
-      title_ = ConvertText(source_.untitledName, ignored).substr(0, kTitleWidth);
+      title_ = ConvertName(diagnostics_, source_.name, source_.untitledName).substr(0, kTitleWidth);
       if (source_.warnUntitled && chapters_.empty()) {
         Warn(0, 0, "no heading; the chapter is titled \"" + source_.untitledName + "\"");
       }
