@@ -14,6 +14,7 @@ namespace {
 struct Read {
   std::string line;  // the page's first line
   std::string warnings;
+  std::string second;  // and its second
 };
 
 // As the publisher reads a chapter file: decoded, then laid out.
@@ -25,9 +26,12 @@ Read ReadFile(std::string bytes, std::optional<std::string> encoding = std::null
   const ChapterText chapter = ParseChapter(source, decoded.utf8, diagnostics);
   std::ostringstream warnings;
   diagnostics.Print(warnings, false);
-  std::string line = chapter.pages.at(0).lines.at(0);
-  line.erase(line.find_last_not_of(' ') + 1);
-  return {line, warnings.str()};
+  const auto trimmed = [&](std::size_t k) {
+    const auto& lines = chapter.pages.at(0).lines;
+    std::string line = k < lines.size() ? lines[k] : std::string();
+    return line.erase(line.find_last_not_of(' ') + 1);
+  };
+  return {trimmed(0), warnings.str(), trimmed(1)};
 }
 
 std::string Utf16Le(std::u16string_view text) {
@@ -54,7 +58,7 @@ TEST(Utf16, AnUnpairedSurrogateIsOneQuestionMarkAndOneWarningAtItsByte) {
       u"\uFEFFTitle: T\nA\xD800"
       u"B \U0001F600 \xDC00";
   const Read le = ReadFile(Utf16Le(text));
-  EXPECT_EQ(le.line, "A?B ? ?");
+  EXPECT_EQ(le.line, "A?B ?  ?");  // the wide emoji's second column kept
   EXPECT_EQ(le.warnings,
             "ch.txt:2:2: warning: units that are half of a surrogate pair without the other "
             "half, not valid UTF-16LE, shown as \"?\" each, the first 0xD800 at byte 22 (2 times, "
@@ -69,6 +73,12 @@ TEST(Utf16, AnUnpairedSurrogateIsOneQuestionMarkAndOneWarningAtItsByte) {
             "ch.txt:2:2: warning: units that are half of a surrogate pair without the other "
             "half, not valid UTF-16BE, shown as \"?\" each, the first 0xDBFF at byte 20\n"
             "ch.txt: 1 warning (1 unpaired surrogate)\n");
+  // The "?" takes the unit's column: a table's columns stay.
+  const Read table = ReadFile(Utf16Le(u"Title: T\n  a\xDC00"
+                                      u"b   next\n  ab    next\n"),
+                              "UTF-16LE");
+  EXPECT_EQ(table.line, "  a?b   next");
+  EXPECT_EQ(table.second, "  ab    next");
   // A last odd byte is half a unit.
   EXPECT_EQ(ReadFile(Utf16Le(u"Title: T\nok") + "x", "UTF-16LE").warnings,
             "ch.txt:2:3: warning: the last byte, 0x78 at byte 22, is half of a UTF-16LE unit; "
