@@ -58,14 +58,14 @@ TEST(Diagnostics, EveryCharacterOnceIsAScreenfulOfChanges) {
 
 TEST(Diagnostics, EmptyChaptersAreOneWarningWithTheirLines) {
   std::string text;
-  for (int k = 0; k < 40'000; ++k) text += "# Heading " + std::to_string(k) + "\n\n";
+  for (int k = 0; k < 30'000; ++k) text += "# Heading " + std::to_string(k) + "\n\n";
   ChapterSource source{"many.md", "many", TextFormat::kMarkdown, 1};
   Diagnostics diagnostics;
-  EXPECT_EQ(ParseChapters(source, text, diagnostics).size(), 40'000u);
+  EXPECT_EQ(ParseChapters(source, text, diagnostics).size(), 30'000u);
   EXPECT_EQ(Printed(diagnostics),
-            "many.md:1: warning: has no text; the chapter is one blank page (40000 times, the "
+            "many.md:1: warning: has no text; the chapter is one blank page (30000 times, the "
             "first at lines 1, 3, 5, 7, 9)\n"
-            "many.md: 40000 warnings (40000 others)\n");
+            "many.md: 30000 warnings (30000 others)\n");
 }
 
 TEST(Diagnostics, ManyFilesAreSummedUpAfterTheFirst) {

@@ -368,14 +368,11 @@ TEST_F(PublishTest, StrictRefusesInvisibleCharactersEverywhere) {
   EXPECT_FALSE(std::filesystem::exists(In("pagoruna.EXE")));
 }
 
-TEST_F(PublishTest, ABookUnderAnotherNameIsWrittenWithAReminder) {
+// Its viewer opens the records of its own file, whatever it is called.
+TEST_F(PublishTest, ABookUnderAnotherNameIsWrittenWithoutAWord) {
   const Result run = PublishSample({"-o", "journey.EXE"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err,
-            "lumeno-publish: warning: the book opens only as pagoruna.EXE (its viewer looks for "
-            "that name in the current directory, then beside itself): rename journey.EXE before "
-            "it is read\n");
-  EXPECT_EQ(PublishSample({"-o", "PAGORUNA.exe"}).err, "");  // the viewer ignores case
+  EXPECT_EQ(run.err, "");
 }
 
 TEST_F(PublishTest, RefusalsAndTheirExitStatus) {

@@ -13,10 +13,6 @@ namespace {
 // Bytes decoded at a time, and the most cells handed on at once.
 constexpr std::size_t kPiece = 4096;
 
-bool IsBlank(const Cell& cell) {
-  return cell.tab || cell.byte == ' ';
-}
-
 std::size_t Width(char32_t ch) {
   if (ch > 0x10FFFF || IsSurrogate(ch)) return 1;  // a byte or unit that is no character: "?"
   // Format characters are dropped, the soft hyphen too, whatever width a terminal gives it.
