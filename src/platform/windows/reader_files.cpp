@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/fault.h"
+#include "platform/windows/file_path.h"
 #include "platform/windows/os_error.h"
 #include "platform/windows/wide_text.h"
 
@@ -44,10 +45,28 @@ bool WriteAll(HANDLE file, std::string_view text) {
   return true;
 }
 
+// Where the first folder below the drive or the share ends its name in `path`, a system
+// path: after "C:", "\\\\server\\share" or their \\?\ forms.
+std::size_t RootLength(const std::wstring& path) {
+  std::size_t start = 0;
+  bool share = path.starts_with(L"\\\\");
+  if (path.starts_with(L"\\\\?\\UNC\\")) {
+    start = 8;
+  } else if (path.starts_with(L"\\\\?\\")) {
+    start = 4;
+    share = false;
+  } else if (share) {
+    start = 2;
+  }
+  if (!share) return start + 2;
+  const std::size_t server = path.find(L'\\', start);
+  return server == std::wstring::npos ? path.size() : path.find(L'\\', server + 1);
+}
+
 // Every folder of `path` from the top, each made where missing (a new folder under the
 // user's own profile is the user's alone already).
 void MakeFolders(const std::wstring& path) {
-  const std::size_t root = path.starts_with(L"\\\\") ? path.find_first_of(L"\\/", 2) : 2;
+  const std::size_t root = RootLength(path);
   for (std::size_t end = path.find_first_of(L"\\/", root + 1);;
        end = path.find_first_of(L"\\/", end + 1)) {
     const std::wstring folder = path.substr(0, end);
@@ -72,7 +91,7 @@ std::optional<std::string> ReaderStateFolder() {
 }
 
 void ReplaceFile(const std::string& folder, const std::string& name, std::string_view text) {
-  const std::wstring wideFolder = WideFromUtf8(folder);
+  const std::wstring wideFolder = SystemPath(folder);
   MakeFolders(wideFolder);
   const std::wstring path = wideFolder + L"\\" + WideFromUtf8(name);
   const std::wstring temporary = wideFolder + L"\\." + WideFromUtf8(name) + L"-" +
@@ -99,7 +118,7 @@ void ReplaceFile(const std::string& folder, const std::string& name, std::string
 
 bool CreateNewFile(const std::string& path, std::string_view text) {
   // A name held by anything, a link that leads nowhere too, is taken.
-  const std::wstring wide = WideFromUtf8(path);
+  const std::wstring wide = PathToWrite(path);
   const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) {

@@ -18,6 +18,7 @@ namespace lumeno::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::MakeUnixLink;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -93,6 +94,52 @@ TEST(ReaderFilesTest, NewFilesNeverGoOverAnother) {
   fs::create_directory(temp.path() / "LUMENO02.TXT");
   EXPECT_FALSE(CreateNewFile(temp.In(u8"LUMENO02.TXT"), "other\n"));
   EXPECT_THROW(CreateNewFile(temp.In(u8"missing/LUMENO01.TXT"), "x"), Fault);
+}
+
+// As on Linux, a state file that is a link is no state at all: Wine follows one made on the
+// Unix side with no sign of it but the name of the file it opened.
+TEST(ReaderFilesTest, AStateFileLinkedOnTheUnixSideIsNotRead) {
+  const TempFolder temp;
+  fs::create_directory(temp.path() / "elsewhere");
+  WriteBytes(temp.path() / "elsewhere" / "book.state", "mark");
+  WriteBytes(temp.path() / "other.state", "mark");
+  if (!MakeUnixLink(temp.path(), "elsewhere/book.state", "book.state") ||
+      !MakeUnixLink(temp.path(), "other.state", "beside.state")) {
+    GTEST_SKIP() << "not under Wine";
+  }
+  EXPECT_EQ(ReadWholeSmallFile(temp.In(u8"book.state"), 100), std::nullopt);
+  EXPECT_EQ(ReadWholeSmallFile(temp.In(u8"beside.state"), 100), std::nullopt);
+  EXPECT_EQ(ReadWholeSmallFile(temp.In(u8"other.state"), 100), "mark");
+}
+
+TEST(ReaderFilesTest, FilesOfAnyPathLength) {
+  const TempFolder temp;
+  fs::path deep = temp.path();
+  while (deep.native().size() < 300) deep /= "a folder of many letters";
+  const std::u8string name = deep.u8string();
+  const std::string folder(name.begin(), name.end());
+  ReplaceFile(folder, "book.state", "mark\n");
+  EXPECT_EQ(ReadWholeSmallFile(folder + "\\book.state", 100), "mark\n");
+  EXPECT_TRUE(CreateNewFile(folder + "\\LUMENO01.TXT", "screen\n"));
+  EXPECT_EQ(ReadBytes(deep / "LUMENO01.TXT"), "screen\n");
+}
+
+TEST(ReaderFilesTest, NoScreenGoesIntoTheWindowsFolder) {
+  wchar_t windows[MAX_PATH];
+  ASSERT_GT(::GetSystemWindowsDirectoryW(windows, MAX_PATH), 0u);
+  wchar_t before[MAX_PATH];
+  ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, before), 0u);
+  ASSERT_TRUE(::SetCurrentDirectoryW(windows));
+  const fs::path screen = fs::path(windows) / "LUMENO77.TXT";
+  int code = 0;
+  try {
+    CreateNewFile("LUMENO77.TXT", "screen\n");
+  } catch (const Fault& fault) {
+    code = fault.code();
+  }
+  ::SetCurrentDirectoryW(before);
+  EXPECT_EQ(code, 75);
+  EXPECT_FALSE(fs::exists(screen));
 }
 
 }  // namespace
