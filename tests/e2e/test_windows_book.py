@@ -162,6 +162,10 @@ class WindowsBookScreensTest(unittest.TestCase):
         # console is one such (no Windows shell started the program).
         report = self.windows.wait_for_text("Code S", timeout=20)
         self.assertIsNone(self.windows.exit_status())
+        # The window closes with the program, and its last line says when.
+        rows = self.windows.wait_for_text("Press any key to close this window")
+        self.assertEqual([r for r in rows if r.strip()][-1].strip(),
+                         "Press any key to close this window")
         # The same version and format codes; the memory figures are the machine's own.
         self.assertEqual(self.native.text()[:7], report[:7])
         # Keys typed before the report came are not the answer: a key until it ends.

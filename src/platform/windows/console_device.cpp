@@ -23,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 // Enough for a frame at a time; older consoles take at most 64 KB in one call.
 constexpr std::size_t kWriteChunk = 8192;
 constexpr WORD kPlainAttributes = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
+// Below the report, on a console that closes with the program.
+constexpr std::wstring_view kCloseAfterAKey = L"Press any key to close this window";
 
 bool IsModifierKey(WORD vk) {
   switch (vk) {
@@ -95,10 +97,14 @@ class WindowsConsole final : public TerminalDevice {
   WindowsConsole(const WindowsConsole&) = delete;
   WindowsConsole& operator=(const WindowsConsole&) = delete;
 
-  // A console made for this program alone closes with it: the report stays until a key.
+  // A console made for this program alone closes with it: the report stays until a key,
+  // and the last line says so.
   ~WindowsConsole() override {
     RestoreNow();
-    if (ownConsole_ && wrotePlainText_) WaitForOneKey(std::chrono::milliseconds(300));
+    if (ownConsole_ && wrotePlainText_) {
+      WriteAll(saved_.output, kCloseAfterAKey);
+      WaitForOneKey(std::chrono::milliseconds(300));
+    }
     if (own_ != INVALID_HANDLE_VALUE) ::CloseHandle(own_);
   }
 
