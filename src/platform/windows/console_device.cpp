@@ -104,6 +104,8 @@ class WindowsConsole final : public TerminalDevice {
     if (ownConsole_ && wrotePlainText_) {
       WriteAll(saved_.output, kCloseAfterAKey);
       WaitForOneKey(std::chrono::milliseconds(300));
+      // Under Wine on a terminal the window stays: its shell goes on below.
+      WriteAll(saved_.output, L"\n");
     }
     if (own_ != INVALID_HANDLE_VALUE) ::CloseHandle(own_);
   }
