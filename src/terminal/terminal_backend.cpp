@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/program_end.h"
+#include "terminal/cell_console_backend.h"
 #include "terminal/console_profile.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_display.h"
@@ -17,8 +18,6 @@ namespace lumeno::tk {
 namespace {
 
 constexpr std::chrono::milliseconds kProbeLimit{200};
-// Keys already on their way when a message came up do not count as its answer.
-constexpr std::chrono::milliseconds kTypeAheadPause{300};
 
 class TerminalBackend final : public Backend {
  public:
@@ -56,9 +55,7 @@ class TerminalBackend final : public Backend {
         continue;
       }
       if (auto* mouse = std::get_if<MouseInput>(&event)) {
-        // Like the pointer of a PC screen, it stops at the edges of the 80x25 cells.
-        mouse->row = std::clamp(mouse->row - display_.Top(), 0, kScreenRows - 1);
-        mouse->col = std::clamp(mouse->col - display_.Left(), 0, kScreenCols - 1);
+        IntoFormCells(*mouse, display_.Top(), display_.Left());
       }
       return event;
     }
@@ -74,11 +71,7 @@ class TerminalBackend final : public Backend {
 
   void ClearScreen() override {
     LeaveFullScreen();
-    if (device_->Kind() == platform::DeviceKind::kCellConsole) {
-      device_->ClearPlainScreen();
-    } else {
-      device_->Write(clear_);
-    }
+    device_->Write(clear_);
   }
 
   void WriteLine(std::string_view cp437) override {
@@ -166,14 +159,16 @@ std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
   std::unique_ptr<platform::TerminalDevice> device = platform::OpenTerminalDevice(error);
   if (!device) return nullptr;
   // A console knows its own type, and takes UTF-16 whatever its code page: neither TERM
-  // nor the locale has a say.
-  if (device->Kind() != platform::DeviceKind::kTerminal) {
+  // nor the locale has a say. One without virtual-terminal processing takes cells.
+  if (device->Kind() == platform::DeviceKind::kConsole) {
     if (!device->SaveModes()) {
       error = "the console's modes cannot be read";
       return nullptr;
     }
-    TerminalProfile profile = ConsoleProfile(device->Kind());
-    return StartFullScreen(std::move(device), std::move(profile), Charset::Utf8, error);
+    if (platform::CellOutput* cells = device->Cells()) {
+      return StartCellConsole(std::move(device), *cells, error);
+    }
+    return StartFullScreen(std::move(device), ConsoleProfile(), Charset::Utf8, error);
   }
   std::optional<TerminalProfile> profile = CheckTerminal(error);
   if (!profile) return nullptr;

@@ -87,7 +87,7 @@ struct Terminal {
 
 TerminalProfile ProfileOf(const Terminal& terminal) {
   if (std::string_view(terminal.term) == "console") {
-    return ConsoleProfile(platform::DeviceKind::kConsole);
+    return ConsoleProfile();
   }
   return *BuiltinProfile(terminal.term);
 }
