@@ -55,12 +55,17 @@ class TerminalBackend final : public Backend {
         continue;
       }
       if (auto* mouse = std::get_if<MouseInput>(&event)) {
-        IntoFormCells(*mouse, display_.Top(), display_.Left());
+        IntoFormCells(mouse->row, mouse->col, display_.Top(), display_.Left());
+      }
+      if (auto* wheel = std::get_if<WheelInput>(&event)) {
+        IntoFormCells(wheel->row, wheel->col, display_.Top(), display_.Left());
       }
       return event;
     }
     return std::nullopt;
   }
+
+  bool ShowsDoubleLines() const override { return charset_ == Charset::Utf8; }
 
   void LeaveFullScreen() override {
     if (!fullScreen_) return;

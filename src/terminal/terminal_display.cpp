@@ -26,9 +26,9 @@ bool LeavesTooSmallNotice(const KeyInput& key) {
   return (plain && key.ch == 'q') || (key.mods == Modifiers{.ctrl = true} && key.ch == 'c');
 }
 
-void IntoFormCells(MouseInput& mouse, int top, int left) {
-  mouse.row = std::clamp(mouse.row - top, 0, kScreenRows - 1);
-  mouse.col = std::clamp(mouse.col - left, 0, kScreenCols - 1);
+void IntoFormCells(int& row, int& col, int top, int left) {
+  row = std::clamp(row - top, 0, kScreenRows - 1);
+  col = std::clamp(col - left, 0, kScreenCols - 1);
 }
 
 TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device, const TerminalProfile& profile,

@@ -5,6 +5,7 @@
 #include "core/key_codes.h"
 #include "dialogs/exit_confirmation.h"
 #include "dialogs/info_boxes.h"
+#include "faults/fatal_fault_text.h"
 #include "platform/own_notes.h"
 #include "viewer/feature_menu.h"
 #include "viewer/navigation.h"
@@ -53,6 +54,10 @@ void AttachHandlers(Viewer& v, const ViewerMenu& menu) {
     ChapterListMouseUp(view, button);
   };
 
+  c.pageList.on.wheel = [&view](tk::WheelTurn turn) { PageWheel(view, turn); };
+  c.pageFrame.on.wheel = [&view](tk::WheelTurn turn) { PageWheel(view, turn); };
+  c.chapterList.on.wheel = [&view](tk::WheelTurn turn) { ChapterListWheel(view, turn); };
+
   c.chapterCaption.on.click = [&view] { ChapterCaptionClick(view); };
   c.pageCaption.on.click = [&view] { PageCaptionClick(view); };
   c.statusLine.on.click = [&v] {
@@ -96,6 +101,7 @@ Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::strin
   AttachHandlers(*this, menu);
   AttachFeatures(features, menu);
   toolkit.closeAllFiles = [this] { session.CloseFiles(); };
+  toolkit.faultLine = faults::FatalFaultLine;
 }
 
 void Viewer::Report() {

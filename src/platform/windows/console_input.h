@@ -1,7 +1,7 @@
 // The console's input records as the toolkit's events: keys by their virtual-key codes and
 // shift states, the mouse by its button states. Every key and click comes out as the same
 // event a terminal's bytes give on other systems: Shift+Tab is BackTab, Ctrl+letter the
-// letter with Ctrl, Alt+key the key with Alt, a character without a CP437 glyph nothing.
+// letter with Ctrl, Alt+key the key with Alt, a character without a CP437 glyph unmapped.
 #pragma once
 
 #include <windows.h>
@@ -19,8 +19,9 @@ class ConsoleInputDecoder {
   // Wine's console window hands the character of Alt+key on with Alt going up too: after a
   // key that typed a character while Alt was down, Alt going up gives nothing.
   std::vector<tk::InputEvent> Key(const KEY_EVENT_RECORD& key);
-  // The buttons that went down or up since the last record, at the cell under the pointer,
-  // counted from the window's top left (`windowTop`, `windowLeft` in the screen buffer).
+  // The buttons that went down or up since the last record, or the notches the wheel
+  // turned, at the cell under the pointer, counted from the window's top left
+  // (`windowTop`, `windowLeft` in the screen buffer).
   std::vector<tk::InputEvent> Mouse(const MOUSE_EVENT_RECORD& mouse, int windowTop, int windowLeft);
 
  private:
