@@ -222,7 +222,8 @@ class WindowsLogTest(unittest.TestCase):
     def test_a_log_linked_on_the_unix_side_is_refused_as_on_linux(self):
         # Wine follows such a link as if it were the file: it once took the entry, or
         # made the file a link to nowhere named.
-        for target, what in (("target.txt", "a link to a file"), ("nowhere.txt", "a link to nowhere")):
+        for target, what in (("target.txt", "a link to a file"),
+                             ("nowhere.txt", "a link to nowhere")):
             with self.subTest(what):
                 folder = tempfile.mkdtemp(prefix="lumeno-windows-log-")
                 self.addCleanup(shutil.rmtree, folder, True)
