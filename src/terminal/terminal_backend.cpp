@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "core/program_end.h"
+#include "terminal/capability_parameters.h"
 #include "terminal/console_profile.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_display.h"
@@ -16,35 +17,66 @@
 namespace lumeno::tk {
 namespace {
 
-constexpr std::chrono::milliseconds kProbeLimit{200};
 // Keys already on their way when a message came up do not count as its answer.
 constexpr std::chrono::milliseconds kTypeAheadPause{300};
+// Answers due by now at the latest: a reader who leaves sooner waits for them that long,
+// so that they do not come after the program, to the shell.
+constexpr std::chrono::milliseconds kAnswerLimit{200};
+// The UTF-8 probe's row: its reports there are never a key's form (F3 with modifiers
+// reports row 1).
+constexpr int kProbeRow = 2;
+// More than every answer together: the rest would be a terminal gone wrong.
+constexpr std::size_t kLongestAnswers = 4096;
+
+InputCharset InputCharsetOf(const TerminalProfile& profile, Charset charset) {
+  return {.utf8 = charset == Charset::Utf8, .metaSetsEighthBit = profile.metaSetsEighthBit};
+}
+
+// What the terminal is asked as the full screen starts, and whose answers are still out.
+struct Asked {
+  std::string questions;
+  bool probe = false;    // whether it decodes UTF-8
+  bool profile = false;  // the TerminalQuestions, closed by the device attributes
+  bool any() const { return probe || profile; }
+};
 
 class TerminalBackend final : public Backend {
  public:
   TerminalBackend(std::unique_ptr<platform::TerminalDevice> device, const TerminalProfile& profile,
-                  Charset charset)
+                  Charset charset, Asked asked)
       : device_(std::move(device)),
         clear_(ClearSequence(profile)),
+        profile_(profile),
         charset_(charset),
-        input_(*device_, profile.keys,
-               InputCharset{.utf8 = charset == Charset::Utf8,
-                            .metaSetsEighthBit = profile.metaSetsEighthBit}),
-        display_(*device_, profile, charset) {}
+        input_(*device_, profile.keys, InputCharsetOf(profile, charset)),
+        display_(*device_, profile, charset),
+        asked_(std::move(asked)) {
+    // Nothing waits for an answer: the questions go out with the first screen, drawn as
+    // TERM and the locale say, and the answers are taken when they come.
+    display_.AskWithFirstScreen(std::exchange(asked_.questions, {}));
+    NoteQuestionsSent();
+  }
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
   ~TerminalBackend() override { LeaveFullScreen(); }
 
   void Present(const CellScreen& screen) override {
-    if (fullScreen_) display_.Show(screen);
+    if (!fullScreen_) return;
+    display_.Show(screen);
+    NoteQuestionsSent();
   }
 
   std::optional<InputEvent> NextEvent() override {
     while (fullScreen_) {
       auto item = input_.Next();
       if (!item) return std::nullopt;
+      if (std::holds_alternative<Answered>(*item)) {
+        TakeAnswers(input_.TakeAnswers());
+        continue;
+      }
       if (std::holds_alternative<Resized>(*item)) {
         display_.Resize();
+        NoteQuestionsSent();
         continue;
       }
       InputEvent event = std::get<InputEvent>(*item);
@@ -67,6 +99,7 @@ class TerminalBackend final : public Backend {
 
   void LeaveFullScreen() override {
     if (!fullScreen_) return;
+    AwaitDueAnswers();
     fullScreen_ = false;
     display_.Leave();
     device_->DisarmRestore();
@@ -120,32 +153,77 @@ class TerminalBackend final : public Backend {
     throw ProgramEnd{1};
   }
 
+  // The questions went out with the first screen drawn: the answers are due from then on.
+  void NoteQuestionsSent() {
+    if (asked_.any() && !sentAt_ && !display_.QuestionsPending()) {
+      sentAt_ = std::chrono::steady_clock::now();
+    }
+  }
+
+  // Answers in `bytes`: each question's are taken once they are whole, and only what they
+  // change is redrawn. Answers after that, or past any sane length, are passed over.
+  void TakeAnswers(std::string_view bytes) {
+    if (!asked_.any()) return;
+    answers_.append(bytes);
+    if (answers_.size() > kLongestAnswers) {
+      asked_ = {};
+      return;
+    }
+    TerminalProfile profile = profile_;
+    Charset charset = charset_;
+    if (asked_.probe) {
+      if (const std::optional<bool> utf8 = Utf8FromAnswers(answers_)) {
+        asked_.probe = false;
+        if (*utf8) charset = Charset::Utf8;
+      }
+    }
+    if (asked_.profile) {
+      if (const TerminalAnswers told = AnswersFrom(answers_); told.complete) {
+        asked_.profile = false;
+        tk::TakeAnswers(profile, told);
+      }
+    }
+    if (profile == profile_ && charset == charset_) return;
+    const bool redraw = charset != charset_ || profile.colors != profile_.colors ||
+                        profile.pairs != profile_.pairs ||
+                        profile.directColour != profile_.directColour;
+    // xterm's Meta mode went out on TERM's word; a terminal that names itself otherwise
+    // gets its own setting back.
+    const bool metaUndone =
+        profile.metaSendsEscapeOn.empty() && !profile_.metaSendsEscapeOn.empty();
+    display_.Retake(profile, charset, redraw);
+    if (metaUndone) device_->Write(profile_.metaSendsEscapeOff);
+    input_.UseCharset(InputCharsetOf(profile, charset));
+    profile_ = std::move(profile);
+    charset_ = charset;
+  }
+
+  // Leaving before the answers could come: they are waited for as long as they may still
+  // be on their way, and dropped.
+  void AwaitDueAnswers() {
+    if (!sentAt_) return;
+    const auto deadline = *sentAt_ + kAnswerLimit;
+    while (asked_.any() && std::chrono::steady_clock::now() < deadline) {
+      const bool more = input_.AwaitInput(deadline);
+      answers_.append(input_.TakeAnswers());
+      if (asked_.probe && Utf8FromAnswers(answers_)) asked_.probe = false;
+      if (asked_.profile && AnswersFrom(answers_).complete) asked_.profile = false;
+      if (!more || answers_.size() > kLongestAnswers) break;
+    }
+    asked_ = {};
+  }
+
   std::unique_ptr<platform::TerminalDevice> device_;  // first made, last gone
   std::string clear_;
+  TerminalProfile profile_;  // as the answers so far correct it
   Charset charset_;
   TerminalInput input_;
   TerminalDisplay display_;
+  Asked asked_;
+  std::optional<std::chrono::steady_clock::time_point> sentAt_;
+  std::string answers_;
   bool fullScreen_ = true;
 };
-
-// When the locale says UTF-8, that is trusted; otherwise the terminal is asked. So it is
-// what `questions` ask. Both on the full screen and in raw mode, within one short limit for
-// a terminal that never answers; one that does not answer keeps UTF-8 and its profile.
-// Returns the charset; the answers go into `profile`.
-Charset ProbeTerminal(platform::TerminalDevice& device, TerminalProfile& profile, Charset locale,
-                      const TerminalQuestions& questions) {
-  if (locale == Charset::Utf8 && !questions.any()) return locale;
-  Charset charset = locale;
-  device.UseRawModes();
-  device.Write(WithoutPadding(profile.smcup));
-  const auto deadline = std::chrono::steady_clock::now() + kProbeLimit;
-  if (locale != Charset::Utf8) {
-    charset = ProbeUtf8(device, deadline).value_or(true) ? Charset::Utf8 : locale;
-  }
-  TakeAnswers(profile, AskTerminal(device, questions, deadline));
-  device.UseSavedModes();
-  return charset;
-}
 
 }  // namespace
 
@@ -154,15 +232,23 @@ std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevic
                                          std::string& error, const TerminalQuestions& questions) {
   // Until the full screen is entered, a stop or a resume takes just the modes.
   device->ArmRestore(RestoreSequenceBeforeEntering(profile), {});
-  const Charset charset = ProbeTerminal(*device, profile, locale, questions);
   if (!device->WatchResizes(error)) {
     device->RestoreNow();
     return nullptr;
   }
-  return std::make_unique<TerminalBackend>(std::move(device), profile, charset);
+  // Where the locale does not say UTF-8 the terminal is asked, and until it answers the
+  // screen is drawn in the locale's characters.
+  Asked asked{.questions = {}, .probe = locale != Charset::Utf8, .profile = questions.any()};
+  if (asked.probe) {
+    asked.questions = WithoutPadding(ExpandCapability(profile.cup, kProbeRow, 0));
+    asked.questions += kUtf8Probe;
+  }
+  asked.questions += QuestionText(questions);
+  return std::make_unique<TerminalBackend>(std::move(device), profile, locale, std::move(asked));
 }
 
-std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
+std::unique_ptr<Backend> OpenTerminalBackend(const platform::TerminalEnvironment& environment,
+                                             std::string& error, std::string& warning) {
   std::unique_ptr<platform::TerminalDevice> device = platform::OpenTerminalDevice(error);
   if (!device) return nullptr;
   // A console knows its own type, and takes UTF-16 whatever its code page: neither TERM
@@ -175,15 +261,14 @@ std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
     TerminalProfile profile = ConsoleProfile(device->Kind());
     return StartFullScreen(std::move(device), std::move(profile), Charset::Utf8, error);
   }
-  std::optional<TerminalProfile> profile = CheckTerminal(error);
+  std::optional<TerminalProfile> profile = CheckTerminal(environment, error, warning);
   if (!profile) return nullptr;
   if (!device->SaveModes()) {
     error = "the terminal's modes cannot be read";
     return nullptr;
   }
-  const char* term = std::getenv("TERM");  // CheckTerminal found it set
-  const TerminalQuestions questions = QuestionsFor(term, *profile);
-  return StartFullScreen(std::move(device), std::move(*profile), LocaleCharsetOfEnvironment(),
+  const TerminalQuestions questions = QuestionsFor(environment.term, *profile);
+  return StartFullScreen(std::move(device), std::move(*profile), LocaleCharsetOf(environment),
                          error, questions);
 }
 

@@ -29,10 +29,11 @@ TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device, const Termina
     : device_(device),
       cellConsole_(device.Kind() == platform::DeviceKind::kCellConsole),
       leave_(RestoreSequence(profile)),
+      lineDrawing_(charset != Charset::Utf8),
       writer_(CodesFor(profile, DepthOf(profile), charset), DepthOf(profile)) {
   device_.UseRawModes();
   // The cells go out with the first Show; only the notice cannot wait.
-  const std::string enter = EnterSequence(profile, charset != Charset::Utf8);
+  const std::string enter = EnterSequence(profile, lineDrawing_);
   device_.Write(enter + writer_.HandOver());
   // Only now that the enter sequence went out may an ending send what undoes it: xterm's
   // restore of its Meta setting without the save before it would turn that setting off.
@@ -50,6 +51,18 @@ void TerminalDisplay::Leave() {
   active_ = false;
   device_.Write(writer_.HandOver() + leave_);
   device_.UseSavedModes();
+}
+
+void TerminalDisplay::Retake(const TerminalProfile& profile, Charset charset, bool redraw) {
+  if (!active_) return;
+  // What undoes the new modes is armed before anything of the old ones is undone.
+  leave_ = RestoreSequence(profile);
+  device_.ArmRestore(leave_, EnterSequence(profile, lineDrawing_));
+  if (!redraw) return;
+  ScreenWriter writer(CodesFor(profile, DepthOf(profile), charset), DepthOf(profile));
+  writer.Forget(rows_, cols_);
+  writer_ = std::move(writer);
+  if (!tooSmall_ && cells_) Draw();
 }
 
 std::string TerminalDisplay::Notice() const {
@@ -74,7 +87,7 @@ void TerminalDisplay::Resize() {
 void TerminalDisplay::ShowNotice() {
   const std::string message = Notice();
   if (!cellConsole_) {
-    device_.Write(writer_.Notice(rows_, cols_, message));
+    device_.Write(Questions() + writer_.Notice(rows_, cols_, message));
     return;
   }
   // A console that takes cells: the message in the top row of a blank screen.
@@ -99,7 +112,7 @@ void TerminalDisplay::Draw() {
     device_.ShowCells(cells_ ? *cells_ : CellScreen{}, Top(), Left());
     return;
   }
-  const std::string bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
+  const std::string bytes = Questions() + writer_.Frame(cells_ ? *cells_ : CellScreen{});
   // Whatever did not arrive is painted again with the next frame.
   if (!device_.Write(bytes)) writer_.Forget(rows_, cols_);
 }

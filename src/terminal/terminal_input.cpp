@@ -22,6 +22,7 @@ std::optional<TerminalInputItem> TerminalInput::Next() {
     } else if (auto* bytes = std::get_if<platform::InputBytes>(&input)) {
       const auto events = decoder_.Feed(bytes->bytes, KeyDecoder::Clock::now());
       queue_.insert(queue_.end(), events.begin(), events.end());
+      if (decoder_.HasAnswers()) return Answered{};
     } else if (auto* events = std::get_if<platform::InputEvents>(&input)) {
       queue_.insert(queue_.end(), events->events.begin(), events->events.end());
     } else {
@@ -29,6 +30,21 @@ std::optional<TerminalInputItem> TerminalInput::Next() {
         queue_.push_back(event);
     }
   }
+}
+
+bool TerminalInput::AwaitInput(KeyDecoder::Clock::time_point deadline) {
+  if (ended_) return false;
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(deadline - KeyDecoder::Clock::now());
+  if (left.count() <= 0) return true;
+  const platform::DeviceInput input = device_.Wait(left);
+  if (std::holds_alternative<platform::InputEnded>(input)) {
+    ended_ = true;
+  } else if (const auto* bytes = std::get_if<platform::InputBytes>(&input)) {
+    const auto events = decoder_.Feed(bytes->bytes, KeyDecoder::Clock::now());
+    queue_.insert(queue_.end(), events.begin(), events.end());
+  }
+  return !ended_;
 }
 
 }  // namespace lumeno::tk

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -14,7 +15,9 @@
 namespace lumeno::tk {
 
 struct Resized {};
-using TerminalInputItem = std::variant<InputEvent, Resized>;
+// The terminal answered a question: its answers wait in TakeAnswers.
+struct Answered {};
+using TerminalInputItem = std::variant<InputEvent, Resized, Answered>;
 
 class TerminalInput {
  public:
@@ -22,8 +25,15 @@ class TerminalInput {
   TerminalInput(platform::TerminalDevice& device, std::vector<KeyString> keys, InputCharset charset)
       : device_(device), decoder_(std::move(keys), charset) {}
 
-  // Waits for the next event or resize; nullopt once input has ended (end of file, hang-up).
+  // Waits for the next event, resize or answer; nullopt once input has ended (end of file,
+  // hang-up).
   std::optional<TerminalInputItem> Next();
+  // The answers that came, as the decoder found them among the keys.
+  std::string TakeAnswers() { return decoder_.TakeAnswers(); }
+  void UseCharset(InputCharset charset) { decoder_.UseCharset(charset); }
+  // Waits at most until `deadline` for input, for the answers in it; the keys that come
+  // meanwhile are kept for Next. False once no more input can come.
+  bool AwaitInput(KeyDecoder::Clock::time_point deadline);
 
  private:
   platform::TerminalDevice& device_;
