@@ -398,10 +398,10 @@ void KeyDecoder::Decode(std::vector<InputEvent>& out) {
 
 void KeyDecoder::Settle(std::vector<InputEvent>& out) {
   // Decode stops only at an unfinished token, which then runs to the end of the buffer.
-  // Bytes that might have begun a key string of their own (wy50's ^A of ^A@^M) are the
-  // keys they are.
+  // Bytes that might have begun a longer key string (wy50's ^A of ^A@^M) are the keys
+  // they are; of what is left, a lone ESC is Esc, and ESC [ and ESC O are Alt+[ and Alt+O.
   std::string_view s = pending_;
-  while (!s.empty() && s[0] != kEsc) {
+  while (!s.empty()) {
     const Token token = ParseOne(s, pressed_, keys_, charset_, true);
     if (!token.complete) break;
     if (token.event) out.push_back(*token.event);
