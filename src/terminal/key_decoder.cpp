@@ -345,13 +345,14 @@ Token ParseOne(std::string_view s, std::optional<MouseButton>& pressed,
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::vector<KeyString> keys, InputCharset charset) : charset_(charset) {
+// Once a run: built for size.
+[[gnu::cold]] KeyDecoder::KeyDecoder(std::vector<KeyString> keys, InputCharset charset)
+    : keys_(std::move(keys)), charset_(charset) {
   // A string that starts with a printable character would hold up every character typed,
   // and a lone ESC is the Esc key.
-  for (KeyString& key : keys) {
-    if (key.bytes.empty() || !ControlByte(key.bytes[0]) || key.bytes == "\x1b") continue;
-    keys_.push_back(std::move(key));
-  }
+  std::erase_if(keys_, [](const KeyString& key) {
+    return key.bytes.empty() || !ControlByte(key.bytes[0]) || key.bytes == "\x1b";
+  });
 }
 
 std::vector<InputEvent> KeyDecoder::Feed(std::string_view bytes, Clock::time_point now) {

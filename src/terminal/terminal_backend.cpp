@@ -42,14 +42,14 @@ struct Asked {
 
 class TerminalBackend final : public Backend {
  public:
-  TerminalBackend(std::unique_ptr<platform::TerminalDevice> device, const TerminalProfile& profile,
+  TerminalBackend(std::unique_ptr<platform::TerminalDevice> device, TerminalProfile profile,
                   Charset charset, Asked asked)
       : device_(std::move(device)),
         clear_(ClearSequence(profile)),
-        profile_(profile),
+        profile_(std::move(profile)),
         charset_(charset),
-        input_(*device_, profile.keys, InputCharsetOf(profile, charset)),
-        display_(*device_, profile, charset),
+        input_(*device_, profile_.keys, InputCharsetOf(profile_, charset)),
+        display_(*device_, profile_, charset),
         asked_(std::move(asked)) {
     // Nothing waits for an answer: the questions go out with the first screen, drawn as
     // TERM and the locale say, and the answers are taken when they come.
@@ -169,7 +169,6 @@ class TerminalBackend final : public Backend {
       asked_ = {};
       return;
     }
-    TerminalProfile profile = profile_;
     Charset charset = charset_;
     if (asked_.probe) {
       if (const std::optional<bool> utf8 = Utf8FromAnswers(answers_)) {
@@ -177,25 +176,28 @@ class TerminalBackend final : public Backend {
         if (*utf8) charset = Charset::Utf8;
       }
     }
+    std::optional<TerminalAnswers> told;
     if (asked_.profile) {
-      if (const TerminalAnswers told = AnswersFrom(answers_); told.complete) {
+      if (TerminalAnswers answers = AnswersFrom(answers_); answers.complete) {
         asked_.profile = false;
-        tk::TakeAnswers(profile, told);
+        told = std::move(answers);
       }
     }
-    if (profile == profile_ && charset == charset_) return;
-    const bool redraw = charset != charset_ || profile.colors != profile_.colors ||
-                        profile.pairs != profile_.pairs ||
-                        profile.directColour != profile_.directColour;
+    if (!told && charset == charset_) return;
+    const int colors = profile_.colors;
+    const int pairs = profile_.pairs;
+    const bool directColour = profile_.directColour;
     // xterm's Meta mode went out on TERM's word; a terminal that names itself otherwise
     // gets its own setting back.
-    const bool metaUndone =
-        profile.metaSendsEscapeOn.empty() && !profile_.metaSendsEscapeOn.empty();
-    display_.Retake(profile, charset, redraw);
-    if (metaUndone) device_->Write(profile_.metaSendsEscapeOff);
-    input_.UseCharset(InputCharsetOf(profile, charset));
-    profile_ = std::move(profile);
+    std::string metaOff = profile_.metaSendsEscapeOff;
+    if (told) tk::TakeAnswers(profile_, *told);
+    if (!profile_.metaSendsEscapeOff.empty()) metaOff.clear();
+    const bool redraw = charset != charset_ || profile_.colors != colors ||
+                        profile_.pairs != pairs || profile_.directColour != directColour;
     charset_ = charset;
+    if (redraw || !metaOff.empty()) display_.Retake(profile_, charset_, redraw);
+    if (!metaOff.empty()) device_->Write(metaOff);
+    input_.UseCharset(InputCharsetOf(profile_, charset_));
   }
 
   // Leaving before the answers could come: they are waited for as long as they may still
@@ -244,7 +246,8 @@ std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevic
     asked.questions += kUtf8Probe;
   }
   asked.questions += QuestionText(questions);
-  return std::make_unique<TerminalBackend>(std::move(device), profile, locale, std::move(asked));
+  return std::make_unique<TerminalBackend>(std::move(device), std::move(profile), locale,
+                                           std::move(asked));
 }
 
 std::unique_ptr<Backend> OpenTerminalBackend(const platform::TerminalEnvironment& environment,

@@ -24,8 +24,9 @@ bool LeavesTooSmallNotice(const KeyInput& key) {
   return (plain && key.ch == 'q') || (key.mods == Modifiers{.ctrl = true} && key.ch == 'c');
 }
 
-TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device, const TerminalProfile& profile,
-                                 Charset charset)
+// Once a run, as is the leaving: built for size.
+[[gnu::cold]] TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device,
+                                               const TerminalProfile& profile, Charset charset)
     : device_(device),
       cellConsole_(device.Kind() == platform::DeviceKind::kCellConsole),
       leave_(RestoreSequence(profile)),
@@ -46,14 +47,16 @@ TerminalDisplay::~TerminalDisplay() {
   Leave();
 }
 
-void TerminalDisplay::Leave() {
+[[gnu::cold]] void TerminalDisplay::Leave() {
   if (!active_) return;
   active_ = false;
   device_.Write(writer_.HandOver() + leave_);
   device_.UseSavedModes();
 }
 
-void TerminalDisplay::Retake(const TerminalProfile& profile, Charset charset, bool redraw) {
+// Once at most in a run: built for size.
+[[gnu::cold]] void TerminalDisplay::Retake(const TerminalProfile& profile, Charset charset,
+                                           bool redraw) {
   if (!active_) return;
   // What undoes the new modes is armed before anything of the old ones is undone.
   leave_ = RestoreSequence(profile);
@@ -87,7 +90,8 @@ void TerminalDisplay::Resize() {
 void TerminalDisplay::ShowNotice() {
   const std::string message = Notice();
   if (!cellConsole_) {
-    device_.Write(Questions() + writer_.Notice(rows_, cols_, message));
+    if (!questions_.empty()) device_.Write(Questions());
+    device_.Write(writer_.Notice(rows_, cols_, message));
     return;
   }
   // A console that takes cells: the message in the top row of a blank screen.
@@ -112,7 +116,8 @@ void TerminalDisplay::Draw() {
     device_.ShowCells(cells_ ? *cells_ : CellScreen{}, Top(), Left());
     return;
   }
-  const std::string bytes = Questions() + writer_.Frame(cells_ ? *cells_ : CellScreen{});
+  if (!questions_.empty()) device_.Write(Questions());
+  const std::string bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
   // Whatever did not arrive is painted again with the next frame.
   if (!device_.Write(bytes)) writer_.Forget(rows_, cols_);
 }

@@ -40,8 +40,8 @@ class TerminalDisplay {
   int Left() const { return writer_.Left(); }
   // Mouse off, modes and the normal screen back. Idempotent.
   void Leave();
-  // `questions` go out in the same write as the first screen drawn, before its clear:
-  // whatever they show on the terminal (the UTF-8 probe's character) is drawn over.
+  // `questions` go out with the first screen drawn, just before it and its clear: whatever
+  // they show on the terminal (the UTF-8 probe's character) is drawn over.
   void AskWithFirstScreen(std::string questions) { questions_ = std::move(questions); }
   bool QuestionsPending() const { return !questions_.empty(); }
   // The terminal's answers changed its profile or its charset: from now on an ending puts

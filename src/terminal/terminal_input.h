@@ -36,6 +36,8 @@ class TerminalInput {
   bool AwaitInput(KeyDecoder::Clock::time_point deadline);
 
  private:
+  void Queue(const std::vector<InputEvent>& events);
+
   platform::TerminalDevice& device_;
   KeyDecoder decoder_;
   std::deque<InputEvent> queue_;

@@ -1,6 +1,7 @@
 #include "terminal/terminal_startup.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_families.h"
@@ -34,16 +35,22 @@ std::string EnterSequence(const TerminalProfile& p, bool lineDrawing) {
          std::string(p.mouseReports ? kMouseOn : std::string_view());
 }
 
-std::string RestoreSequence(const TerminalProfile& p) {
-  return std::string(p.mouseReports ? kMouseOff : std::string_view()) + p.metaSendsEscapeOff +
+namespace {
+
+std::string Restore(const TerminalProfile& p, std::string_view metaOff) {
+  return std::string(p.mouseReports ? kMouseOff : std::string_view()) + std::string(metaOff) +
          WithoutPadding(p.rmkx) + WithoutPadding(p.cnorm) + WithoutPadding(p.rmacs) +
          WithoutPadding(p.sgr0) + WithoutPadding(p.rmcup);
 }
 
+}  // namespace
+
+std::string RestoreSequence(const TerminalProfile& p) {
+  return Restore(p, p.metaSendsEscapeOff);
+}
+
 std::string RestoreSequenceBeforeEntering(const TerminalProfile& p) {
-  TerminalProfile unsaved = p;
-  unsaved.metaSendsEscapeOff.clear();
-  return RestoreSequence(unsaved);
+  return Restore(p, {});
 }
 
 TerminalQuestions QuestionsFor(std::string_view term, const TerminalProfile& p) {
@@ -79,7 +86,7 @@ std::optional<TerminalProfile> CheckTerminal(const platform::TerminalEnvironment
   const TerminalFamily family = FamilyOf(term);
   const TerminfoLookup lookup =
       ReadTerminfo(term, {environment.terminfo, environment.home, environment.terminfoDirs});
-  std::optional<TerminalProfile> profile = lookup.profile;
+  std::optional<TerminalProfile> profile = std::move(lookup.profile);
   if (!profile) profile = BuiltinProfile(term);
   if (lookup.outcome == TerminfoLookup::Outcome::kDamaged) {
     const std::string entry =

@@ -186,10 +186,11 @@ TEST(FullScreenStart, TheFirstScreenWaitsForNoAnswerAndTheAnswersRedrawWhatTheyC
                                    Charset::Utf8, error, questions);
     ASSERT_NE(backend, nullptr) << error;
     backend->Present(CyanScreen());
-    // The questions and the first screen in one write, before anything was read; cyan as
-    // the terminal's own ANSI cyan until it says more.
+    // The questions, then at once the first screen, before anything was read; cyan as the
+    // terminal's own ANSI cyan until it says more.
     EXPECT_EQ(log.waits, 0);
-    ASSERT_NE(log.writes.back().find(QuestionText(questions)), std::string::npos);
+    ASSERT_GE(log.writes.size(), 2U);
+    EXPECT_EQ(log.writes[log.writes.size() - 2], QuestionText(questions));
     EXPECT_NE(log.writes.back().find(";46m"), std::string::npos);
     const std::size_t firstScreen = log.written.size();
     // xterm's Meta mode went out on TERM's word.
@@ -249,11 +250,11 @@ TEST(FullScreenStart, WithoutAUtf8LocaleTheTerminalIsAskedAndDrawnInTheLocalesCh
     ASSERT_NE(backend, nullptr) << error;
     backend->Present(CyanScreen());
     EXPECT_EQ(log.waits, 0);
-    // The probe on the third row, before the first screen that draws over it.
+    // The probe on the third row, just before the first screen that draws over it.
+    ASSERT_GE(log.writes.size(), 2U);
+    EXPECT_EQ(log.writes[log.writes.size() - 2], "\033[3;1H\r\033[6n\xc3\xa9\033[6n");
     const std::string& first = log.writes.back();
-    const std::size_t probe = first.find("\033[3;1H\r\033[6n\xc3\xa9\033[6n");
-    ASSERT_NE(probe, std::string::npos);
-    EXPECT_GT(first.find("\033[2J"), probe);
+    EXPECT_NE(first.find("\033[2J"), std::string::npos);
     EXPECT_EQ(first.find("\u2554"), std::string::npos);  // no UTF-8 box corner yet
     const std::size_t firstScreen = log.written.size();
     while (backend->NextEvent()) {
