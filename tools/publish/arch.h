@@ -1,7 +1,9 @@
 // What a viewer is built for: a processor, and with it the system whose executables it is.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,12 +11,38 @@ namespace lumeno::publish {
 
 enum class Arch { kX86_64, kAarch64, kWindowsX86_64 };
 
-inline constexpr Arch kAllArchs[] = {Arch::kX86_64, Arch::kAarch64, Arch::kWindowsX86_64};
+// The kind of executable a viewer is, and so where its machine number stands.
+enum class ExecutableKind { kElf, kPe };
 
-// As --arch takes it: "x86_64" and "aarch64" (Linux, as `uname -m` says them) and
-// "windows-x86_64".
+// One row per viewer the publisher can build on.
+struct ArchRow {
+  Arch arch;
+  std::string_view name;        // as --arch takes it: Linux's as `uname -m` says them
+  std::string_view alias;       // Debian's name, taken too; empty for none
+  std::string_view title;       // as --inspect shows the viewer
+  std::string_view viewerFile;  // the viewer's file name beside the publisher
+  bool plainViewer;             // "lumeno" beside the publisher may be this viewer
+  ExecutableKind kind;
+  std::uint16_t machine;  // e_machine or the COFF header's machine
+};
+
+inline constexpr ArchRow kArchTable[] = {
+    {Arch::kX86_64, "x86_64", "amd64", "x86_64", "lumeno-x86_64", true, ExecutableKind::kElf, 62},
+    {Arch::kAarch64, "aarch64", "arm64", "aarch64", "lumeno-aarch64", true, ExecutableKind::kElf,
+     183},
+    {Arch::kWindowsX86_64, "windows-x86_64", "", "Windows x86-64", "lumeno-windows-x86_64.exe",
+     false, ExecutableKind::kPe, 0x8664},
+};
+
+const ArchRow& ArchRowOf(Arch arch);
+// The viewer for an executable's machine; none for one without a viewer.
+std::optional<Arch> ArchOfMachine(ExecutableKind kind, std::uint16_t machine);
+
 std::string_view ArchName(Arch arch);
+// By its name or its alias.
 std::optional<Arch> ParseArch(std::string_view name);
+// The names --arch takes, as usage says them: "x86_64 (amd64), aarch64 (arm64) or ...".
+std::string ArchNamesText();
 
 // As --inspect shows a viewer: "x86_64", "aarch64", "Windows x86-64".
 std::string_view ArchTitle(Arch arch);
