@@ -201,16 +201,14 @@ class TerminalBackend final : public Backend {
   }
 
   // Leaving before the answers could come: they are waited for as long as they may still
-  // be on their way, and dropped.
+  // be on their way, and taken as ever.
   void AwaitDueAnswers() {
     if (!sentAt_) return;
     const auto deadline = *sentAt_ + kAnswerLimit;
-    while (asked_.any() && std::chrono::steady_clock::now() < deadline) {
-      const bool more = input_.AwaitInput(deadline);
-      answers_.append(input_.TakeAnswers());
-      if (asked_.probe && Utf8FromAnswers(answers_)) asked_.probe = false;
-      if (asked_.profile && AnswersFrom(answers_).complete) asked_.profile = false;
-      if (!more || answers_.size() > kLongestAnswers) break;
+    bool more = true;
+    while (more && asked_.any() && std::chrono::steady_clock::now() < deadline) {
+      more = input_.AwaitInput(deadline);
+      TakeAnswers(input_.TakeAnswers());
     }
     asked_ = {};
   }
