@@ -74,7 +74,6 @@ struct TerminfoLookup {
   enum class Outcome { kFound, kMissing, kDamaged, kNoScreen };
   Outcome outcome = Outcome::kMissing;
   std::optional<TerminalProfile> profile;  // where found
-  std::string file;                        // the entry's file, where there is one
 };
 
 // The profile from the terminal's compiled terminfo entry, looked for where `places` say

@@ -8,20 +8,13 @@
 #include "terminal/terminfo_database.h"
 
 namespace lumeno::tk {
-namespace {
-
-// Text from outside as it may be shown in a message: printable ASCII only, and short.
-std::string Printable(std::string_view text, std::size_t longest) {
-  std::string out;
-  for (const char c : text.substr(0, longest)) out += (c >= 0x20 && c < 0x7F) ? c : '?';
-  if (text.size() > longest) out += "...";
-  return out;
-}
-
-}  // namespace
 
 std::string PrintableTermName(std::string_view name) {
-  return Printable(name, 40);
+  constexpr std::size_t kLongest = 40;
+  std::string out;
+  for (const char c : name.substr(0, kLongest)) out += (c >= 0x20 && c < 0x7F) ? c : '?';
+  if (name.size() > kLongest) out += "...";
+  return out;
 }
 
 Charset LocaleCharsetOf(const platform::TerminalEnvironment& environment) {
@@ -89,8 +82,7 @@ std::optional<TerminalProfile> CheckTerminal(const platform::TerminalEnvironment
   std::optional<TerminalProfile> profile = std::move(lookup.profile);
   if (!profile) profile = BuiltinProfile(term);
   if (lookup.outcome == TerminfoLookup::Outcome::kDamaged) {
-    const std::string entry =
-        "the terminfo entry for TERM=" + shown + " (" + Printable(lookup.file, 80) + ") is damaged";
+    const std::string entry = "the terminfo entry for TERM=" + shown + " is damaged";
     if (!profile) {
       error = entry + ", and no built-in profile fits the type";
       return std::nullopt;

@@ -16,10 +16,10 @@ TerminfoLookup ReadTerminfo(const std::string& term, const TerminfoPlaces& place
     std::optional<std::string> bytes = platform::ReadSmallFile(file, kLargestEntry);
     if (!bytes) continue;
     const std::optional<TerminfoEntry> entry = TerminfoEntry::Parse(std::move(*bytes));
-    if (!entry) return {TerminfoLookup::Outcome::kDamaged, std::nullopt, file};
+    if (!entry) return {TerminfoLookup::Outcome::kDamaged, std::nullopt};
     std::optional<TerminalProfile> profile = TerminfoProfile(*entry);
-    if (!profile) return {TerminfoLookup::Outcome::kNoScreen, std::nullopt, file};
-    return {TerminfoLookup::Outcome::kFound, std::move(profile), file};
+    if (!profile) return {TerminfoLookup::Outcome::kNoScreen, std::nullopt};
+    return {TerminfoLookup::Outcome::kFound, std::move(profile)};
   }
   return {};
 }

@@ -101,7 +101,6 @@ TEST_F(TerminfoSearch, TheFirstEntryFoundIsRead) {
   Write(Dir("own") / "z" / "zterm", "own");
   places_.terminfo = Dir("own");
   EXPECT_EQ(CupOf("zterm"), "own");
-  EXPECT_EQ(Lookup("zterm").file, (Dir("own") / "z" / "zterm").string());
   EXPECT_EQ(Lookup("no-such-terminal-anywhere").outcome, TerminfoLookup::Outcome::kMissing);
 }
 
@@ -113,7 +112,6 @@ TEST_F(TerminfoSearch, ADamagedEntryIsNotPassedOverAndSaysSo) {
   const TerminfoLookup lookup = Lookup("zterm");
   EXPECT_EQ(lookup.outcome, TerminfoLookup::Outcome::kDamaged);
   EXPECT_EQ(lookup.profile, std::nullopt);
-  EXPECT_EQ(lookup.file, (Dir("own") / "z" / "zterm").string());
 }
 
 TEST_F(TerminfoSearch, WhatIsNoFileIsPassedOver) {
