@@ -384,9 +384,14 @@ std::vector<InputEvent> KeyDecoder::Feed(std::string_view bytes, Clock::time_poi
   return out;
 }
 
+bool KeyDecoder::HoldsAnswer() const {
+  return answersDue_ && pending_.size() >= 2 && pending_[0] == kEsc &&
+         (pending_[1] == '[' || pending_[1] == 'P' || pending_[1] == ']');
+}
+
 std::vector<InputEvent> KeyDecoder::Expire(Clock::time_point now) {
   std::vector<InputEvent> out;
-  if (!pending_.empty() && now - pendingSince_ >= kEscTimeout) Settle(out);
+  if (!pending_.empty() && now - pendingSince_ >= kEscTimeout && !HoldsAnswer()) Settle(out);
   return out;
 }
 
@@ -395,7 +400,7 @@ std::string KeyDecoder::TakeAnswers() {
 }
 
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::Deadline() const {
-  if (pending_.empty()) return std::nullopt;
+  if (pending_.empty() || HoldsAnswer()) return std::nullopt;
   return pendingSince_ + kEscTimeout;
 }
 

@@ -56,15 +56,21 @@ class KeyDecoder {
   bool HasAnswers() const { return !answers_.empty(); }
   // How the terminal sends characters from now on (its answers may tell).
   void UseCharset(InputCharset charset) { charset_ = charset; }
+  // While answers are due, an unfinished ESC [, ESC P or ESC ] is an answer split across
+  // reads (a slow link's packets): it waits for its end past the Esc timeout, so that its
+  // rest is not taken for keys. A lone ESC is still the Esc key.
+  void AwaitAnswers(bool due) { answersDue_ = due; }
 
  private:
   void Decode(std::vector<InputEvent>& out);
   void Settle(std::vector<InputEvent>& out);
+  bool HoldsAnswer() const;
 
   std::vector<KeyString> keys_;
   InputCharset charset_;
   std::string pending_;
   std::string answers_;
+  bool answersDue_ = false;
   Clock::time_point pendingSince_{};
   // X10 releases do not say which button: credit the one pressed last.
   std::optional<MouseButton> pressed_;

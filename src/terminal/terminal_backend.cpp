@@ -22,6 +22,9 @@ constexpr std::chrono::milliseconds kTypeAheadPause{300};
 // Answers due by now at the latest: a reader who leaves sooner waits for them that long,
 // so that they do not come after the program, to the shell.
 constexpr std::chrono::milliseconds kAnswerLimit{200};
+// Answers on their way longer than this are late: from then on an unfinished sequence is
+// keys again, and settles after the Esc timeout.
+constexpr std::chrono::seconds kAnswersDue{2};
 // The UTF-8 probe's row: its reports there are never a key's form (F3 with modifiers
 // reports row 1).
 constexpr int kProbeRow = 2;
@@ -161,6 +164,7 @@ class TerminalBackend final : public Backend {
   void NoteQuestionsSent() {
     if (asked_.any() && !sentAt_ && !display_.QuestionsPending()) {
       sentAt_ = std::chrono::steady_clock::now();
+      input_.AnswersDue(*sentAt_ + kAnswersDue);
     }
   }
 
@@ -171,6 +175,7 @@ class TerminalBackend final : public Backend {
     answers_.append(bytes);
     if (answers_.size() > kLongestAnswers) {
       asked_ = {};
+      input_.AnswersDue(std::nullopt);
       return;
     }
     Charset charset = charset_;
@@ -187,6 +192,7 @@ class TerminalBackend final : public Backend {
         told = std::move(answers);
       }
     }
+    if (!asked_.any()) input_.AnswersDue(std::nullopt);
     if (!told && charset == charset_) return;
     const int colors = profile_.colors;
     const int pairs = profile_.pairs;
@@ -215,6 +221,7 @@ class TerminalBackend final : public Backend {
       TakeAnswers(input_.TakeAnswers());
     }
     asked_ = {};
+    input_.AnswersDue(std::nullopt);
   }
 
   std::unique_ptr<platform::TerminalDevice> device_;  // first made, last gone

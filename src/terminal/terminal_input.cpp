@@ -11,8 +11,11 @@ std::optional<TerminalInputItem> TerminalInput::Next() {
     }
     if (ended_) return std::nullopt;
 
+    if (answersDue_ && KeyDecoder::Clock::now() >= *answersDue_) AnswersDue(std::nullopt);
+    std::optional<KeyDecoder::Clock::time_point> deadline = decoder_.Deadline();
+    if (answersDue_ && (!deadline || *answersDue_ < *deadline)) deadline = answersDue_;
     std::optional<std::chrono::milliseconds> timeout;
-    if (const auto deadline = decoder_.Deadline()) {
+    if (deadline) {
       timeout = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyDecoder::Clock::now());
     }
     platform::DeviceInput input = device_.Wait(timeout);

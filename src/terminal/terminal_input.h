@@ -31,6 +31,12 @@ class TerminalInput {
   // The answers that came, as the decoder found them among the keys.
   std::string TakeAnswers() { return decoder_.TakeAnswers(); }
   void UseCharset(InputCharset charset) { decoder_.UseCharset(charset); }
+  // Answers are due until `until` (nullopt: none are): an answer split across reads is
+  // kept whole till then, and Next wakes then to let the keys' Esc timeout count again.
+  void AnswersDue(std::optional<KeyDecoder::Clock::time_point> until) {
+    answersDue_ = until;
+    decoder_.AwaitAnswers(until.has_value());
+  }
   // Waits at most until `deadline` for input, for the answers in it; the keys that come
   // meanwhile are kept for Next. False once no more input can come.
   bool AwaitInput(KeyDecoder::Clock::time_point deadline);
@@ -41,6 +47,7 @@ class TerminalInput {
   platform::TerminalDevice& device_;
   KeyDecoder decoder_;
   std::deque<InputEvent> queue_;
+  std::optional<KeyDecoder::Clock::time_point> answersDue_;
   bool ended_ = false;
 };
 

@@ -1,12 +1,15 @@
 // The full screen started on a terminal device that keeps everything it was asked to do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/terminal_device.h"
+#include "terminal/key_decoder.h"
 #include "terminal/terminal_backend.h"
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_startup.h"
@@ -62,14 +65,20 @@ class RecordingDevice final : public platform::TerminalDevice {
     return platform::TerminalSize{25, 80};
   }
   bool WatchResizes(std::string&) override { return Noted(true); }
-  platform::DeviceInput Wait(std::optional<std::chrono::milliseconds>) override {
+  platform::DeviceInput Wait(std::optional<std::chrono::milliseconds> timeout) override {
     ++log_.waits;
     Note();
     if (input_.empty()) return platform::InputEnded{};
     platform::DeviceInput next = std::move(input_.front());
     input_.pop_front();
+    // Nothing comes for the time asked, up to twice the Esc timeout.
+    if (std::holds_alternative<platform::InputTimedOut>(next)) {
+      std::this_thread::sleep_for(std::min(timeout.value_or(kLongestPause), kLongestPause));
+    }
     return next;
   }
+
+  static constexpr std::chrono::milliseconds kLongestPause = 2 * KeyDecoder::kEscTimeout;
   void DiscardTypeAhead() override { Note(); }
   void WaitForOneKey(std::chrono::milliseconds) override { Note(); }
 
@@ -227,6 +236,24 @@ TEST(FullScreenStart, KeysAmongTheAnswersAreKeptAndLateAnswersAreNoKeys) {
   const std::vector<InputEvent> expected{KeyInput{Key::Down, 0, {}}, KeyInput{Key::Char, 'q', {}},
                                          KeyInput{Key::Up, 0, {}}, KeyInput{Key::Char, 'x', {}}};
   EXPECT_EQ(events, expected);
+}
+
+TEST(FullScreenStart, AnAnswerInPiecesFarApartIsNoKeys) {
+  DeviceLog log;
+  std::deque<platform::DeviceInput> input{
+      platform::InputBytes{"\033P>|XTe"},
+      platform::InputTimedOut{},  // for longer than the Esc timeout
+      platform::InputBytes{"rm(379)\033\\\033[?64;1c"},
+      platform::InputBytes{"q"},
+  };
+  std::string error;
+  auto backend = StartFullScreen(std::make_unique<RecordingDevice>(log, std::move(input)), Xterm(),
+                                 Charset::Utf8, error, {.version = true});
+  ASSERT_NE(backend, nullptr) << error;
+  backend->Present(CyanScreen());
+  std::vector<InputEvent> events;
+  while (const auto event = backend->NextEvent()) events.push_back(*event);
+  EXPECT_EQ(events, (std::vector<InputEvent>{KeyInput{Key::Char, 'q', {}}}));
 }
 
 TEST(FullScreenStart, WithoutAUtf8LocaleTheTerminalIsAskedAndDrawnInTheLocalesCharactersTillThen) {

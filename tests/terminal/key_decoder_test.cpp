@@ -309,5 +309,27 @@ TEST(KeyDecoder, AnswersAreKeptApartFromTheKeys) {
   EXPECT_EQ(decoder.TakeAnswers(), "");
 }
 
+// Over a slow link an answer may come in pieces further apart than the Esc timeout: while
+// answers are due its rest is no keys. A lone Esc is still the Esc key, and once no answers
+// are due an unfinished sequence settles as ever.
+TEST(KeyDecoder, AnAnswerSplitAcrossReadsIsKeptWholeWhileAnswersAreDue) {
+  for (const std::string answer : {"\x1bP>|XTerm(379)\x1b\\", "\x1b[?64;1;2c", "\x1b[3;2R"}) {
+    KeyDecoder decoder;
+    decoder.AwaitAnswers(true);
+    EXPECT_TRUE(decoder.Feed(answer.substr(0, 4), kT0).empty());
+    EXPECT_EQ(decoder.Deadline(), std::nullopt);
+    EXPECT_TRUE(decoder.Expire(kT0 + 100ms).empty());
+    EXPECT_EQ(decoder.Feed(answer.substr(4) + "x", kT0 + 100ms), Events{C('x')}) << answer;
+    EXPECT_EQ(decoder.TakeAnswers(), answer);
+  }
+  KeyDecoder decoder;
+  decoder.AwaitAnswers(true);
+  EXPECT_TRUE(decoder.Feed("\x1b", kT0).empty());
+  EXPECT_EQ(decoder.Expire(kT0 + KeyDecoder::kEscTimeout), Events{K(Key::Esc)});
+  EXPECT_TRUE(decoder.Feed("\x1b[", kT0 + 1s).empty());
+  decoder.AwaitAnswers(false);
+  EXPECT_EQ(decoder.Expire(kT0 + 2s), Events{C('[', kAlt)});
+}
+
 }  // namespace
 }  // namespace lumeno::tk
