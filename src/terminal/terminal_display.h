@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/cell_screen.h"
 #include "core/input_event.h"
@@ -40,14 +41,26 @@ class TerminalDisplay {
   int Left() const { return writer_.Left(); }
   // Mouse off, modes and the normal screen back. Idempotent.
   void Leave();
+  // `questions` go out with the first screen drawn, just before it and its clear: whatever
+  // they show on the terminal (the UTF-8 probe's character) is drawn over.
+  void AskWithFirstScreen(std::string questions) { questions_ = std::move(questions); }
+  bool QuestionsPending() const { return !questions_.empty(); }
+  // The terminal's answers changed its profile or its charset: from now on an ending puts
+  // the terminal back as `profile` says, and where `redraw` (the looks or the glyphs
+  // changed) the screen is drawn afresh as it says.
+  void Retake(const TerminalProfile& profile, Charset charset, bool redraw);
 
  private:
   void TakeSize();
   void Draw();
   void ShowNotice();
+  // What goes out before the next bytes drawn: the questions, once.
+  std::string Questions() { return std::exchange(questions_, {}); }
 
   platform::TerminalDevice& device_;
   std::string leave_;
+  std::string questions_;
+  bool lineDrawing_;  // the line-drawing set was made available on entering
   bool active_ = true;
   bool tooSmall_ = false;
   int rows_ = kScreenRows;
