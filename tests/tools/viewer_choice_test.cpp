@@ -77,7 +77,7 @@ TEST(ElfMachineTest, ReadsTheMachineInTheHeadersByteOrder) {
 }
 
 TEST(ElfMachineTest, ArchNamesAsOptionsTakeThem) {
-  for (const Arch arch : kAllArchs) EXPECT_EQ(ParseArch(ArchName(arch)), arch);
+  for (const ArchRow& row : kArchTable) EXPECT_EQ(ParseArch(ArchName(row.arch)), row.arch);
   EXPECT_EQ(ParseArch("arm64"), std::nullopt);
   EXPECT_EQ(ParseArch("amd64"), std::nullopt);
   EXPECT_EQ(ParseArch("windows"), std::nullopt);
@@ -173,7 +173,7 @@ TEST_F(ViewerChoiceTest, ArchOptionAndInspect) {
   WriteText(In("viewer"), FakeViewer(183));
   const auto [bad, badOut, badErr] = run({"--arch", "arm64", "one.txt"});
   EXPECT_EQ(bad, 2);
-  EXPECT_NE(badErr.find("--arch wants x86_64, aarch64 or windows-x86_64, not \"arm64\""),
+  EXPECT_NE(badErr.find("--arch wants x86_64, aarch64, windows-x86_64 or web, not \"arm64\""),
             std::string::npos);
   const auto [both, bothOut, bothErr] = run({"--arch", "aarch64", "--viewer", "viewer", "one.txt"});
   EXPECT_EQ(both, 2) << bothErr;

@@ -2,32 +2,40 @@
 
 namespace lumeno::publish {
 
-std::string_view ArchName(Arch arch) {
-  switch (arch) {
-    case Arch::kAarch64:
-      return "aarch64";
-    case Arch::kWindowsX86_64:
-      return "windows-x86_64";
-    case Arch::kX86_64:
-      break;
+const ArchRow& RowOf(Arch arch) {
+  for (const ArchRow& row : kArchTable) {
+    if (row.arch == arch) return row;
   }
-  return "x86_64";
+  return kArchTable[0];
+}
+
+std::string_view ArchName(Arch arch) {
+  return RowOf(arch).name;
 }
 
 std::optional<Arch> ParseArch(std::string_view name) {
-  for (const Arch arch : kAllArchs) {
-    if (name == ArchName(arch)) return arch;
+  for (const ArchRow& row : kArchTable) {
+    if (name == row.name) return row.arch;
   }
   return std::nullopt;
 }
 
+std::string ArchNamesText() {
+  std::string text;
+  const std::size_t count = std::size(kArchTable);
+  for (std::size_t i = 0; i < count; ++i) {
+    text += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+    text += kArchTable[i].name;
+  }
+  return text;
+}
+
 std::string_view ArchTitle(Arch arch) {
-  return arch == Arch::kWindowsX86_64 ? "Windows x86-64" : ArchName(arch);
+  return RowOf(arch).title;
 }
 
 std::string ViewerFileName(Arch arch) {
-  const std::string name = "lumeno-" + std::string(ArchName(arch));
-  return arch == Arch::kWindowsX86_64 ? name + ".exe" : name;
+  return std::string(RowOf(arch).viewerFile);
 }
 
 std::optional<Arch> HostArch() {

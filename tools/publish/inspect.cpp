@@ -23,6 +23,7 @@
 #include "publish/failure.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_features.h"
+#include "publish/web_book.h"
 
 namespace lumeno::publish {
 namespace {
@@ -54,16 +55,25 @@ std::string ItemText(std::int64_t position, const std::vector<std::string>& spec
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
 }
 
+// What carries the records, where it is not the start of the file: a web book's page.
+struct Carrier {
+  std::string viewer;
+  std::string lengthNote;
+  build::Features features;
+};
+
 class Inspector {
  public:
   // `path` is opened; `name` is how it is shown.
-  Inspector(const std::string& path, const std::string& name, std::ostream& out)
+  Inspector(const std::string& path, const std::string& name, std::ostream& out,
+            const std::optional<Carrier>& carrier = std::nullopt)
       : file_(path), out_(out) {
     length_ = file_.Length();
     out_ << "file: " << EscapeControls(name) << "\n";
-    out_ << "length: " << length_ << " bytes\n";
-    out_ << "viewer: " << ExecutableText(Head()) << "\n";
-    const std::optional<build::Features> features = FileFeatures(path);
+    out_ << "length: " << length_ << " bytes" << (carrier ? carrier->lengthNote : "") << "\n";
+    out_ << "viewer: " << (carrier ? carrier->viewer : ExecutableText(Head())) << "\n";
+    const std::optional<build::Features> features =
+        carrier ? std::optional(carrier->features) : FileFeatures(path);
     out_ << "features: "
          << (features ? build::FeatureListText(*features) : "none (no features note)") << "\n";
     CheckCutShort();
@@ -231,6 +241,19 @@ class Inspector {
   std::vector<std::string> problems_;
 };
 
+// Whether the last record of `file` is a trailer of a directory inside it.
+bool TrailerDescribesChapters(const std::string& file) {
+  const book::RecordFile records(file);
+  const std::int64_t length = records.Length();
+  const std::int64_t record = length / kDirectoryLength;
+  if (record <= 0) return false;
+  DirectoryRecord last;
+  records.ReadRecord(record, last.bytes());
+  const std::int64_t count = last.chapterRecordCount();
+  return length % kDirectoryLength == 0 && count >= 1 && count <= kListLimit &&
+         last.directoryBase() >= 0 && (last.directoryBase() + count) * kDirectoryLength < length;
+}
+
 // A viewer is far smaller: this much of a file shows whether it starts with one.
 constexpr std::size_t kViewerReadLimit = 64u << 20;
 
@@ -251,19 +274,8 @@ std::optional<std::string> NotABook(const std::string& file, const std::string& 
     viewer = "it starts with no viewer (" +
              (reason == std::string::npos ? message : message.substr(reason + 8)) + ")";
   }
-  const book::RecordFile records(file);
-  const std::int64_t length = records.Length();
-  const std::int64_t record = length / kDirectoryLength;
-  bool trailer = false;
-  if (record > 0) {
-    DirectoryRecord last;
-    records.ReadRecord(record, last.bytes());
-    const std::int64_t count = last.chapterRecordCount();
-    trailer = length % kDirectoryLength == 0 && count >= 1 && count <= kListLimit &&
-              last.directoryBase() >= 0 &&
-              (last.directoryBase() + count) * kDirectoryLength < length;
-  }
-  return viewer + (trailer ? "" : ", and no trailer describes chapters in it");
+  return viewer +
+         (TrailerDescribesChapters(file) ? "" : ", and no trailer describes chapters in it");
 }
 
 }  // namespace
@@ -278,6 +290,21 @@ int Inspect(const std::string& path, std::ostream& out, std::ostream& err,
     return 1;
   }
   try {
+    // A web book's records are read from what its page decodes to.
+    if (const std::optional<WebBookRecords> web = WebBookRecords::Open(file, path)) {
+      if (!TrailerDescribesChapters(web->path())) {
+        out << "file: " << EscapeControls(path)
+            << "\nnot a Lumeno book: it is a web page whose records have no trailer that "
+               "describes chapters in them\n";
+        return 1;
+      }
+      const Carrier page{std::string(ArchTitle(Arch::kWeb)) + " (" +
+                             std::to_string(web->pageLength()) + " bytes without its book)",
+                         " of records in the page", web->features()};
+      Inspector inspector(web->path(), path, out, page);
+      inspector.Run();
+      return inspector.HasProblems() ? 1 : 0;
+    }
     if (const std::optional<std::string> why = NotABook(file, path)) {
       const std::optional<build::Features> features = FileFeatures(file);
       out << "file: " << EscapeControls(path) << "\nfeatures: "

@@ -64,7 +64,7 @@ constexpr OptionRow kOptionTable[] = {
      [](Options& o, const std::string& v) {
        o.arch = ParseArch(v);
        if (!o.arch) {
-         throw UsageError("--arch wants x86_64, aarch64 or windows-x86_64, not \"" + v + "\"");
+         throw UsageError("--arch wants " + ArchNamesText() + ", not \"" + v + "\"");
        }
      }},
     {"--output", "-o", Value::kRequired,
@@ -204,7 +204,8 @@ Options:
                         Linux readers: lumeno-ARCH, or lumeno if it is for that
                         processor (default: the processor this program runs on);
                         windows-x86_64 for Windows readers:
-                        lumeno-windows-x86_64.exe
+                        lumeno-windows-x86_64.exe; web for readers with a
+                        browser: lumeno-reader.html, and the book is a page
   --viewer PATH         the viewer executable, for any reader (instead of
                         --arch); a book may stand in for it: its viewer part
                         is taken
@@ -221,7 +222,8 @@ Options:
   --split[=LEVEL]       make chapters of one file: at Markdown headings of LEVEL
                         (default 1) or above, titled by them; in text at form
                         feeds
-  -o, --output FILE     the book file to write (default: pagoruna.EXE)
+  -o, --output FILE     the book file to write (default: pagoruna.EXE, or
+                        pagoruna.html for the web)
   --inspect BOOK        print the trailer and chapter directory of BOOK; exit
                         status 1 when it finds problems or BOOK is no book
   --extract BOOK DIR    write the chapters of BOOK back as text files in DIR, with

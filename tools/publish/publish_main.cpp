@@ -35,6 +35,8 @@
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
 #include "publish/viewer_features.h"
+#include "publish/web_book.h"
+#include "publish/web_viewer.h"
 
 namespace lumeno::publish {
 namespace {
@@ -42,6 +44,7 @@ namespace {
 constexpr std::string_view kPrefix = "lumeno-publish: ";
 constexpr const char* kStandardInputName = "(standard input)";
 constexpr const char* kStandardInputTitle = "Standard input";
+constexpr const char* kWebBookName = "pagoruna.html";
 
 bool IsMarkdownName(const std::filesystem::path& path) {
   const std::string extension = path.extension().string();
@@ -122,12 +125,20 @@ class Publisher {
                     "; no book written");
     }
     const book_writer::Layout layout = book_writer::ComputeLayout(book);
-    WriteBookFile(options_.output, base_, book, layout);
+    std::uint64_t length = static_cast<std::uint64_t>(layout.fileLength);
+    if (webPage_) {
+      // A page opens under any name: the web book's is only the default one.
+      if (!options_.outputGiven) options_.output = kWebBookName;
+      length = WriteWebBook(options_.output, base_, *webPage_, book, layout,
+                            options_.enable.value_or(build::Features{}));
+    } else {
+      WriteBookFile(options_.output, base_, book, layout);
+    }
     out_ << EscapeControls(options_.output) << ": "
          << Counted(book.chapters.size(), "chapter", "chapters") << ", "
-         << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", "
-         << layout.fileLength << " bytes\n";
-    CheckOutputName();
+         << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", " << length
+         << " bytes\n";
+    if (!webPage_) CheckOutputName();
     return 0;
   }
 
@@ -318,13 +329,20 @@ class Publisher {
     return chapters;
   }
 
-  // The viewer's executable: of a book standing in for it, only its viewer part.
-  std::string ReadViewer(const std::string& path) const {
+  // The viewer's executable: of a book standing in for it, only its viewer part. The web
+  // viewer's page is kept apart, and the book's records count from byte 0 of their own.
+  std::string ReadViewer(const std::string& path) {
     FileStart start = ReadFileStartAt(InBase(base_, path), path, "the viewer", kViewerLimit);
     const bool whole = start.bytes.size() == start.size;
     std::optional<std::size_t> featuresOffset;
     try {
       const ViewerImage image = CheckViewer(start.bytes, path);
+      if (image.arch == Arch::kWeb) {
+        // Its book, if any, lies before the page's end: the page is taken whole or not at all.
+        if (!whole) throw Failure(path + " is not a Lumeno viewer: a web page cut short");
+        webPage_ = ReaderPagePart(start.bytes);
+        return {};
+      }
       start.bytes.resize(image.length);
       featuresOffset = image.featuresOffset;
     } catch (const Failure& e) {
@@ -366,6 +384,7 @@ class Publisher {
   ManifestPlace copyrightPlace_;
   ManifestPlace idPlace_;
   std::vector<ManifestPlace> specialPlaces_;  // of the manifest's special chapters
+  std::optional<std::string> webPage_;        // the reader page a web book is made of
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "publish/failure.h"
 #include "publish/pe_file.h"
 #include "publish/viewer_features.h"
+#include "publish/web_viewer.h"
 
 namespace lumeno::publish {
 namespace {
@@ -101,12 +102,14 @@ ViewerImage CheckPeViewer(std::string_view bytes, const std::string& name) {
 ViewerImage CheckViewer(std::string_view bytes, const std::string& name) {
   if (StartsLikePe(bytes)) return CheckPeViewer(bytes, name);
   if (StartsLikeElf(bytes)) return CheckElfViewer(bytes, name);
+  if (StartsLikeWebPage(bytes)) return CheckWebViewer(bytes, name);
   throw Refusal(name, "not an ELF or PE executable");
 }
 
 std::string ExecutableText(std::string_view head) {
   if (const auto machine = PeMachine(head)) return PeMachineText(*machine);
   if (const auto machine = ElfMachine(head)) return MachineText(machine);
+  if (StartsLikeWebPage(head)) return std::string(ArchTitle(Arch::kWeb));
   return "not an executable";
 }
 
