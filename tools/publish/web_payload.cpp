@@ -67,7 +67,11 @@ std::optional<WebPage> SplitWebPage(std::string_view html) {
   const std::optional<std::uint32_t> bits =
       FeatureBits(html.substr(attributes, tagEnd - attributes), ours);
   const std::string_view payload = html.substr(tagEnd + 1, close - tagEnd - 1);
-  if (!ours || payload.find('<') != std::string_view::npos) return page;
+  // The same tag in a string of the page's own script is that script's text.
+  const std::size_t script = start == 0 ? std::string_view::npos : html.rfind("<script", start - 1);
+  const bool inScript =
+      script != std::string_view::npos && html.find(kBookScriptEnd, script) >= start;
+  if (!ours || inScript || payload.find('<') != std::string_view::npos) return page;
   page.before = html.substr(0, start);
   page.payload = payload;
   page.featureBits = bits;

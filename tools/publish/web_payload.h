@@ -27,7 +27,8 @@ struct WebPage {
 };
 
 // Nullopt when `html` has no </body>. A script with our id that is not the one element
-// right before the last </body> (whitespace aside) is page text, not a book.
+// right before the last </body> (whitespace aside), or that stands inside another script,
+// is the page's own text, not a book.
 std::optional<WebPage> SplitWebPage(std::string_view html);
 
 using CharSink = std::function<void(std::string_view)>;
