@@ -1,6 +1,7 @@
 #include "core/book_features.h"
 
 #include <array>
+#include <iterator>
 
 namespace lumeno::build {
 namespace {
@@ -17,6 +18,15 @@ constexpr std::array<NamedFeature, 5> kFeatures{{
     {Feature::kScreenSave, "screen-save"},
     {Feature::kColorSave, "color-save"},
 }};
+static_assert(kFeatures.size() == std::size(kEveryFeature));
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kFeatures.size(); ++i) {
+        if (kFeatures[i].feature != kEveryFeature[i]) return false;
+      }
+      return true;
+    }(),
+    "every feature named, in the same order");
 
 std::string_view TrimBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");

@@ -18,6 +18,10 @@ enum class Feature : std::uint32_t {
   kColorSave = 16,  // Current Color Save
 };
 
+// Every feature, in the order lists and messages name them.
+inline constexpr Feature kEveryFeature[] = {Feature::kFind, Feature::kMarks, Feature::kCount,
+                                            Feature::kScreenSave, Feature::kColorSave};
+
 class Features {
  public:
   constexpr Features() = default;
@@ -34,7 +38,11 @@ class Features {
   constexpr bool operator==(const Features&) const = default;
 
  private:
-  static constexpr std::uint32_t kAllBits = 31;
+  static constexpr std::uint32_t kAllBits = [] {
+    std::uint32_t bits = 0;
+    for (const Feature feature : kEveryFeature) bits |= static_cast<std::uint32_t>(feature);
+    return bits;
+  }();
   constexpr explicit Features(std::uint32_t bits) : bits_(bits) {}
   std::uint32_t bits_ = 0;
 };

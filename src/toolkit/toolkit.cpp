@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/case_fold.h"
+#include "core/fault_message.h"
 #include "core/program_end.h"
-#include "faults/fatal_fault_text.h"
 #include "toolkit/menu_view.h"
 
 namespace lumeno::tk {
@@ -137,7 +137,7 @@ void Toolkit::WriteLines(const std::vector<std::string>& cp437) {
 void Toolkit::FatalFault(const Fault& fault) {
   HideForms();
   WriteLine("");
-  WriteLine(faults::FatalFaultLine(fault));
+  WriteLine(faultLine ? faultLine(fault) : std::string(FaultMessage(fault.code())));
   if (closeAllFiles) closeAllFiles();
   WriteLine("Press any key to return to system");
   backend_.WaitForAnyKey();

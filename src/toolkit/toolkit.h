@@ -59,6 +59,8 @@ class Toolkit {
   [[noreturn]] void FatalFault(const Fault& fault);
   // Run by the fatal-fault handling to close every open file.
   std::function<void()> closeAllFiles;
+  // The fatal fault's line: its message and where it arose; the message alone when unset.
+  std::function<std::string(const Fault&)> faultLine;
 
   // Whether a box or the menu runs over the form, taking the events.
   bool boxOpen() const { return boxesOpen_ > 0; }

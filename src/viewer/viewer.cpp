@@ -5,6 +5,7 @@
 #include "core/key_codes.h"
 #include "dialogs/exit_confirmation.h"
 #include "dialogs/info_boxes.h"
+#include "faults/fatal_fault_text.h"
 #include "platform/own_notes.h"
 #include "viewer/feature_menu.h"
 #include "viewer/navigation.h"
@@ -96,6 +97,7 @@ Viewer::Viewer(tk::Toolkit& tk, std::vector<std::string> directories, std::strin
   AttachHandlers(*this, menu);
   AttachFeatures(features, menu);
   toolkit.closeAllFiles = [this] { session.CloseFiles(); };
+  toolkit.faultLine = faults::FatalFaultLine;
 }
 
 void Viewer::Report() {

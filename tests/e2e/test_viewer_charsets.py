@@ -4,8 +4,12 @@ terminal, finds it does not take UTF-8, and draws the box lines with the line-dr
 and every other glyph as its nearest ASCII character."""
 
 import os
+import pty
+import select
 import shutil
+import subprocess
 import tempfile
+import time
 import unittest
 
 from tmux_harness import RESTORED_MODES, TmuxSession
@@ -28,12 +32,48 @@ SINGLE_LINE = {"\u2554": "\u250c", "\u2553": "\u250c", "\u2552": "\u250c",
                "\u255d": "\u2518", "\u255c": "\u2518", "\u255b": "\u2518",
                "\u2550": "\u2500", "\u2551": "\u2502", "\u2591": "\u2592", "\u2593": "\u2592"}
 LINE_DRAWING = set("\u250c\u2510\u2514\u2518\u2500\u2502\u251c\u2524\u2534\u252c\u253c\u2592")
+# The letters that stand for those lines in the line-drawing set, which an older luit (the
+# one Debian ships with x11-utils) hands on as they are instead of as lines.
+LINE_LETTERS = dict(zip("\u250c\u2510\u2514\u2518\u2500\u2502\u251c\u2524\u2534\u252c\u253c\u2592",
+                        "lkmjqxtuvwna"))
 
 
-def on_an_ascii_terminal(char):
+def luit_shows_line_drawing():
+    """Whether this luit turns the line-drawing set into box lines for the UTF-8 terminal."""
+    master, slave = pty.openpty()
+    child = subprocess.Popen([LUIT, "-encoding", "ISO8859-1", "--", "printf", "\\033(0q\\033(B\\n"],
+                             stdin=slave, stdout=slave, stderr=slave,
+                             env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8"))
+    os.close(slave)
+    out = b""
+    deadline = time.monotonic() + 10
+    try:
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([master], [], [], 0.2)
+            if ready:
+                try:
+                    got = os.read(master, 1024)
+                except OSError:
+                    break
+                if not got:
+                    break
+                out += got
+            elif child.poll() is not None:
+                break
+    finally:
+        os.close(master)
+        if child.poll() is None:
+            child.kill()
+        child.wait()
+    return "\u2500".encode() in out
+
+
+def on_an_ascii_terminal(char, lines_shown=True):
     """What a cell the UTF-8 terminal shows as `char` shows on the ASCII one."""
     char = SINGLE_LINE.get(char, char)
-    if ord(char) < 0x80 or char in LINE_DRAWING:
+    if char in LINE_DRAWING:
+        return char if lines_shown else LINE_LETTERS[char]
+    if ord(char) < 0x80:
         return char
     if char in LOW_GLYPHS:
         return ASCII_LOW[1 + LOW_GLYPHS.index(char)]
@@ -67,13 +107,15 @@ class NotUtf8TerminalTest(unittest.TestCase):
             return rows
 
     def test_start_up_form_in_the_terminals_own_characters(self):
-        expected = [''.join(on_an_ascii_terminal(c) for c in row)
+        lines_shown = luit_shows_line_drawing()
+        expected = [''.join(on_an_ascii_terminal(c, lines_shown) for c in row)
                     for row in self.screen(["./pagoruna.EXE"])]
         shown = self.screen([LUIT, "-encoding", "ISO8859-1", "--", "env", "-u", "LC_ALL",
                              "LANG=C", "./pagoruna.EXE"])
         for number, (want, got) in enumerate(zip(expected, shown)):
             self.assertEqual(got, want, "row %d" % number)
-        self.assertTrue(any("\u250c" in row for row in shown))  # box lines, not "+"
+        # Box lines (or the line-drawing set's own letters behind an older luit), not "+".
+        self.assertTrue(any(("\u250c" if lines_shown else "lqq") in row for row in shown))
 
     def test_a_locale_that_is_not_utf8_on_a_utf8_terminal_keeps_utf8(self):
         # The terminal answers that it decodes UTF-8: the form is as in a UTF-8 locale.

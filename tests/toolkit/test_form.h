@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "faults/fatal_fault_text.h"
 #include "headless/headless_backend.h"
 #include "toolkit/form.h"
 #include "toolkit/frame.h"
@@ -51,6 +52,7 @@ struct TestForm {
 struct Harness {
   Harness() {
     form.form.load = [this] { form.pages.SetListIndex(0); };
+    toolkit.faultLine = faults::FatalFaultLine;
   }
   void Show() { toolkit.Show(form.form); }
   std::vector<std::string> Rows() const { return backend.Rows(); }

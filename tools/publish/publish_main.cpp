@@ -17,6 +17,7 @@
 #include "book_writer/book_layout.h"
 #include "core/build_constants.h"
 #include "core/version.h"
+#include "platform/program_path.h"
 #include "publish/base_dir.h"
 #include "publish/book_project.h"
 #include "publish/chapter_text.h"
@@ -66,13 +67,10 @@ constexpr SizeLimit kViewerLimit{64 << 20, "a viewer holds at most 64 MB"};
 
 // The directory of this program, with its final slash.
 std::string OwnDirectory() {
-  std::string self(4096, '\0');
-  const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size());
-  if (length <= 0 || static_cast<std::size_t>(length) >= self.size()) {
+  const std::optional<std::string> directory = lumeno::platform::ProgramDirectory(nullptr);
+  if (!directory)
     throw Failure("cannot find the viewer beside this program; name it with --viewer");
-  }
-  self.resize(static_cast<std::size_t>(length));
-  return self.substr(0, self.find_last_of('/') + 1);
+  return *directory == "/" ? *directory : *directory + "/";
 }
 
 class Publisher {

@@ -1,4 +1,4 @@
-#include "platform/memory_figures.h"
+#include "platform/memory_parts.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -6,18 +6,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
-namespace lumeno::platform {
+namespace lumeno::platform::memory {
 namespace {
-
-std::int32_t Clamp(long double bytes) {
-  constexpr auto kMax = static_cast<long double>(std::numeric_limits<std::int32_t>::max());
-  return static_cast<std::int32_t>(std::clamp(bytes, 0.0L, kMax));
-}
 
 // A "Key:   123 kB" line of a /proc file, in bytes; 0 when absent. Plain reads: the
 // report should not pull in stream machinery at the very end of the program.
@@ -37,19 +32,21 @@ long double ProcKilobytes(const char* path, const char* key) {
   return kilobytes * 1024.0L;
 }
 
-std::int32_t HeapFree() {
+}  // namespace
+
+long double HeapFree() {
   const struct mallinfo2 info = mallinfo2();
   // Free chunks in the arena plus what the top of the heap can still grow into at once.
-  return Clamp(static_cast<long double>(info.fordblks));
+  return static_cast<long double>(info.fordblks);
 }
 
-std::int32_t AvailableMemory() {
-  return Clamp(ProcKilobytes("/proc/meminfo", "MemAvailable:"));
+long double AvailableMemory() {
+  return ProcKilobytes("/proc/meminfo", "MemAvailable:");
 }
 
 // The stack's limit less what is in use: the kernel puts the program's file name at the
 // top of the stack, so its address marks where the stack began. Needs no /proc.
-std::int32_t StackLeft() {
+long double StackLeft() {
   const auto top = static_cast<std::uintptr_t>(getauxval(AT_EXECFN));
   rlimit limit{};
   if (top == 0 || getrlimit(RLIMIT_STACK, &limit) != 0) return 0;
@@ -60,27 +57,16 @@ std::int32_t StackLeft() {
   const long double size = limit.rlim_cur == RLIM_INFINITY
                                ? static_cast<long double>(std::numeric_limits<std::int32_t>::max())
                                : static_cast<long double>(limit.rlim_cur);
-  return Clamp(size - used);
+  return size - used;
 }
 
-std::int32_t DataSegmentLeft() {
+long double DataSegmentLeft() {
   rlimit limit{};
   const long double used = ProcKilobytes("/proc/self/status", "VmData:");
   if (getrlimit(RLIMIT_DATA, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
-    return Clamp(static_cast<long double>(std::numeric_limits<std::int32_t>::max()) - used);
+    return static_cast<long double>(std::numeric_limits<std::int32_t>::max()) - used;
   }
-  return Clamp(static_cast<long double>(limit.rlim_cur) - used);
+  return static_cast<long double>(limit.rlim_cur) - used;
 }
 
-}  // namespace
-
-MemoryFigures MeasureMemory() {
-  return MemoryFigures{
-      .stringSpace = HeapFree(),
-      .farMemory = AvailableMemory(),
-      .stackSpace = StackLeft(),
-      .formDataSpace = DataSegmentLeft(),
-  };
-}
-
-}  // namespace lumeno::platform
+}  // namespace lumeno::platform::memory

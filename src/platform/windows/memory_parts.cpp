@@ -1,43 +1,16 @@
-#include "platform/memory_figures.h"
+#include "platform/memory_parts.h"
 
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <psapi.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
-namespace lumeno::platform {
+namespace lumeno::platform::memory {
 namespace {
 
 constexpr auto kMax = static_cast<long double>(std::numeric_limits<std::int32_t>::max());
-
-std::int32_t Clamp(long double bytes) {
-  return static_cast<std::int32_t>(std::clamp(bytes, 0.0L, kMax));
-}
-
-// The free blocks of the heap that the C runtime allocates from.
-std::int32_t HeapFree() {
-  const HANDLE heap = ::GetProcessHeap();
-  if (!::HeapLock(heap)) return 0;
-  long double free = 0;
-  PROCESS_HEAP_ENTRY entry{};
-  while (::HeapWalk(heap, &entry)) {
-    constexpr WORD kNotFree =
-        PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE;
-    if ((entry.wFlags & kNotFree) == 0) free += entry.cbData;
-  }
-  ::HeapUnlock(heap);
-  return Clamp(free);
-}
-
-std::int32_t AvailableMemory() {
-  MEMORYSTATUSEX status{};
-  status.dwLength = sizeof status;
-  if (!::GlobalMemoryStatusEx(&status)) return 0;
-  return Clamp(static_cast<long double>(status.ullAvailPhys));
-}
 
 // The thread's stack limits: the lowest address it may grow to, from the system where it
 // says (Windows 8 on), else the bottom of the stack's reservation.
@@ -58,17 +31,41 @@ std::uintptr_t StackBottom(const void* here) {
   return reinterpret_cast<std::uintptr_t>(region.AllocationBase);
 }
 
-std::int32_t StackLeft() {
+}  // namespace
+
+// The free blocks of the heap that the C runtime allocates from.
+long double HeapFree() {
+  const HANDLE heap = ::GetProcessHeap();
+  if (!::HeapLock(heap)) return 0;
+  long double free = 0;
+  PROCESS_HEAP_ENTRY entry{};
+  while (::HeapWalk(heap, &entry)) {
+    constexpr WORD kNotFree =
+        PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE;
+    if ((entry.wFlags & kNotFree) == 0) free += entry.cbData;
+  }
+  ::HeapUnlock(heap);
+  return free;
+}
+
+long double AvailableMemory() {
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (!::GlobalMemoryStatusEx(&status)) return 0;
+  return static_cast<long double>(status.ullAvailPhys);
+}
+
+long double StackLeft() {
   const char here = 0;
   const auto current = reinterpret_cast<std::uintptr_t>(&here);
   const std::uintptr_t bottom = StackBottom(&here);
   if (bottom == 0 || current <= bottom) return 0;
-  return Clamp(static_cast<long double>(current - bottom));
+  return static_cast<long double>(current - bottom);
 }
 
 // No limit on the data a process holds but that of a job it runs in: the room is that
 // limit, else the largest figure, less the private memory committed so far.
-std::int32_t DataSegmentLeft() {
+long double DataSegmentLeft() {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
   long double used = 0;
@@ -84,18 +81,7 @@ std::int32_t DataSegmentLeft() {
       (job.BasicLimitInformation.LimitFlags & JOB_OBJECT_LIMIT_PROCESS_MEMORY) != 0) {
     limit = static_cast<long double>(job.ProcessMemoryLimit);
   }
-  return Clamp(limit - used);
+  return limit - used;
 }
 
-}  // namespace
-
-MemoryFigures MeasureMemory() {
-  return MemoryFigures{
-      .stringSpace = HeapFree(),
-      .farMemory = AvailableMemory(),
-      .stackSpace = StackLeft(),
-      .formDataSpace = DataSegmentLeft(),
-  };
-}
-
-}  // namespace lumeno::platform
+}  // namespace lumeno::platform::memory

@@ -3,7 +3,6 @@
 #include <array>
 
 #include <sys/auxv.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lumeno::platform {
@@ -29,13 +28,6 @@ std::optional<std::string> ProgramDirectory(const char* argv0) {
   }
   if (argv0 != nullptr) return DirectoryOf(argv0);
   return std::nullopt;
-}
-
-bool SameDirectory(const std::string& a, const std::string& b) {
-  struct stat first {};
-  struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 }  // namespace lumeno::platform
