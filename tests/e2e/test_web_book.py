@@ -19,7 +19,7 @@ import unittest
 from browser_harness import BrowserSession, browser_missing, differences, terminal_grid
 from tmux_harness import TmuxSession
 from viewer_books import (BINARY, PAGE_COUNT, PRESS_ANY_KEY, PUBLISH, STATUS_LINE,
-                          patch_chapter, publish, write_chapter)
+                          patch_chapter, write_chapter)
 from web_books import READER_PAGE, SAMPLE_WEB, patch_record, replace_web_records, web_records
 
 SAMPLE = os.environ.get("LUMENO_SAMPLE_BOOK", "")
@@ -66,20 +66,23 @@ def report_lines(lines):
     return kept
 
 
-def publish_web(directory, pages=(3, 20, 2), name="book.html"):
-    """The book of viewer_books.publish() as a web book, on the reader page beside the
-    publisher."""
+def publish_both(directory, pages=(3, 20, 2), more=()):
+    """The book of viewer_books.publish() on the Linux viewer and as a web book on the
+    reader page beside the publisher: (pagoruna.EXE, book.html)."""
     files = []
     for n, count in enumerate(pages, start=1):
         path = os.path.join(directory, "chapter%d.txt" % n)
         write_chapter(path, "Chapter %d" % n, count, "c%d" % n)
         files.append(path)
-    book = os.path.join(directory, name)
-    subprocess.run([PUBLISH, "--arch", "web", "--title", "E2E Book", "--copyright", "(c) E2E",
-                    "--id", "E2E0", "-o", book] + files, check=True, capture_output=True)
+    books = []
+    for viewer, name in ((["--viewer", BINARY], "pagoruna.EXE"), (["--arch", "web"], "book.html")):
+        books.append(os.path.join(directory, name))
+        subprocess.run([PUBLISH] + viewer + list(more) + [
+            "--title", "E2E Book", "--copyright", "(c) E2E", "--id", "E2E0", "-o", books[-1]]
+            + files, check=True, capture_output=True)
     for path in files:
         os.remove(path)
-    return book
+    return books
 
 
 class SideBySide:
@@ -184,8 +187,7 @@ class SampleWebBookTest(SideBySide, unittest.TestCase):
 class PublishedWebBookTest(SideBySide, unittest.TestCase):
     def setUp(self):
         self.folder = scratch(self)
-        self.web = publish_web(self.folder)
-        self.native = publish(self.folder)
+        self.native, self.web = publish_both(self.folder)
 
     def test_opens_from_disk_as_the_linux_book_does_and_fetches_nothing(self):
         self.start_both(linux_book(self, self.native), web_page(self, self.web))
@@ -197,6 +199,12 @@ class PublishedWebBookTest(SideBySide, unittest.TestCase):
         self.assertIn(STATUS_LINE, self.page.body_text())
         self.assertEqual(self.page.script(
             "return performance.getEntriesByType('resource').map(e => e.name)"), [])
+
+    def test_the_features_the_publisher_turned_on(self):
+        self.native, self.web = publish_both(scratch(self), more=("--enable", "all"))
+        self.start_both(linux_book(self, self.native), web_page(self, self.web))
+        self.keys("M-m", what="the menu with every item on")
+        self.keys("Escape", "M-m", "w", what="the word and line count")
 
     def test_a_damaged_book_ends_in_the_same_report(self):
         patch_chapter(self.native, 2, PAGE_COUNT, 0)
