@@ -276,9 +276,17 @@ TEST_F(WebBookTest, TheReaderPageBesideThePublisherAndPagesThatAreNone) {
               std::string::npos)
         << run.err;
   }
-  // Without -o a web book takes the page's name.
+  // Without -o a web book takes the page's name; a name a browser shows as no page is
+  // warned about.
   ASSERT_EQ(Publish({"--viewer", "reader.html", "one.txt"}).status, 0);
   EXPECT_TRUE(std::filesystem::exists(In("pagoruna.html")));
+  const Result exe = Publish({"--viewer", "reader.html", "-o", "pagoruna.EXE", "one.txt"});
+  EXPECT_EQ(exe.status, 0);
+  EXPECT_NE(exe.err.find("warning: a browser opens a web book as a page only under a name "
+                         "ending in .html: rename pagoruna.EXE"),
+            std::string::npos)
+      << exe.err;
+  EXPECT_EQ(Publish({"--viewer", "reader.html", "-o", "Book.HTM", "one.txt"}).err, "");
 }
 
 }  // namespace

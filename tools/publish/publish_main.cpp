@@ -136,7 +136,7 @@ class Publisher {
          << Counted(book.chapters.size(), "chapter", "chapters") << ", "
          << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", " << length
          << " bytes\n";
-    if (!webPage_) CheckOutputName();
+    CheckOutputName();
     return 0;
   }
 
@@ -208,6 +208,14 @@ class Publisher {
   // The viewer looks for its book by one name; under another the book does not find itself.
   void CheckOutputName() const {
     const std::string name = std::filesystem::path(options_.output).filename().string();
+    if (webPage_) {
+      // A page opens under any name, but a browser shows a file as one by its extension.
+      const std::string extension = std::filesystem::path(name).extension().string();
+      if (SameIgnoringCase(extension, ".html") || SameIgnoringCase(extension, ".htm")) return;
+      err_ << kPrefix << "warning: a browser opens a web book as a page only under a name "
+           << "ending in .html: rename " << options_.output << " before it is read\n";
+      return;
+    }
     if (SameIgnoringCase(name, build::kBookFilePattern)) return;
     err_ << kPrefix << "warning: the book opens only as " << build::kBookFilePattern
          << " (its viewer looks for that name in the current directory, then beside itself): "
