@@ -75,7 +75,8 @@ def publish_both(directory, pages=(3, 20, 2), more=()):
         write_chapter(path, "Chapter %d" % n, count, "c%d" % n)
         files.append(path)
     books = []
-    for viewer, name in ((["--viewer", BINARY], "pagoruna.EXE"), (["--arch", "web"], "book.html")):
+    for viewer, name in ((["--viewer", BINARY], "pagoruna.EXE"),
+                         (["--arch", "web"], "book.html")):
         books.append(os.path.join(directory, name))
         subprocess.run([PUBLISH] + viewer + list(more) + [
             "--title", "E2E Book", "--copyright", "(c) E2E", "--id", "E2E0", "-o", books[-1]]
@@ -157,9 +158,9 @@ class SampleWebBookTest(SideBySide, unittest.TestCase):
         self.click(3, 10, "\"Page\" clicked: the next page")
         self.click(3, 4, "\"Chap\" clicked: the next chapter")
         status = 23
-        self.click(status, self.column_of("F-1 = Help", status), "the help box from the status line")
+        self.click(status, self.column_of("F-1 = Help", status), "the help box by a click")
         self.keys("Escape", what="the help box shut")
-        self.click(status, self.column_of("Alt-M = Menu", status), "the menu from the status line")
+        self.click(status, self.column_of("Alt-M = Menu", status), "the menu by the status line")
         self.keys("Escape", what="the menu shut")
 
         self.keys("M-m", what="the menu by Alt+M")
