@@ -1,6 +1,9 @@
 #include "book/book_session.h"
 
+#include <limits>
+
 #include "book/directory_search.h"
+#include "book/trailer_record.h"
 #include "core/fault.h"
 #include "core/single.h"
 
@@ -24,13 +27,12 @@ struct BookOpener {
     float runningCount = 0;
     {
       RecordFile file(session.bookFileName_);
-      // The quotient is held as a single, rounded half to even: a file of 69 bytes or
-      // fewer gives record 0, which the read refuses. The division itself is exact enough
-      // in double; a single-precision length past 2^24 bytes would pick a neighbour of
-      // the trailer in the largest books.
-      const auto quotient = static_cast<float>(static_cast<double>(file.Length()) /
-                                               static_cast<double>(directory_layout::kLength));
-      file.ReadRecord(RoundToInt32(quotient), session.currentChapter_.bytes());
+      // A book past 2^31 records has a trailer no 32-bit record number can name.
+      const std::int64_t trailerRecord = TrailerRecord(file.Length());
+      if (trailerRecord > std::numeric_limits<std::int32_t>::max()) {
+        throw Fault(fault_code::kOverflow);
+      }
+      file.ReadRecord(trailerRecord, session.currentChapter_.bytes());
       const DirectoryRecord& trailer = session.currentChapter_;
       session.copyrightLine_ = TrimSpaces(trailer.copyrightLine());
       session.bookTitle_ = TrimSpaces(trailer.bookTitle());

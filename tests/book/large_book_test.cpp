@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "book/book_session.h"
+#include "book/trailer_record.h"
 #include "book_writer/book_image.h"
 #include "book_writer/record_encoding.h"
 #include "common/test_book.h"
@@ -65,6 +66,30 @@ TEST_P(LargestBooks, FindTheirTrailer) {
   auto result = OpenBook(build::kBookFilePattern, Here());
   ASSERT_TRUE(std::holds_alternative<OpenedBook>(result));
   EXPECT_EQ(std::get<OpenedBook>(result).session.bookTitle(), "Largest");
+}
+
+TEST(TrailerRecordTest, RoundsTheLengthInRecordsHalfToEven) {
+  const struct {
+    std::int64_t length;
+    std::int64_t record;
+  } cases[] = {
+      {0, 0},
+      {69, 0},  // a half, to the even 0
+      {70, 1},
+      {138, 1},
+      {138 * 2 + 68, 2},
+      {138 * 2 + 69, 2},
+      {138 * 3 + 69, 4},
+      {138 * 3 + 70, 4},
+      {680'754, 4933},
+      // Where a single-precision quotient steps by halves and by whole records.
+      {138 * 4'200'001 + 60, 4'200'001},
+      {138 * 4'200'001 + 69, 4'200'002},
+      {1'099'761'330, 7'969'285},
+      {std::int64_t{138} * 16'777'215 + 1, 16'777'215},
+      {std::int64_t{138} * 2'147'483'647, 2'147'483'647},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TrailerRecord(c.length), c.record) << c.length;
 }
 
 INSTANTIATE_TEST_SUITE_P(TrailerRecords, LargestBooks,

@@ -11,6 +11,7 @@
 #include "book/book_session.h"
 #include "common/test_book.h"
 #include "common/work_dir.h"
+#include "publish/arch.h"
 
 namespace lumeno::publish {
 namespace {
@@ -101,6 +102,42 @@ TEST_F(PublishTest, RoundTripThroughBookAccess) {
   EXPECT_EQ(session.LoadChapter(3).chapterTitle, "Departure");
 }
 
+// Without --title the title line would start " - ": the first numbered chapter titles the
+// book, and the publisher says so; a file's name titles its chapter, less a text extension.
+TEST_F(PublishTest, AnUntitledBookTakesItsFirstChaptersTitle) {
+  WriteText(In("Apache-2.0"), "Apache License\nVersion 2.0, January 2004\n");
+  WriteText(In("guide.md"), "Some words.\n\n# The guide, *first* part\n\nText.\n");
+  WriteText(In("long.txt"), "Title: " + std::string(40, 'a') + " bbbbbbbbbb cc\nText.\n");
+  const struct {
+    std::vector<std::string> chapters;
+    const char* title;
+    const char* note;
+  } cases[] = {
+      {{"one.txt", "two.txt"}, "Arrival", "the book is titled \"Arrival\" after its first chapter"},
+      {{"--contents", "-C", "two.txt"}, "Departure", "titled \"Departure\" after its first"},
+      {{"Apache-2.0"}, "Apache-2.0", "titled \"Apache-2.0\" after"},
+      {{"guide.md"}, "The guide, first part", "titled \"The guide, first part\" after"},
+      {{"long.txt"},
+       "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+       "after its first chapter, cut to fit"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--viewer", "viewer"};
+    args.insert(args.end(), c.chapters.begin(), c.chapters.end());
+    const Result run = Publish(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.note), std::string::npos) << run.out;
+    auto result = OpenHere();
+    ASSERT_TRUE(std::holds_alternative<book::OpenedBook>(result));
+    EXPECT_EQ(std::get<book::OpenedBook>(result).session.bookTitle(), c.title);
+  }
+  EXPECT_EQ(std::get<book::OpenedBook>(OpenHere()).session.LoadChapter(1).chapterTitle,
+            std::string(40, 'a') + " bbbbbbbbbb cc");
+  const Result titled = Publish({"--viewer", "viewer", "--title", "T", "Apache-2.0"});
+  EXPECT_EQ(titled.out.find("titled"), std::string::npos) << titled.out;
+  EXPECT_NE(titled.err.find("the chapter is titled \"Apache-2.0\""), std::string::npos);
+}
+
 TEST_F(PublishTest, ReplacesAnExistingBook) {
   WriteText(In("pagoruna.EXE"), "old");
   ASSERT_EQ(PublishSample().status, 0);
@@ -130,20 +167,29 @@ TEST_F(PublishTest, InspectDescribesDamagedFilesWithoutFailing) {
   EXPECT_EQ(damaged.out.find("problems: none"), std::string::npos) << damaged.out;
   // Files that are no book say so and why, with no trailer numbers made of their bytes.
   WriteText(In("text.txt"), std::string(138 * 20, 'x'));
+  // The viewer itself is for this processor; the system's programs for the build machine's.
+  const std::string own(ArchTitle(*HostArch()));
   const struct {
     const char* name;
-    const char* why;
+    std::string viewer;
+    bool aViewer;
   } notBooks[] = {
-      {"tiny", "it starts with no viewer (not an ELF"},
-      {"garbage", "it starts with no viewer (not an ELF"},
-      {"text.txt", "it starts with no viewer (not an ELF"},
-      {"/bin/sh", "it starts with no viewer (it carries no viewer note), and no trailer"},
-      {"viewer", "it is a viewer with no book behind it, and no trailer describes chapters"},
+      {"tiny", "none (the program part is unrecognised)", false},
+      {"garbage", "none (the program part is unrecognised)", false},
+      {"text.txt", "none (the program part is unrecognised)", false},
+      {"/bin/sh", "none (the program part is for x86_64: it carries no viewer note)", false},
+      {"/bin/ls", "none (the program part is for x86_64: it carries no viewer note)", false},
+      {"viewer", own, true},
   };
   for (const auto& c : notBooks) {
     const Result run = Publish({"--inspect", c.name});
     EXPECT_EQ(run.status, 1) << c.name;
-    EXPECT_NE(run.out.find("not a Lumeno book: " + std::string(c.why)), std::string::npos)
+    EXPECT_NE(run.out.find("\nviewer: " + c.viewer + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(std::string("\nnot a Lumeno book: ") +
+                           (c.aViewer ? "it is a viewer with no book behind it"
+                                      : "it starts with no viewer") +
+                           ", and no trailer describes chapters in it\n"),
+              std::string::npos)
         << run.out;
     EXPECT_EQ(run.out.find("trailer:"), std::string::npos) << run.out;
   }
@@ -345,9 +391,13 @@ TEST_F(PublishTest, RefusalsAndTheirExitStatus) {
        "/bin/sh is not a Lumeno viewer: it carries no viewer note"},
       {{"--viewer", "viewer", "missing.txt"}, 1, "cannot read chapter missing.txt"},
       {{"--viewer", "no-viewer", "one.txt"}, 1, "cannot read the viewer no-viewer"},
-      {{"--viewer", "viewer", "-o", "no-dir/book.EXE", "one.txt"},
+      // The output's folder is checked before any chapter is read.
+      {{"--viewer", "viewer", "-o", "no-dir/book.EXE", "missing.txt"},
        1,
-       "cannot create a file in no-dir"},
+       "cannot write no-dir/book.EXE: the folder no-dir does not exist; make it first"},
+      {{"--viewer", "viewer", "-o", "one.txt/book.EXE", "one.txt"},
+       1,
+       "cannot write one.txt/book.EXE: one.txt is no folder"},
   };
   for (const auto& c : table) {
     const Result run = Publish(c.args);

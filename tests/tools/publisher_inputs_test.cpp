@@ -69,9 +69,9 @@ TEST_F(PublisherInputs, LinksFifosAndDevicesInAProjectAreRefused) {
     const char* message;
   } table[] = {
       {"link.txt",
-       "chapter p/link.txt is a symbolic link; a project's files are read from its own folder "
-       "only"},
-      {"zero.txt", "chapter p/zero.txt is a symbolic link"},
+       "chapter p/link.txt is a symbolic link to ../secret.txt that leads out of its folder; a "
+       "link is read only where it leads to a file in its own folder"},
+      {"zero.txt", "chapter p/zero.txt is a symbolic link to /dev/zero that leads out of"},
       {"fifo.txt", "chapter p/fifo.txt is not an ordinary file"},
       {"dir.txt", "chapter p/dir.txt is not an ordinary file"},
   };
@@ -84,7 +84,8 @@ TEST_F(PublisherInputs, LinksFifosAndDevicesInAProjectAreRefused) {
   std::filesystem::remove(In("p/book.lumeno"));
   std::filesystem::create_symlink("../elsewhere.lumeno", In("p/book.lumeno"));
   ExpectRefused(Publish({"--viewer", "viewer", "p"}),
-                "the manifest p/book.lumeno is a symbolic link");
+                "the manifest p/book.lumeno is a symbolic link to ../elsewhere.lumeno that leads "
+                "out of its folder");
   std::filesystem::remove(In("p/book.lumeno"));
   ASSERT_EQ(::mkfifo(In("p/book.lumeno").c_str(), 0644), 0);
   ExpectRefused(Publish({"--viewer", "viewer", "p"}),
@@ -111,6 +112,76 @@ TEST_F(PublisherInputs, FilesOnTheCommandLineAreOrdinaryFiles) {
   std::filesystem::create_symlink("p/01.txt", In("mine.txt"));
   const Result run = Publish({"--viewer", "viewer", "mine.txt"});
   EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// A chapter that is a symbolic link is read by one rule wherever it is named (on the command
+// line, in a manifest, in a folder without one): as far as the link stays in its folder; a
+// link out of it is refused, never left out without a word.
+TEST_F(PublisherInputs, AChapterLinkIsReadOnlyInsideItsFolder) {
+  std::filesystem::create_directory(In("p/sub"));
+  WriteText(In("p/sub/a.txt"), "Title: Below\nBELOW-WORDS\n");
+  std::filesystem::create_directory_symlink("..", In("p/up"));
+  std::filesystem::create_directory_symlink("sub", In("p/down"));
+  std::filesystem::create_symlink("down/a.txt", In("p/chain"));
+  const struct {
+    const char* target;
+    const char* refusal;  // none: read, the target's words in the book
+    const char* words;
+  } links[] = {
+      {"01.txt", nullptr, "The text."},
+      {"sub/a.txt", nullptr, "BELOW-WORDS"},
+      {"sub/../01.txt", nullptr, "The text."},
+      {"down/a.txt", nullptr, "BELOW-WORDS"},  // through a link to a folder inside
+      {"up/p/01.txt", "that leads out of its folder", nullptr},
+      {"up/secret.txt", "that leads out of its folder", nullptr},
+      {"chain", nullptr, "BELOW-WORDS"},  // a link to a link
+      {"../secret.txt", "that leads out of its folder", nullptr},
+      {"../p/01.txt", "that leads out of its folder", nullptr},
+      {"/dev/zero", "that leads out of its folder", nullptr},
+      {"02.txt", "that cannot be followed", nullptr},  // itself
+  };
+  for (const auto& link : links) {
+    SCOPED_TRACE(link.target);
+    std::filesystem::remove(In("p/02.txt"));
+    std::filesystem::remove(In("p/book.lumeno"));
+    std::filesystem::create_symlink(link.target, In("p/02.txt"));
+    const std::vector<std::vector<std::string>> ways = {
+        {"--viewer", "viewer", "--title", "T", "p/01.txt", "p/02.txt"},
+        {"--viewer", "viewer", "p"},  // without a manifest
+        {"--viewer", "viewer", "p"},  // with one
+    };
+    for (std::size_t way = 0; way < ways.size(); ++way) {
+      if (way == 2) Manifest("chapter: 01.txt\nchapter: 02.txt\n");
+      const Result run = Publish(ways[way]);
+      if (link.refusal != nullptr) {
+        ExpectRefused(run, std::string("chapter p/02.txt is a symbolic link to ") + link.target +
+                               " " + link.refusal);
+        continue;
+      }
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(run.out.find("2 chapters"), std::string::npos) << run.out;
+      const std::string book = testing::ReadText(In("pagoruna.EXE"));
+      EXPECT_NE(book.find(link.words), std::string::npos);
+      EXPECT_EQ(book.find("SECRET-WORDS"), std::string::npos);
+      std::filesystem::remove(In("pagoruna.EXE"));
+    }
+  }
+}
+
+// A folder's entry of a chapter's name that is no file is left out, and said so.
+TEST_F(PublisherInputs, AFolderSaysWhatItLeavesOut) {
+  ASSERT_EQ(::mkfifo(In("p/02.txt").c_str(), 0644), 0);
+  std::filesystem::create_directory(In("p/03.md"));
+  const Result run = Publish({"--viewer", "viewer", "p"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("1 chapter,"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("p/02.txt: warning: not an ordinary file; left out of the book"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("p/03.md: warning: not an ordinary file; left out of the book"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(Publish({"--viewer", "viewer", "--strict", "p"}).status, 1);
 }
 
 // Endless bytes, of which it counts how many were read.

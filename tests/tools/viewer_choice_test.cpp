@@ -78,8 +78,10 @@ TEST(ElfMachineTest, ReadsTheMachineInTheHeadersByteOrder) {
 
 TEST(ElfMachineTest, ArchNamesAsOptionsTakeThem) {
   for (const ArchRow& row : kArchTable) EXPECT_EQ(ParseArch(ArchName(row.arch)), row.arch);
-  EXPECT_EQ(ParseArch("arm64"), std::nullopt);
-  EXPECT_EQ(ParseArch("amd64"), std::nullopt);
+  // Debian's names too.
+  EXPECT_EQ(ParseArch("arm64"), Arch::kAarch64);
+  EXPECT_EQ(ParseArch("amd64"), Arch::kX86_64);
+  EXPECT_EQ(ParseArch("ARM64"), std::nullopt);
   EXPECT_EQ(ParseArch("windows"), std::nullopt);
   EXPECT_EQ(ViewerFileName(Arch::kAarch64), "lumeno-aarch64");
   EXPECT_EQ(ViewerFileName(Arch::kWindowsX86_64), "lumeno-windows-x86_64.exe");
@@ -171,10 +173,12 @@ TEST_F(ViewerChoiceTest, ArchOptionAndInspect) {
   };
   WriteText(In("one.txt"), "Title: One\nText.\n");
   WriteText(In("viewer"), FakeViewer(183));
-  const auto [bad, badOut, badErr] = run({"--arch", "arm64", "one.txt"});
+  const auto [bad, badOut, badErr] = run({"--arch", "arm", "one.txt"});
   EXPECT_EQ(bad, 2);
-  EXPECT_NE(badErr.find("--arch wants x86_64, aarch64, windows-x86_64 or web, not \"arm64\""),
-            std::string::npos);
+  EXPECT_NE(badErr.find("--arch wants x86_64 (amd64), aarch64 (arm64), windows-x86_64 or web, "
+                        "not \"arm\""),
+            std::string::npos)
+      << badErr;
   const auto [both, bothOut, bothErr] = run({"--arch", "aarch64", "--viewer", "viewer", "one.txt"});
   EXPECT_EQ(both, 2) << bothErr;
 

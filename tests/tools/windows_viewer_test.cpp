@@ -176,9 +176,11 @@ TEST(WindowsViewerCheckTest, InspectNamesTheSystemAndProcessor) {
   const std::string viewer = FakePe{}.Bytes();
   EXPECT_EQ(ExecutableText(viewer), "Windows x86-64");
   EXPECT_EQ(ExecutableText(FakePe{.machine = kPeMachineArm64}.Bytes()), "Windows machine 0xaa64");
-  EXPECT_EQ(ExecutableText(viewer.substr(0, kCoff)), "not an executable");
-  EXPECT_EQ(ExecutableText("MZ"), "not an executable");
-  EXPECT_EQ(ExecutableText(""), "not an executable");
+  // "MZ" without whole Windows headers is a program for DOS.
+  EXPECT_EQ(ExecutableText(viewer.substr(0, kCoff)), "a DOS program");
+  EXPECT_EQ(ExecutableText("MZ"), "a DOS program");
+  EXPECT_EQ(ExecutableText(""), "unrecognised");
+  EXPECT_EQ(ExecutableText("#!/bin/sh\n"), "unrecognised");
 }
 
 class WindowsBookTest : public testing::InWorkDir {

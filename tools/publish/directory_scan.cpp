@@ -5,6 +5,7 @@
 #include "book/directory_record.h"
 #include "book/page_record.h"
 #include "book/record_layout.h"
+#include "book/trailer_record.h"
 
 namespace lumeno::publish {
 namespace {
@@ -38,6 +39,19 @@ bool LooksLikeChapter(const book::DirectoryRecord& record, std::int64_t number) 
 }
 
 }  // namespace
+
+std::optional<SoundTrailer> FindSoundTrailer(const book::RecordFile& file, std::int64_t length) {
+  SoundTrailer found;
+  found.record = book::TrailerRecord(length);
+  if (found.record <= 0 || found.record * kDirectoryLength > length) return std::nullopt;
+  file.ReadRecord(found.record, found.trailer.bytes());
+  const std::int64_t base = found.trailer.directoryBase();
+  const std::int64_t count = found.trailer.chapterRecordCount();
+  if (base < 0 || count < 1 || count > kMaxChapterRecords || base + count >= found.record) {
+    return std::nullopt;
+  }
+  return found;
+}
 
 std::int64_t FoundDirectory::BookLength() const {
   return pagesEnd * kPageLength + kDirectoryLength;

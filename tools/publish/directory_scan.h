@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "book/directory_record.h"
 #include "book/record_file.h"
+#include "book_writer/book.h"
 
 namespace lumeno::publish {
 
@@ -15,6 +17,19 @@ struct FoundDirectory {
   // The length of the whole book: its pages, then the trailer.
   std::int64_t BookLength() const;
 };
+
+// The trailer where the viewer finds it (book::TrailerRecord), when it lies whole in the
+// file and describes a chapter directory before it: from one chapter record to as many as
+// a chapter list holds, from directoryBase + 1 on. Nothing otherwise.
+struct SoundTrailer {
+  std::int64_t record = 0;
+  book::DirectoryRecord trailer;
+};
+std::optional<SoundTrailer> FindSoundTrailer(const book::RecordFile& file, std::int64_t length);
+
+// The most chapter records a chapter list holds: the numbered chapters and the special ones.
+inline constexpr std::int64_t kMaxChapterRecords =
+    book_writer::kMaxNumberedChapters + book_writer::kMaxSpecialCodes;
 
 // The first run of records laid out as chapter records (zero bytes and blanks in the fields
 // only the trailer uses, each chapter's pages starting where the one before ends), searched

@@ -20,8 +20,6 @@ constexpr std::size_t kHeaderPrefix = kMachineOffset + 2;
 constexpr std::size_t kHeader64Size = 64;
 constexpr std::size_t kSegmentHeader64Size = 56;
 constexpr std::size_t kNoteHeaderSize = 12;
-constexpr std::uint16_t kMachineX86_64 = 62;
-constexpr std::uint16_t kMachineAarch64 = 183;
 
 std::uint64_t AlignUp(std::uint64_t value, std::uint64_t align) {
   return (value + align - 1) / align * align;
@@ -68,9 +66,7 @@ std::optional<std::uint16_t> FileElfMachine(const std::string& path) {
 }
 
 std::optional<Arch> ArchOfElfMachine(std::uint16_t machine) {
-  if (machine == kMachineX86_64) return Arch::kX86_64;
-  if (machine == kMachineAarch64) return Arch::kAarch64;
-  return std::nullopt;
+  return ArchOfMachine(ExecutableKind::kElf, machine);
 }
 
 std::string MachineText(std::optional<std::uint16_t> machine) {

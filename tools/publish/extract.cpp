@@ -21,7 +21,6 @@
 #include "core/cp437.h"
 #include "core/fault.h"
 #include "core/fault_message.h"
-#include "core/single.h"
 #include "publish/base_dir.h"
 #include "publish/book_project.h"
 #include "publish/chapter_text.h"
@@ -41,9 +40,6 @@ using book::DirectoryRecord;
 using book::kDirectoryLength;
 using book::kPageLength;
 using book::PageRecord;
-
-constexpr std::int64_t kMaxChapters =
-    book_writer::kMaxNumberedChapters + book_writer::kMaxSpecialCodes;
 
 std::string Text(std::string_view cp437) {
   return Cp437ToUtf8(book::TrimSpaces(cp437));
@@ -130,36 +126,20 @@ class Extractor {
     diagnostics_.Warn(SingleWarning(path_, 0, 0, WarningKind::kOther, std::move(text)));
   }
 
-  // The trailer as the viewer finds it, when it describes a directory inside the file.
-  std::optional<DirectoryRecord> Trailer() {
-    const float quotient = static_cast<float>(length_) / static_cast<float>(kDirectoryLength);
-    if (!(quotient < 2147483647.0f)) return std::nullopt;
-    const std::int64_t record = RoundToInt32(quotient);
-    if (record <= 0) return std::nullopt;
-    DirectoryRecord trailer;
-    file_.ReadRecord(record, trailer.bytes());
-    const std::int64_t base = trailer.directoryBase();
-    const std::int64_t count = trailer.chapterRecordCount();
-    if (record * kDirectoryLength > length_ || base < 0 || count < 1 || count > kMaxChapters ||
-        (base + count) * kDirectoryLength > length_) {
-      return std::nullopt;
-    }
-    return trailer;
-  }
-
   // The chapters that can be read, without their pages: a page is read only as it is
   // written, and written once, so that what is extracted never exceeds the book.
   void ReadDirectory() {
     std::int64_t base = 0;
     std::int64_t count = 0;
     std::vector<std::string> specials;
-    if (const std::optional<DirectoryRecord> trailer = Trailer()) {
-      base = trailer->directoryBase();
-      count = trailer->chapterRecordCount();
-      project_.title = Text(trailer->bookTitle());
-      project_.copyright = Text(trailer->copyrightLine());
-      project_.id = Text(trailer->bookId());
-      const std::string_view codes = book::TrimSpaces(trailer->specialCodes());
+    if (const std::optional<SoundTrailer> sound = FindSoundTrailer(file_, length_)) {
+      const DirectoryRecord& trailer = sound->trailer;
+      base = trailer.directoryBase();
+      count = trailer.chapterRecordCount();
+      project_.title = Text(trailer.bookTitle());
+      project_.copyright = Text(trailer.copyrightLine());
+      project_.id = Text(trailer.bookId());
+      const std::string_view codes = book::TrimSpaces(trailer.specialCodes());
       constexpr std::size_t kCodeWidth = book::directory_layout::kChapterCode.width;
       for (std::size_t p = 0; p < codes.size(); p += kCodeWidth) {
         specials.emplace_back(codes.substr(p, kCodeWidth));

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <vector>
 
 #include "book/book_session.h"
@@ -13,14 +15,16 @@
 #include "book/page_record.h"
 #include "book/record_file.h"
 #include "book/record_layout.h"
+#include "book/trailer_record.h"
 #include "core/cp437.h"
 #include "core/fault.h"
 #include "core/fault_message.h"
-#include "core/single.h"
 #include "publish/base_dir.h"
 #include "publish/directory_scan.h"
+#include "publish/elf_file.h"
 #include "publish/escaped_text.h"
 #include "publish/failure.h"
+#include "publish/pe_file.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_features.h"
 #include "publish/web_book.h"
@@ -33,8 +37,6 @@ using book::kDirectoryLength;
 using book::kPageLength;
 using book::PageRecord;
 
-// More records than the viewer can list are not printed one by one.
-constexpr std::int64_t kListLimit = 32767 + 6;
 constexpr std::size_t kProblemLimit = 100;
 
 // Code page 437 shown as its glyphs, quoted; zero bytes show as blanks.
@@ -55,25 +57,18 @@ std::string ItemText(std::int64_t position, const std::vector<std::string>& spec
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
 }
 
-// What carries the records, where it is not the start of the file: a web book's page.
-struct Carrier {
-  std::string viewer;
-  std::string lengthNote;
-  build::Features features;
-};
-
 class Inspector {
  public:
-  // `path` is opened; `name` is how it is shown.
-  Inspector(const std::string& path, const std::string& name, std::ostream& out,
-            const std::optional<Carrier>& carrier = std::nullopt)
+  // `path` is opened; `name` is how it is shown; `viewer` says what its program part is,
+  // `features` what it turns on; `lengthNote` follows the length.
+  Inspector(const std::string& path, const std::string& name, const std::string& viewer,
+            const std::optional<build::Features>& features, std::ostream& out,
+            std::string_view lengthNote = {})
       : file_(path), out_(out) {
     length_ = file_.Length();
     out_ << "file: " << EscapeControls(name) << "\n";
-    out_ << "length: " << length_ << " bytes" << (carrier ? carrier->lengthNote : "") << "\n";
-    out_ << "viewer: " << (carrier ? carrier->viewer : ExecutableText(Head())) << "\n";
-    const std::optional<build::Features> features =
-        carrier ? std::optional(carrier->features) : FileFeatures(path);
+    out_ << "length: " << length_ << " bytes" << lengthNote << "\n";
+    out_ << "viewer: " << EscapeControls(viewer) << "\n";
     out_ << "features: "
          << (features ? build::FeatureListText(*features) : "none (no features note)") << "\n";
     CheckCutShort();
@@ -84,12 +79,11 @@ class Inspector {
   }
 
   void Run() {
-    const float quotient = static_cast<float>(length_) / static_cast<float>(kDirectoryLength);
-    if (!(quotient < 2147483647.0f)) {
+    const std::int64_t trailerRecord = book::TrailerRecord(length_);
+    if (trailerRecord > std::numeric_limits<std::int32_t>::max()) {
       Problem("the file is too long for 32-bit record numbers; the viewer stops with fault 6");
       return Finish();
     }
-    const std::int64_t trailerRecord = RoundToInt32(quotient);
     if (trailerRecord <= 0) {
       out_ << "trailer: none\n";
       Problem("the file is too short to hold a trailer; the viewer stops with fault 63");
@@ -99,6 +93,7 @@ class Inspector {
     file_.ReadRecord(trailerRecord, trailer.bytes());
     PrintTrailer(trailerRecord, trailer);
     PrintChapters(trailer);
+    CheckTotals(trailerRecord, trailer);
     Finish();
   }
 
@@ -116,15 +111,6 @@ class Inspector {
             (lacking == 1 ? " byte" : " bytes") + " of the " + std::to_string(found->BookLength()) +
             " that its chapter directory (records " + std::to_string(found->directoryBase + 1) +
             " to " + std::to_string(found->directoryBase + found->chapters) + ") describes");
-  }
-
-  // The start of the file, where an executable says what it is for.
-  std::string Head() const {
-    std::vector<std::uint8_t> head(kExecutableHeadLength);
-    file_.ReadRecord(1, head);
-    const auto length =
-        std::min(static_cast<std::size_t>(std::max<std::int64_t>(length_, 0)), head.size());
-    return std::string(reinterpret_cast<const char*>(head.data()), length);
   }
 
   bool BeyondEnd(std::int64_t record, std::int64_t recordLength) const {
@@ -185,10 +171,40 @@ class Inspector {
 
     out_ << "  " << Padded("item", 8) << Padded("record", 10) << Padded("pageBase", 10)
          << Padded("pageCount", 11) << Padded("nextPageBase", 14) << Padded("code", 6) << "title\n";
-    const std::int64_t shownLast = std::min(last, first + kListLimit - 1);
+    const std::int64_t shownLast = std::min(last, first + kMaxChapterRecords - 1);
     for (std::int64_t k = first; k <= shownLast; ++k) PrintChapter(k, base + k, specials);
     if (shownLast < last) {
       out_ << "  ... " << last - shownLast << " more records not listed\n";
+    }
+    wholeDirectory_ = first == 1 && shownLast == count;
+  }
+
+  // The totals the viewer never reads, against the directory and the room in the file: a
+  // false one misleads every other reader of the book.
+  void CheckTotals(std::int64_t trailerRecord, const DirectoryRecord& trailer) {
+    const std::int64_t total = trailer.totalPages();
+    const std::int64_t firstPageBase = trailer.firstPageBase();
+    // Page records that lie whole before the trailer.
+    const std::int64_t room = (trailerRecord - 1) * kDirectoryLength / kPageLength;
+    if (total < 0) {
+      Problem("totalPages is " + std::to_string(total) + ", below 0");
+    } else if (firstPageBase < 0 || firstPageBase + total > room) {
+      Problem("totalPages is " + std::to_string(total) + " from page record " +
+              std::to_string(firstPageBase + 1) + " on, but the file holds page records 1 to " +
+              std::to_string(room) + " before its trailer");
+    }
+    if (!wholeDirectory_) return;
+    if (total != directoryPages_) {
+      Problem("totalPages is " + std::to_string(total) + ", but the chapters hold " +
+              std::to_string(directoryPages_) + " pages");
+    }
+    if (firstPageBase != firstChapterPageBase_) {
+      Problem("firstPageBase is " + std::to_string(firstPageBase) +
+              ", but the first chapter's pageBase is " + std::to_string(firstChapterPageBase_));
+    }
+    if (trailer.lastChapterCode() != lastChapterCode_) {
+      Problem("lastChapterCode is " + Quoted(trailer.lastChapterCode()) +
+              ", but the last chapter's code is " + Quoted(lastChapterCode_));
     }
   }
 
@@ -198,6 +214,9 @@ class Inspector {
     file_.ReadRecord(record, chapter.bytes());
     const std::int64_t pageBase = chapter.pageBase();
     const std::int64_t pageCount = chapter.pageCount();
+    if (position == 1) firstChapterPageBase_ = pageBase;
+    directoryPages_ += pageCount;
+    lastChapterCode_ = chapter.chapterCode();
     out_ << "  " << Padded(ItemText(position, specials), 8) << Padded(std::to_string(record), 10)
          << Padded(std::to_string(pageBase), 10) << Padded(std::to_string(pageCount), 11)
          << Padded(std::to_string(chapter.nextPageBase()), 14)
@@ -239,43 +258,52 @@ class Inspector {
   std::ostream& out_;
   std::int64_t length_ = 0;
   std::vector<std::string> problems_;
+  // What the chapter records add up to, when every one was read.
+  bool wholeDirectory_ = false;
+  std::int64_t directoryPages_ = 0;
+  std::int64_t firstChapterPageBase_ = 0;
+  std::string lastChapterCode_;
 };
-
-// Whether the last record of `file` is a trailer of a directory inside it.
-bool TrailerDescribesChapters(const std::string& file) {
-  const book::RecordFile records(file);
-  const std::int64_t length = records.Length();
-  const std::int64_t record = length / kDirectoryLength;
-  if (record <= 0) return false;
-  DirectoryRecord last;
-  records.ReadRecord(record, last.bytes());
-  const std::int64_t count = last.chapterRecordCount();
-  return length % kDirectoryLength == 0 && count >= 1 && count <= kListLimit &&
-         last.directoryBase() >= 0 && (last.directoryBase() + count) * kDirectoryLength < length;
-}
 
 // A viewer is far smaller: this much of a file shows whether it starts with one.
 constexpr std::size_t kViewerReadLimit = 64u << 20;
 
-// Why the file at `file` is no book, or nothing when it may be one: a book starts with a
-// viewer, and its trailer describes a chapter directory inside the file.
-std::optional<std::string> NotABook(const std::string& file, const std::string& name) {
+// What the file holds before its records, as the "viewer:" line names it.
+struct ProgramPart {
+  std::string text;
+  std::optional<ViewerImage> viewer;  // a Lumeno viewer's
+};
+
+ProgramPart ReadProgramPart(const std::string& file, const std::string& name) {
   std::ifstream in(file, std::ios::binary);
   std::string start(kViewerReadLimit, '\0');
   in.read(start.data(), static_cast<std::streamsize>(start.size()));
   start.resize(static_cast<std::size_t>(in.gcount()));
-  std::string viewer;
   try {
-    if (CheckViewer(start, name).carriesBook) return std::nullopt;
-    viewer = "it is a viewer with no book behind it";
+    const ViewerImage image = CheckViewer(start, name);
+    return {std::string(ArchTitle(image.arch)), image};
   } catch (const Failure& e) {
+    const std::string kind = ExecutableText(start);
+    if (!ElfMachine(start) && !PeMachine(start)) {
+      return {"none (the program part is " + kind + ")", std::nullopt};
+    }
     const std::string message = e.what();
     const std::size_t reason = message.find("viewer: ");
-    viewer = "it starts with no viewer (" +
-             (reason == std::string::npos ? message : message.substr(reason + 8)) + ")";
+    return {"none (the program part is for " + kind + ": " +
+                (reason == std::string::npos ? message : message.substr(reason + 8)) + ")",
+            std::nullopt};
   }
-  return viewer +
-         (TrailerDescribesChapters(file) ? "" : ", and no trailer describes chapters in it");
+}
+
+// Why the file is no book, or nothing when it may be one: a book starts with a viewer, or
+// its trailer describes a chapter directory inside it, whatever program comes first.
+std::optional<std::string> NotABook(const std::string& file, const ProgramPart& program) {
+  if (program.viewer && program.viewer->carriesBook) return std::nullopt;
+  const book::RecordFile records(file);
+  if (FindSoundTrailer(records, records.Length())) return std::nullopt;
+  return (program.viewer ? std::string("it is a viewer with no book behind it")
+                         : "it starts with no viewer") +
+         ", and no trailer describes chapters in it";
 }
 
 }  // namespace
@@ -292,27 +320,31 @@ int Inspect(const std::string& path, std::ostream& out, std::ostream& err,
   try {
     // A web book's records are read from what its page decodes to.
     if (const std::optional<WebBookRecords> web = WebBookRecords::Open(file, path)) {
-      if (!TrailerDescribesChapters(web->path())) {
-        out << "file: " << EscapeControls(path)
+      const std::string viewer = std::string(ArchTitle(Arch::kWeb)) + " (" +
+                                 std::to_string(web->pageLength()) + " bytes without its book)";
+      const book::RecordFile records(web->path());
+      if (!FindSoundTrailer(records, records.Length())) {
+        out << "file: " << EscapeControls(path) << "\nviewer: " << viewer
+            << "\nfeatures: " << build::FeatureListText(web->features())
             << "\nnot a Lumeno book: it is a web page whose records have no trailer that "
                "describes chapters in them\n";
         return 1;
       }
-      const Carrier page{std::string(ArchTitle(Arch::kWeb)) + " (" +
-                             std::to_string(web->pageLength()) + " bytes without its book)",
-                         " of records in the page", web->features()};
-      Inspector inspector(web->path(), path, out, page);
+      Inspector inspector(web->path(), path, viewer, web->features(), out,
+                          " of records in the page");
       inspector.Run();
       return inspector.HasProblems() ? 1 : 0;
     }
-    if (const std::optional<std::string> why = NotABook(file, path)) {
+    const ProgramPart program = ReadProgramPart(file, path);
+    if (const std::optional<std::string> why = NotABook(file, program)) {
       const std::optional<build::Features> features = FileFeatures(file);
-      out << "file: " << EscapeControls(path) << "\nfeatures: "
+      out << "file: " << EscapeControls(path) << "\nviewer: " << EscapeControls(program.text)
+          << "\nfeatures: "
           << (features ? build::FeatureListText(*features) : "none (no features note)")
           << "\nnot a Lumeno book: " << EscapeControls(*why) << "\n";
       return 1;
     }
-    Inspector inspector(file, path, out);
+    Inspector inspector(file, path, program.text, FileFeatures(file), out);
     inspector.Run();
     return inspector.HasProblems() ? 1 : 0;
   } catch (const Fault& fault) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/book_features.h"
@@ -52,6 +53,35 @@ struct Options {
 // Accepts "--opt VALUE" and "--opt=VALUE"; "--" ends the options.
 Options ParseOptions(const std::vector<std::string>& args);
 
-std::string HelpText();
+// How an option takes its value.
+enum class OptionValue {
+  kNone,
+  kRequired,  // as the next argument or after "="
+  kOptional,  // only after "="
+};
+
+// What the publisher is asked to do; each option goes with some of these.
+enum Mode : unsigned {
+  kPublishMode = 1,
+  kInspectMode = 2,
+  kExtractMode = 4,
+  kEveryMode = kPublishMode | kInspectMode | kExtractMode,
+};
+
+// An option as usage shows it. `help` may name facts as {fact} (see usage_text.h).
+struct OptionInfo {
+  std::string_view name;
+  std::string_view shortName;  // empty for none
+  OptionValue value;
+  std::string_view valueName;  // "TEXT", "CODE=FILE"
+  unsigned modes;              // of Mode
+  std::string_view help;
+};
+
+// Every option, in the order usage lists them.
+std::vector<OptionInfo> OptionTable();
+
+// The highest Markdown heading level --split takes.
+inline constexpr int kMaxSplitLevel = 6;
 
 }  // namespace lumeno::publish

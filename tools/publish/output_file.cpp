@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -14,6 +15,7 @@
 
 #include "book_writer/book_image.h"
 #include "publish/base_dir.h"
+#include "publish/failure.h"
 
 namespace lumeno::publish {
 namespace {
@@ -92,6 +94,23 @@ class TemporaryFile {
 };
 
 }  // namespace
+
+void CheckOutputFolder(const std::string& path, const std::filesystem::path& base) {
+  const std::string shown = DirectoryOf(path);
+  const std::string folder = InBase(base, shown);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) {
+    const int err = errno;
+    throw Failure("cannot write " + path + ": the folder " + shown +
+                  (err == ENOENT ? " does not exist; make it first"
+                                 : " cannot be reached: " + std::string(std::strerror(err))));
+  }
+  if (!S_ISDIR(st.st_mode)) throw Failure("cannot write " + path + ": " + shown + " is no folder");
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw Failure("cannot write " + path + ": cannot create a file in " + shown + ": " +
+                  std::strerror(errno));
+  }
+}
 
 void WriteBookFile(const std::string& path, const std::filesystem::path& base,
                    const book_writer::Book& book, const book_writer::Layout& layout) {

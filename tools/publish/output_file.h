@@ -11,6 +11,10 @@
 
 namespace lumeno::publish {
 
+// Failure saying why no book can be written at `path` (its folder missing, no folder, or
+// not writable), so that a run fails before its work rather than after it.
+void CheckOutputFolder(const std::string& path, const std::filesystem::path& base);
+
 // Writes to a temporary file beside `path`, flushes it to the disk, makes it executable
 // (0755) and renames it into place. std::system_error on failure, the temporary removed.
 // A relative `path` is in `base` (empty: the current directory); errors name it as given.

@@ -50,8 +50,7 @@ std::optional<std::uint16_t> PeMachine(std::string_view bytes) {
 }
 
 std::optional<Arch> ArchOfPeMachine(std::uint16_t machine) {
-  if (machine == kPeMachineX86_64) return Arch::kWindowsX86_64;
-  return std::nullopt;
+  return ArchOfMachine(ExecutableKind::kPe, machine);
 }
 
 std::string PeMachineText(std::uint16_t machine) {

@@ -16,6 +16,7 @@
 #include "book_writer/book.h"
 #include "book_writer/book_layout.h"
 #include "core/build_constants.h"
+#include "core/cp437.h"
 #include "core/version.h"
 #include "platform/program_path.h"
 #include "publish/base_dir.h"
@@ -28,11 +29,13 @@
 #include "publish/escaped_text.h"
 #include "publish/extract.h"
 #include "publish/failure.h"
+#include "publish/input_limits.h"
 #include "publish/inspect.h"
 #include "publish/options.h"
 #include "publish/output_file.h"
 #include "publish/safe_files.h"
 #include "publish/text_encoding.h"
+#include "publish/usage_text.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
 #include "publish/viewer_features.h"
@@ -45,11 +48,18 @@ namespace {
 constexpr std::string_view kPrefix = "lumeno-publish: ";
 constexpr const char* kStandardInputName = "(standard input)";
 constexpr const char* kStandardInputTitle = "Standard input";
-constexpr const char* kWebBookName = "pagoruna.html";
 
 bool IsMarkdownName(const std::filesystem::path& path) {
   const std::string extension = path.extension().string();
   return extension == ".md" || extension == ".markdown";
+}
+
+// A chapter titled by its file's name loses only an extension that says it is text:
+// "Apache-2.0" stays as it is.
+std::string TitleFromFileName(const std::filesystem::path& path) {
+  const std::string extension = path.extension().string();
+  const bool text = extension == ".txt" || extension == ".text" || IsMarkdownName(path);
+  return (text ? path.stem() : path.filename()).string();
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -58,12 +68,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
                   std::tolower(static_cast<unsigned char>(y));
          });
 }
-
-// What one file may hold: beyond these, an input is refused rather than read.
-constexpr SizeLimit kChapterLimit{64 << 20, "a chapter holds at most 64 MB"};
-constexpr SizeLimit kManifestLimit{1 << 20, "a manifest holds at most 1 MB"};
-// Only the start of a book that stands in for its viewer is read: the viewer part.
-constexpr SizeLimit kViewerLimit{64 << 20, "a viewer holds at most 64 MB"};
 
 // The directory of this program, with its final slash.
 std::string OwnDirectory() {
@@ -80,6 +84,8 @@ class Publisher {
       : options_(std::move(options)), base_(std::move(base)), in_(in), out_(out), err_(err) {}
 
   int Run() {
+    // A folder that cannot take the book is said before any chapter is read.
+    CheckOutputFolder(options_.output, base_);
     if (options_.chapters.size() == 1 && options_.specials.empty() &&
         IsProjectDirectory(InBase(base_, options_.chapters.front()))) {
       const std::string dir = options_.chapters.front();
@@ -110,6 +116,7 @@ class Publisher {
       }
     }
     CheckSpecialCodes(book);
+    if (options_.title.empty() && !project_) TitleAfterFirstChapter(book);
     AddContents(book);
 
     const std::string viewerPath =
@@ -123,16 +130,15 @@ class Publisher {
                     "; no book written");
     }
     const book_writer::Layout layout = book_writer::ComputeLayout(book);
-    std::uint64_t length = static_cast<std::uint64_t>(layout.fileLength);
+    auto length = static_cast<std::uint64_t>(layout.fileLength);
     if (webPage_) {
-      // A page opens under any name: the web book's is only the default one.
-      if (!options_.outputGiven) options_.output = kWebBookName;
+      if (!options_.outputGiven) options_.output = kWebBookFileName;
       length = WriteWebBook(options_.output, base_, *webPage_, book, layout,
                             options_.enable.value_or(build::Features{}));
     } else {
       WriteBookFile(options_.output, base_, book, layout);
     }
-    out_ << EscapeControls(options_.output) << ": "
+    out_ << titleNote_ << EscapeControls(options_.output) << ": "
          << Counted(book.chapters.size(), "chapter", "chapters") << ", "
          << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", " << length
          << " bytes\n";
@@ -174,14 +180,21 @@ class Publisher {
   void TakeFolder(const std::string& dir) {
     std::vector<std::string> names;
     std::error_code error;
-    // Only names of ordinary files are taken; they are read from the folder held open, as a
-    // project's are.
+    // Links are taken as chapters are anywhere, read as far as they stay in the folder; what
+    // is no file at all is passed over, and said so. Hidden files are no chapters.
     for (const auto& entry : std::filesystem::directory_iterator(InBase(base_, dir), error)) {
       const std::filesystem::path name = entry.path().filename();
       const std::string extension = name.extension().string();
-      if ((extension == ".txt" || IsMarkdownName(name)) && !name.string().starts_with(".") &&
-          entry.is_regular_file(error) && !entry.is_symlink(error)) {
+      if ((extension != ".txt" && !IsMarkdownName(name)) || name.string().starts_with(".")) {
+        continue;
+      }
+      std::error_code kind;
+      if (entry.is_symlink(kind) || entry.is_regular_file(kind)) {
         names.push_back(name.string());
+      } else {
+        diagnostics_.Warn(SingleWarning((std::filesystem::path(dir) / name).string(), 0, 0,
+                                        WarningKind::kOther,
+                                        "not an ordinary file; left out of the book"));
       }
     }
     if (error) throw Failure("cannot read the folder " + dir + ": " + error.message());
@@ -203,6 +216,26 @@ class Publisher {
       }
     }
     folder_ = true;
+  }
+
+  // Without a title the title line would start with its separator: the first numbered
+  // chapter's title (else the first special one's) stands in, cut at a word to fit.
+  void TitleAfterFirstChapter(book_writer::Book& book) {
+    const std::size_t specials = book.specialCodes.size();
+    std::size_t first = specials < book.chapters.size() ? specials : 0;
+    while (first < specials && options_.specials[first].contents) ++first;
+    if (first >= book.chapters.size() || book.chapters[first].title.empty()) return;
+    std::string title = book.chapters[first].title;
+    constexpr std::size_t kWidth = book::directory_layout::kBookTitle.width;
+    const bool cut = title.size() > kWidth;
+    if (cut) {
+      const std::size_t blank = title.find_last_of(' ', kWidth);
+      title.resize(blank != std::string::npos && blank > 0 ? blank : kWidth);
+    }
+    titleNote_ = "the book is titled \"" + EscapeControls(Cp437ToUtf8(title)) +
+                 "\" after its first chapter" + (cut ? ", cut to fit" : "") +
+                 " (--title gives it another)\n";
+    book.bookTitle = std::move(title);
   }
 
   // The viewer looks for its book by one name; under another the book does not find itself.
@@ -315,10 +348,14 @@ class Publisher {
     } else if (project_) {
       source.name = project_->Shown(path);
       contents = ReadFileIn(*project_, path, "chapter", kChapterLimit);
-      source.untitledName = std::filesystem::path(path).stem().string();
+      source.untitledName = TitleFromFileName(path);
     } else {
-      contents = ReadFileAt(InBase(base_, path), path, "chapter", kChapterLimit);
-      source.untitledName = std::filesystem::path(path).stem().string();
+      // The folder as the user named it; the file in it as a project's are read.
+      const std::filesystem::path given(path);
+      const std::string folder = given.parent_path().string();
+      contents = ReadFileIn(Folder::Open(InBase(base_, folder.empty() ? "." : folder), folder),
+                            given.filename().string(), "chapter", kChapterLimit);
+      source.untitledName = TitleFromFileName(path);
     }
     const bool markdown =
         options_.format ? *options_.format == "markdown" : !fromInput && IsMarkdownName(path);
@@ -386,6 +423,7 @@ class Publisher {
   std::optional<Folder> project_;  // the project's folder, when a project is published
   bool folder_ = false;            // a folder without a manifest is published
   std::string manifestName_;
+  std::string titleNote_;  // how the book came by its title, when no one gave it
   ManifestPlace titlePlace_;
   ManifestPlace copyrightPlace_;
   ManifestPlace idPlace_;

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "publish/failure.h"
 
@@ -75,6 +77,79 @@ FileStart ReadOpened(const FileHandle& file, const std::string& shown, std::stri
   start.bytes.resize(filled);
   start.size = std::max<std::uint64_t>(size, filled);
   return start;
+}
+
+// Symbolic links followed on one path before it counts as a loop, as the kernel counts.
+constexpr int kMaxLinks = 40;
+
+// `name` in `folder` opened for reading, a symbolic link followed only as far as it stays
+// in the folder or below it: one component at a time, each opened without following a
+// link, a link's target put in its place. An absolute target or a ".." above the folder
+// fails with EXDEV, too many links with ELOOP. A link swapped in meanwhile makes its open
+// fail rather than be followed.
+FileHandle OpenInFolder(const Folder& folder, const std::string& name) {
+  std::deque<std::string> rest;
+  const auto putFirst = [&rest](std::string_view path) {
+    std::vector<std::string> parts;
+    for (std::size_t start = 0; start <= path.size();) {
+      const std::size_t slash = std::min(path.find('/', start), path.size());
+      parts.emplace_back(path.substr(start, slash - start));
+      start = slash + 1;
+    }
+    rest.insert(rest.begin(), parts.begin(), parts.end());
+  };
+  putFirst(name);
+  std::vector<FileHandle> below;  // the folders entered, the last one innermost
+  int links = 0;
+  while (!rest.empty()) {
+    const std::string part = std::move(rest.front());
+    rest.pop_front();
+    const int at = below.empty() ? folder.fd() : below.back().get();
+    if (part.empty() || part == ".") {
+      if (rest.empty()) return FileHandle(::openat(at, ".", O_RDONLY | O_CLOEXEC));
+      continue;
+    }
+    if (part == "..") {
+      if (below.empty()) {
+        errno = EXDEV;
+        return FileHandle();
+      }
+      below.pop_back();
+      if (rest.empty()) rest.emplace_back(".");
+      continue;
+    }
+    struct stat st {};
+    if (::fstatat(at, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return FileHandle();
+    if (S_ISLNK(st.st_mode)) {
+      std::string target(4096, '\0');
+      const ssize_t n = ::readlinkat(at, part.c_str(), target.data(), target.size());
+      if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return FileHandle();
+      target.resize(static_cast<std::size_t>(n));
+      if (++links > kMaxLinks || target.starts_with('/')) {
+        errno = links > kMaxLinks ? ELOOP : EXDEV;
+        return FileHandle();
+      }
+      putFirst(target);
+      continue;
+    }
+    if (rest.empty()) {
+      return FileHandle(::openat(at, part.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    }
+    FileHandle next(::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (next.get() < 0) return next;
+    below.push_back(std::move(next));
+  }
+  errno = ENOENT;
+  return FileHandle();
+}
+
+// " to TARGET" for a link in `folder`, escaped as messages show it; empty for no link.
+std::string LinkTarget(const Folder& folder, const std::string& name) {
+  std::string target(4096, '\0');
+  const ssize_t n = ::readlinkat(folder.fd(), name.c_str(), target.data(), target.size());
+  if (n <= 0) return {};
+  target.resize(static_cast<std::size_t>(n));
+  return " to " + target;
 }
 
 FileHandle OpenToRead(const std::string& path, const std::string& shown, std::string_view what) {
@@ -146,21 +221,18 @@ std::string ReadFileIn(const Folder& folder, const std::string& name, std::strin
   if (name.empty() || name.find('/') != std::string::npos) {
     throw Failure(std::string(what) + " " + shown + " is not a plain file name in its folder");
   }
-  FileHandle file(
-      ::openat(folder.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  FileHandle file = OpenInFolder(folder, name);
   if (file.get() < 0) {
-    if (errno == ELOOP) {
-      throw Failure(std::string(what) + " " + shown +
-                    " is a symbolic link; a project's files are read from its own folder only");
+    const int error = errno;
+    if (error == EXDEV || error == ELOOP) {
+      throw Failure(
+          std::string(what) + " " + shown + " is a symbolic link" + LinkTarget(folder, name) +
+          (error == EXDEV ? " that leads out of its folder" : " that cannot be followed") +
+          "; a link is read only where it leads to a file in its own folder");
     }
-    throw Failure("cannot read " + std::string(what) + " " + shown + ": " + Reason(errno));
+    throw Failure("cannot read " + std::string(what) + " " + shown + ": " + Reason(error));
   }
   return ReadOpened(file, shown, what, limit, false).bytes;
-}
-
-std::string ReadFileAt(const std::string& path, const std::string& shown, std::string_view what,
-                       const SizeLimit& limit) {
-  return ReadOpened(OpenToRead(path, shown, what), shown, what, limit, false).bytes;
 }
 
 FileStart ReadFileStartAt(const std::string& path, const std::string& shown, std::string_view what,

@@ -1,6 +1,6 @@
 // The files the publisher opens, opened so that what a project or a book brings along cannot
 // steer it: a folder is held open and its files are found in that very folder, nothing is
-// read through a link planted in a project, nothing is waited on (a FIFO, a device), no
+// read through a link that leads out of its folder, nothing is waited on (a FIFO, a device), no
 // file larger than its limit is taken in, and nothing is written through an entry that was
 // there already. Every failure is a Failure naming the file as it was given.
 #pragma once
@@ -57,12 +57,10 @@ class Folder {
   std::string shown_;
 };
 
-// The whole of the ordinary file `name` (a plain name, no '/') in `folder`, never through a
-// link. `what` names its kind in messages ("chapter", "the manifest").
+// The whole of the ordinary file `name` (a plain name, no '/') in `folder`. A symbolic link
+// is followed only as far as it leads to a file in that folder or one below it; one that
+// leads out of it is refused. `what` names its kind in messages ("chapter", "the manifest").
 std::string ReadFileIn(const Folder& folder, const std::string& name, std::string_view what,
-                       const SizeLimit& limit);
-// The whole of the ordinary file at `path`, a link followed (the user named it).
-std::string ReadFileAt(const std::string& path, const std::string& shown, std::string_view what,
                        const SizeLimit& limit);
 
 // The start of a file that may be longer than what is read of it.

@@ -109,8 +109,11 @@ ViewerImage CheckViewer(std::string_view bytes, const std::string& name) {
 std::string ExecutableText(std::string_view head) {
   if (const auto machine = PeMachine(head)) return PeMachineText(*machine);
   if (const auto machine = ElfMachine(head)) return MachineText(machine);
+  // "MZ" without the headers of a Windows program: the programs of DOS, which the builders
+  // of the first books used.
+  if (StartsLikePe(head)) return "a DOS program";
   if (StartsLikeWebPage(head)) return std::string(ArchTitle(Arch::kWeb));
-  return "not an executable";
+  return "unrecognised";
 }
 
 }  // namespace lumeno::publish

@@ -25,10 +25,9 @@ struct ViewerImage {
 ViewerImage CheckViewer(std::string_view bytes, const std::string& name);
 
 // What the start of a file says it is for, as --inspect shows it: "x86_64", "aarch64",
-// "Windows x86-64", "ELF machine 40", "Windows machine 0xaa64", "web page", "not an
-// executable".
-// The PE headers lie a little way into the file: give its first kExecutableHeadLength bytes.
+// "Windows x86-64", "ELF machine 40", "Windows machine 0xaa64", "a DOS program", "web page"
+// or "unrecognised".
+// The PE headers lie a little way into the file: give it its first few kilobytes at least.
 std::string ExecutableText(std::string_view head);
-inline constexpr std::size_t kExecutableHeadLength = 4096;
 
 }  // namespace lumeno::publish

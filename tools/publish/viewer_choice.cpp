@@ -16,7 +16,7 @@ std::string ViewerBeside(const std::string& directory, std::optional<Arch> arch)
 
   std::vector<std::string> files{ViewerFileName(*arch)};
   // The plain name is the viewer of an installed Linux publisher.
-  if (RowOf(*arch).plainName) files.emplace_back("lumeno");
+  if (ArchRowOf(*arch).plainViewer) files.emplace_back("lumeno");
   std::string seen;
   for (const std::string& file : files) {
     const std::string path = directory + file;

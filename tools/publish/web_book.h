@@ -14,6 +14,9 @@
 
 namespace lumeno::publish {
 
+// A web book's name when --output gives none; a page opens under any name.
+inline constexpr std::string_view kWebBookFileName = "pagoruna.html";
+
 // Writes `page`, a reader page, with the records of `book` (its viewer part empty, so that
 // they count from byte 0) before its last </body>, and the features turned on, as
 // WriteBookFile writes a book. Returns the page's length.
