@@ -2,7 +2,7 @@
 every test in it was skipped, for want of selenium, Chromium, chromedriver or the page;
 1 when one failed; 0 otherwise.
 
-    python3 web_run.py test_web_book
+    python3 browser_run.py test_web_book
 """
 
 import sys
