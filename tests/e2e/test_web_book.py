@@ -153,6 +153,9 @@ class SampleWebBookTest(SideBySide, unittest.TestCase):
         self.keys("BTab", what="the focus after Shift+Tab")
 
         self.click(6, 10, "a page entry clicked")
+        self.linux.click(7, 10)
+        self.page.tap(7, 10)
+        self.assert_same("a page entry tapped as it is clicked")
         self.click(5, 10, "the next page by the right button", button="right")
         self.click(7, 4, "a chapter entry clicked")
         self.click(3, 10, "\"Page\" clicked: the next page")
