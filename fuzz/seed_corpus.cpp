@@ -214,6 +214,22 @@ std::vector<std::string> PublishInputs(const std::vector<Bytes>& books, const fs
     // Options: --strict, a title, --contents, standard input.
     inputs.push_back(std::string(1, static_cast<char>(kChapter | (i % 32) << 2)) + texts[i]);
   }
+  // Markdown: lists of links, nesting, code, tables, HTML, entities, each level of heading.
+  const char* markdown[] = {
+      "Para\n\n- [ab](x)\n",
+      "# Tool\n\n[![badge](b.svg)](ci)\n\n## Contents\n\n* [Install](#install)\n"
+      "  * [From *source*](#source)\n* <https://a.org>\n\n### Install\n\n    make && make "
+      "install\n\n#### Deep\n\n##### Deeper\n\n###### Deepest\n",
+      "> quote\n> - [x] task [l](u)\n>   1. one\n>\n>      code\n\n| a | b |\n|:-|-:|\n"
+      "| [c](d) | `e` |\n\n---\n<div>\nhtml &amp; &#x1F600; &bogus;\n</div>\n",
+      "Setext\n======\n\ntext  \nbreak\\\nmore ~~gone~~ ![img](i.png \"t\")\n\n```sh\n"
+      "a | b \\\n  --c\n```\n",
+  };
+  for (const char* text : markdown) {
+    for (const unsigned flags : {32u, 32u | 2u, 32u | 16u | 4u}) {
+      inputs.push_back(std::string(1, static_cast<char>(kChapter | flags << 2)) + text);
+    }
+  }
   inputs.push_back(std::string(1, kChapters) + texts[0] + rs + texts[1] + rs + texts[2]);
   inputs.push_back(std::string(1, static_cast<char>(kChapters | 0x3a << 2)) + texts[3] + rs +
                    texts[0] + rs + rs + texts[4]);

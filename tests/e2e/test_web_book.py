@@ -4,7 +4,7 @@ for a reader's whole walk through it, and ends in the same report; a web book th
 publisher makes opens from disk and fetches nothing; a damaged one ends in the report with
 the same fault as the Linux book.
 
-Skipped (exit 77 through browser_run.py) without python3-selenium, chromium, chromedriver or
+Skipped (exit 77 through run_module.py) without python3-selenium, chromium, chromedriver or
 the reader page.
 """
 

@@ -3,7 +3,7 @@ whatever program its records sit behind (Linux x86-64 or ARM64, Windows, a DOS p
 web page), without running that program, and shows it as the Linux viewer shows the same
 book on a terminal; a file that is no book ends as a missing book does on Linux.
 
-Skipped (exit 77 through browser_run.py) without python3-selenium, chromium, chromedriver or
+Skipped (exit 77 through run_module.py) without python3-selenium, chromium, chromedriver or
 the reader page.
 """
 

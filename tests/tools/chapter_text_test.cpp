@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
+#include "common/work_dir.h"
 #include "publish/cp437_text.h"
 
 namespace lumeno::publish {
@@ -94,12 +96,12 @@ TEST(ChapterText, WideLaidOutLinesWrapKeepingTheirIndent) {
   // The gap before "lambda" lays the line out.
   const std::string words =
       "   alpha beta gamma delta epsilon zeta eta theta iota kappa   lambda mu";
+  // The rest of the line goes on marked, so that it reads as no line of its own.
   EXPECT_EQ(Parse("Title: T\n" + words + "\n"),
             (std::vector<std::string>{"   alpha beta gamma delta epsilon zeta eta theta iota kappa",
-                                      "   lambda mu"}));
-  EXPECT_EQ(Parse(" " + std::string(130, 'x') + "\n"),
-            (std::vector<std::string>{" " + std::string(59, 'x'), " " + std::string(59, 'x'),
-                                      " " + std::string(12, 'x')}));
+                                      "   \xAF lambda mu"}));
+  EXPECT_EQ(Parse("  " + std::string(65, '*') + "\n"),
+            (std::vector<std::string>{"  " + std::string(58, '*')}));  // a rule is cut
   EXPECT_EQ(WarningsOf("Title: T\nok\n" + words + "\n" + words + "\n"),
             "ch.txt:3:63: warning: laid-out line is 71 columns wide; wrapped at 60 (2 times)\n"
             "ch.txt: 2 warnings (2 lines wrapped)\n");
@@ -290,6 +292,34 @@ TEST(ChapterText, RefusesMoreThan32767Pages) {
   EXPECT_EQ(ErrorOf(breaks), "ch.txt: has 32768 pages; a chapter holds at most 32767");
 }
 
+// One file split into more chapters than a book holds is refused, naming the file, whether
+// it is text split at form feeds or Markdown at headings.
+TEST(ChapterText, RefusesMoreThan32767Chapters) {
+  std::string text;
+  std::string markdown;
+  for (int i = 0; i < 32768; ++i) {
+    text += "x\f";
+    markdown += "# h\n";
+  }
+  const auto error = [](const ChapterSource& source, const std::string& contents) {
+    Diagnostics diagnostics;
+    try {
+      ParseChapters(source, contents, diagnostics);
+    } catch (const InputError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(error({"ch.txt", "ch", TextFormat::kPlain, 1}, text),
+            "ch.txt: makes more than 32767 chapters");
+  EXPECT_EQ(error({"ch.md", "ch", TextFormat::kMarkdown, 1}, markdown),
+            "ch.md: makes more than 32767 chapters");
+  markdown.resize(markdown.size() - 4);
+  Diagnostics diagnostics;
+  EXPECT_EQ(ParseChapters({"ch.md", "ch", TextFormat::kMarkdown, 1}, markdown, diagnostics).size(),
+            32767u);
+}
+
 // A letter with any number of marks: the first compose with it, the rest are dropped.
 TEST(ChapterText, LongRunsOfMarksAreDropped) {
   std::string marks = "Title: T\na";
@@ -441,6 +471,115 @@ TEST(ChapterReflow, MarkersInsideWrappedSentencesAreNoListItems) {
             }));
 }
 
+// Each block laid out by its own shape, in texts as licences, man pages and READMEs have
+// them: the lines kept, or joined into one paragraph.
+TEST(ChapterReflow, BlocksByTheirOwnShape) {
+  const std::string prose0 = Wrapped(kProse, 0, 72) + "\n";
+  const std::string prose7 = Wrapped(kProse, 7, 78) + "\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a shell example beside one long line",
+       Wrapped(kProse, 0, 58) + "\n  cc -O2 -Wall -o viewer main.c page.c screen.c keys.c\n" +
+           "  strip viewer\n\nOne line of prose that is longer than the page, as one line " +
+           "may be.\n",
+       {"  cc -O2 -Wall -o viewer main.c page.c screen.c keys.c", "  strip viewer"}},
+      {"commands going on after a backslash",
+       prose0 + " $ lumeno-publish --title \"My First Book\" --id MFB1 \\\n" +
+           "     --copyright \"(c) 2026 A. Writer\" --special -C=c.txt \\\n" +
+           "     01-start.txt 02-more.txt\n\n" + prose0,
+       {" $ lumeno-publish --title \"My First Book\" --id MFB1 \\",
+        "     --copyright \"(c) 2026 A. Writer\" --special -C=c.txt \\",
+        "     01-start.txt 02-more.txt"}},
+      {"the usual bullets",
+       prose0 + "\u25BA One rule that is long enough to go on to a second line of its own at\n" +
+           "  the margin.\n\u25BA Another.\n\u2013 A dash.\n\u25A0 A square.\n\u25E6 A ring.\n\n" +
+           prose0,
+       {"\x10 One rule that is long enough to go on to a second line of",
+        "  its own at the margin.", "\x10 Another.", "- A dash.", "\xFE A square.", "o A ring."}},
+      {"an option whose description starts on its justified line",
+       prose7 +
+           "       -H     Do not follow symbolic links, except while processing  the  com\u2010\n" +
+           "              mand  line  arguments.  When find examines or prints information\n" +
+           "              about files.\n\n" + prose7,
+       {"-H     Do not follow symbolic links, except while processing",
+        "       the command line arguments. When find examines or",
+        "       prints information about files.", ""}},
+      {"a numbered paragraph with a hanging first line",
+       prose0 + "  0. This License Agreement applies to any software library or other\n" +
+           "program which contains a notice placed by the copyright holder or\n" +
+           "other authorized party saying it may be distributed under the terms of\n" +
+           "this Lesser General Public License.\n\n" + prose0,
+       {"  0. This License Agreement applies to any software library",
+        "or other program which contains a notice placed by the",
+        "copyright holder or other authorized party saying it may be",
+        "distributed under the terms of this Lesser General Public", "License.", ""}},
+      {"a heading over its paragraph",
+       Wrapped(kProse, 3, 76) + "\n   5. Works that do not meet our free software standards\n" +
+           "      We acknowledge that some of our users require the use of works\n" +
+           "      that do not conform to the Debian Free Software Guidelines.\n",
+       {"5. Works that do not meet our free software standards",
+        "   We acknowledge that some of our users require the use of"}},
+      {"a sentence broken short",
+       prose0 +
+           "The default viewer is the one beside the tool for its own\nprocessor. A chapter\n" +
+           "file without any text becomes one blank page, with a warning that says so.\n\n" +
+           prose0,
+       {"The default viewer is the one beside the tool for its own",
+        "processor. A chapter file without any text becomes one blank",
+        "page, with a warning that says so.", ""}},
+      {"a man page's sections and subsections",
+       "NAME\n       find - search for files in a directory hierarchy\n\nDESCRIPTION\n" + prose7 +
+           "   Details\n" + prose7,
+       {"find - search for files in a directory hierarchy", "", "DESCRIPTION",
+        "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD",
+        "The licence applies to every program or other work which"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = Parse("Title: T\n" + c.text);
+    const auto at = std::find(lines.begin(), lines.end(), c.lines.front());
+    ASSERT_NE(at, lines.end()) << c.name;
+    EXPECT_EQ(std::vector<std::string>(
+                  at, std::min(lines.end(), at + static_cast<std::ptrdiff_t>(c.lines.size()))),
+              c.lines)
+        << c.name;
+  }
+  const std::vector<std::string> man =
+      Parse("Title: T\nNAME\n       find\n\n   Details\n" + prose7);
+  EXPECT_EQ(std::vector<std::string>(man.begin(), man.begin() + 7),
+            (std::vector<std::string>{"NAME", "\xCD\xCD\xCD\xCD", "find", "", "Details",
+                                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
+                                      "The licence applies to every "
+                                      "program or other work which"}));
+}
+
+// A box of 72 columns drawn with stars, as MPL-2.0 draws its notices, drawn again at the
+// page's width with its text reflowed inside.
+TEST(ChapterReflow, WideBoxesAreDrawnAgain) {
+  const std::string stars(72, '*');
+  const auto side = [](std::string text, std::size_t width) {
+    text.resize(width - 1, ' ');
+    return text + "*";
+  };
+  const std::string text =
+      Wrapped(kProse, 0, 72) + "\n" + stars + "\n" + side("*", 72) + "\n" +
+      side("*  6. Disclaimer of Warranty", 72) + "\n" + side("*  -------------------------", 72) +
+      "\n" + side("*  Covered Software is provided under this License on an \"as is\"", 72) + "\n" +
+      side("*  basis, without warranty of any kind.", 72) + "\n" + stars + "\n";
+  const std::vector<std::string> lines = Parse("Title: T\n" + text);
+  const auto at = std::find(lines.begin(), lines.end(), std::string(60, '*'));
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(
+      std::vector<std::string>(at, std::min(lines.end(), at + 7)),
+      (std::vector<std::string>{
+          std::string(60, '*'), side("*", 60), side("*  6. Disclaimer of Warranty", 60),
+          side("*  -------------------------", 60),
+          side("*  Covered Software is provided under this License on an", 60),
+          side("*  \"as is\" basis, without warranty of any kind.", 60), std::string(60, '*')}));
+}
+
 TEST(ChapterReflow, TextThatFitsThePageKeepsItsLines) {
   // Wrapped at 50, indented: as it was written. At the first column, lines join as before.
   const std::string narrow = Wrapped(kProse, 2, 50);
@@ -509,6 +648,49 @@ TEST(ChapterText, TheLineAfterTheTitleIsCheckedOnce) {
             "shown as \"?\"\n"
             "ch.txt: 1 warning (1 character shown as \"?\")\n");
   EXPECT_EQ(Parse("Title: T\n\u2603\fafter\n"), (std::vector<std::string>{"?", "--", "after"}));
+}
+
+}  // namespace
+}  // namespace lumeno::publish
+
+namespace lumeno::publish {
+namespace {
+
+std::string WithoutTrailingBlanks(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// The sample book is the first a newcomer reads: each of its bullets starts a line, and its
+// shell commands are page lines as they are written.
+TEST(SampleBook, BulletsAndCommandsAsWritten) {
+  for (const auto& entry : std::filesystem::directory_iterator(LUMENO_SAMPLE_DIR)) {
+    if (entry.path().extension() != ".txt") continue;
+    const std::string text = testing::ReadText(entry.path().string());
+    std::vector<std::string> lines = Parse(text);
+    std::size_t bulletLines = 0;
+    for (const std::string& line : lines) {
+      if (line.find_first_not_of(' ') != std::string::npos &&
+          line[line.find_first_not_of(' ')] == '\x10') {
+        ++bulletLines;
+      }
+    }
+    std::size_t bullets = 0;
+    std::istringstream in(text);
+    bool command = false;
+    for (std::string source; std::getline(in, source);) {
+      if (source.starts_with(" \u25BA ")) ++bullets;
+      command = command || source.starts_with(" $ ");
+      if (command) {
+        std::vector<CharIssue> issues;
+        const std::string expected = WithoutTrailingBlanks(ConvertText(source, issues));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+            << entry.path() << ": " << source;
+      }
+      command = source.ends_with(" \\");
+    }
+    EXPECT_EQ(bulletLines, bullets) << entry.path();
+  }
 }
 
 }  // namespace

@@ -342,14 +342,11 @@ TEST_F(PublishTest, WarningsComeOncePerChangeOrAtEveryPlace) {
   EXPECT_NE(strict.err.find("--strict: 6 warnings; no book written"), std::string::npos);
 }
 
-TEST_F(PublishTest, ABookUnderAnotherNameIsWrittenWithAReminder) {
+// Its viewer opens the records of its own file, whatever it is called.
+TEST_F(PublishTest, ABookUnderAnotherNameIsWrittenWithoutAWord) {
   const Result run = PublishSample({"-o", "journey.EXE"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err,
-            "lumeno-publish: warning: the book opens only as pagoruna.EXE (its viewer looks for "
-            "that name in the current directory, then beside itself): rename journey.EXE before "
-            "it is read\n");
-  EXPECT_EQ(PublishSample({"-o", "PAGORUNA.exe"}).err, "");  // the viewer ignores case
+  EXPECT_EQ(run.err, "");
 }
 
 TEST_F(PublishTest, RefusalsAndTheirExitStatus) {

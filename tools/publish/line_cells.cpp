@@ -13,10 +13,6 @@ namespace {
 // Bytes decoded at a time, and the most cells handed on at once.
 constexpr std::size_t kPiece = 4096;
 
-bool IsBlank(const Cell& cell) {
-  return cell.tab || cell.byte == ' ';
-}
-
 std::size_t Width(char32_t ch) {
   if (ch > 0x10FFFF) return 1;  // a byte that is no character
   const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(ch));

@@ -62,13 +62,6 @@ std::string TitleFromFileName(const std::filesystem::path& path) {
   return (text ? path.stem() : path.filename()).string();
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // The directory of this program, with its final slash.
 std::string OwnDirectory() {
   const std::optional<std::string> directory = lumeno::platform::ProgramDirectory(nullptr);
@@ -142,7 +135,7 @@ class Publisher {
          << Counted(book.chapters.size(), "chapter", "chapters") << ", "
          << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", " << length
          << " bytes\n";
-    CheckOutputName();
+    if (webPage_) CheckWebBookName();
     return 0;
   }
 
@@ -238,22 +231,11 @@ class Publisher {
     book.bookTitle = std::move(title);
   }
 
-  // The viewer looks for its book by one name; under another the book does not find itself.
-  void CheckOutputName() const {
-    const std::string name = std::filesystem::path(options_.output).filename().string();
-    if (webPage_) {
-      // A page opens under any name, but a browser shows a file as one by its extension.
-      const std::string extension = std::filesystem::path(name).extension().string();
-      if (SameIgnoringCase(extension, ".html") || SameIgnoringCase(extension, ".htm")) return;
-      err_ << kPrefix << "warning: a browser opens a web book as a page only under a name "
-           << "ending in .html: rename " << options_.output << " before it is read\n";
-      return;
-    }
-    if (SameIgnoringCase(name, build::kBookFilePattern)) return;
-    err_ << kPrefix << "warning: the book opens only as " << build::kBookFilePattern
-         << " (its viewer looks for that name in the current directory, then beside itself): "
-            "rename "
-         << options_.output << " before it is read\n";
+  // A page opens under any name, but a browser shows a file as one by its extension.
+  void CheckWebBookName() const {
+    if (HasWebPageName(options_.output)) return;
+    err_ << kPrefix << "warning: a browser opens a web book as a page only under a name "
+         << "ending in .html: rename " << options_.output << " before it is read\n";
   }
 
   // A special chapter's code given on the command line must not be one that the list gives a

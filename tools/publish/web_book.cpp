@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <span>
 #include <system_error>
@@ -90,6 +91,12 @@ void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& pa
 }
 
 }  // namespace
+
+bool HasWebPageName(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".html" || extension == ".htm";
+}
 
 std::uint64_t WriteWebBook(const std::string& path, const std::filesystem::path& base,
                            std::string_view page, const book_writer::Book& book,

@@ -17,6 +17,9 @@ namespace lumeno::publish {
 // A web book's name when --output gives none; a page opens under any name.
 inline constexpr std::string_view kWebBookFileName = "pagoruna.html";
 
+// Whether a browser shows the file at `path` as a page: its name ends in .html or .htm.
+bool HasWebPageName(const std::string& path);
+
 // Writes `page`, a reader page, with the records of `book` (its viewer part empty, so that
 // they count from byte 0) before its last </body>, and the features turned on, as
 // WriteBookFile writes a book. Returns the page's length.
