@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/program_end.h"
+#include "terminal/cell_console_backend.h"
 #include "terminal/console_profile.h"
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_display.h"
@@ -17,8 +18,6 @@ namespace lumeno::tk {
 namespace {
 
 constexpr std::chrono::milliseconds kProbeLimit{200};
-// Keys already on their way when a message came up do not count as its answer.
-constexpr std::chrono::milliseconds kTypeAheadPause{300};
 
 class TerminalBackend final : public Backend {
  public:
@@ -55,13 +54,12 @@ class TerminalBackend final : public Backend {
         if (key != nullptr && LeavesTooSmallNotice(*key)) LeaveAtNotice();
         continue;
       }
-      // Like the pointer of a PC screen, it stops at the edges of the 80x25 cells.
-      const auto onScreen = [this](int& row, int& col) {
-        row = std::clamp(row - display_.Top(), 0, kScreenRows - 1);
-        col = std::clamp(col - display_.Left(), 0, kScreenCols - 1);
-      };
-      if (auto* mouse = std::get_if<MouseInput>(&event)) onScreen(mouse->row, mouse->col);
-      if (auto* wheel = std::get_if<WheelInput>(&event)) onScreen(wheel->row, wheel->col);
+      if (auto* mouse = std::get_if<MouseInput>(&event)) {
+        IntoFormCells(mouse->row, mouse->col, display_.Top(), display_.Left());
+      }
+      if (auto* wheel = std::get_if<WheelInput>(&event)) {
+        IntoFormCells(wheel->row, wheel->col, display_.Top(), display_.Left());
+      }
       return event;
     }
     return std::nullopt;
@@ -78,11 +76,7 @@ class TerminalBackend final : public Backend {
 
   void ClearScreen() override {
     LeaveFullScreen();
-    if (device_->Kind() == platform::DeviceKind::kCellConsole) {
-      device_->ClearPlainScreen();
-    } else {
-      device_->Write(clear_);
-    }
+    device_->Write(clear_);
   }
 
   void WriteLine(std::string_view cp437) override {
@@ -170,14 +164,16 @@ std::unique_ptr<Backend> OpenTerminalBackend(std::string& error) {
   std::unique_ptr<platform::TerminalDevice> device = platform::OpenTerminalDevice(error);
   if (!device) return nullptr;
   // A console knows its own type, and takes UTF-16 whatever its code page: neither TERM
-  // nor the locale has a say.
-  if (device->Kind() != platform::DeviceKind::kTerminal) {
+  // nor the locale has a say. One without virtual-terminal processing takes cells.
+  if (device->Kind() == platform::DeviceKind::kConsole) {
     if (!device->SaveModes()) {
       error = "the console's modes cannot be read";
       return nullptr;
     }
-    TerminalProfile profile = ConsoleProfile(device->Kind());
-    return StartFullScreen(std::move(device), std::move(profile), Charset::Utf8, error);
+    if (platform::CellOutput* cells = device->Cells()) {
+      return StartCellConsole(std::move(device), *cells, error);
+    }
+    return StartFullScreen(std::move(device), ConsoleProfile(), Charset::Utf8, error);
   }
   std::optional<TerminalProfile> profile = CheckTerminal(error);
   if (!profile) return nullptr;

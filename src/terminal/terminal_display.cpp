@@ -1,5 +1,7 @@
 #include "terminal/terminal_display.h"
 
+#include <algorithm>
+
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_startup.h"
 
@@ -24,10 +26,14 @@ bool LeavesTooSmallNotice(const KeyInput& key) {
   return (plain && key.ch == 'q') || (key.mods == Modifiers{.ctrl = true} && key.ch == 'c');
 }
 
+void IntoFormCells(int& row, int& col, int top, int left) {
+  row = std::clamp(row - top, 0, kScreenRows - 1);
+  col = std::clamp(col - left, 0, kScreenCols - 1);
+}
+
 TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device, const TerminalProfile& profile,
                                  Charset charset)
     : device_(device),
-      cellConsole_(device.Kind() == platform::DeviceKind::kCellConsole),
       leave_(RestoreSequence(profile)),
       writer_(CodesFor(profile, DepthOf(profile), charset), DepthOf(profile)) {
   device_.UseRawModes();
@@ -72,15 +78,7 @@ void TerminalDisplay::Resize() {
 }
 
 void TerminalDisplay::ShowNotice() {
-  const std::string message = Notice();
-  if (!cellConsole_) {
-    device_.Write(writer_.Notice(rows_, cols_, message));
-    return;
-  }
-  // A console that takes cells: the message in the top row of a blank screen.
-  CellScreen notice;
-  notice.Text(0, 0, message, 7, 0);
-  device_.ShowCells(notice, 0, 0);
+  device_.Write(writer_.Notice(rows_, cols_, Notice()));
 }
 
 void TerminalDisplay::TakeSize() {
@@ -94,11 +92,6 @@ void TerminalDisplay::TakeSize() {
 }
 
 void TerminalDisplay::Draw() {
-  if (cellConsole_) {
-    // Where the cells did not arrive, the console paints them all with the next frame.
-    device_.ShowCells(cells_ ? *cells_ : CellScreen{}, Top(), Left());
-    return;
-  }
   const std::string bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
   // Whatever did not arrive is painted again with the next frame.
   if (!device_.Write(bytes)) writer_.Forget(rows_, cols_);

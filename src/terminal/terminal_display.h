@@ -2,6 +2,7 @@
 // through the screen writer, and the notice for a terminal that is too small.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -46,7 +47,6 @@ class TerminalDisplay {
   void ShowNotice();
 
   platform::TerminalDevice& device_;
-  bool cellConsole_;  // the device takes the cells themselves, not the writer's bytes
   std::string leave_;
   bool active_ = true;
   bool tooSmall_ = false;
@@ -63,5 +63,12 @@ ColorDepth DepthOf(const TerminalProfile& profile);
 std::string TooSmallMessage(int cols, int rows);
 // The keys that end the program at the notice: Ctrl+C, Esc and q.
 bool LeavesTooSmallNotice(const KeyInput& key);
+// A click or a wheel's turn at (`row`, `col`) of a screen that shows the form's top left
+// at (`top`, `left`), in the form's cells: like the pointer of a PC screen, it stops at the
+// edges of the 80x25.
+void IntoFormCells(int& row, int& col, int top, int left);
+
+// Keys already on their way when a message came up do not count as its answer.
+inline constexpr std::chrono::milliseconds kTypeAheadPause{300};
 
 }  // namespace lumeno::tk
