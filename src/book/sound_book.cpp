@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "book/book_check.h"
 #include "book/book_session.h"
 #include "book/directory_record.h"
 #include "book/record_file.h"
@@ -17,18 +18,15 @@ constexpr std::int64_t kLargestPageCount = 32767;
 
 bool Sound(const RecordFile& file) {
   const std::int64_t length = file.Length();
-  if (length % kDirectoryLength != 0) return false;
+  if (length % kDirectoryLength != 0 || NoBookReason(file)) return false;
   const std::int64_t trailerNumber = length / kDirectoryLength;
-  if (trailerNumber < 2 || trailerNumber >= kRecordLimit) return false;
-  DirectoryRecord record;
-  file.ReadRecord(trailerNumber, record.bytes());
+  if (trailerNumber >= kRecordLimit) return false;
+  DirectoryRecord record = ReadTrailer(file);
   const std::int64_t base = record.directoryBase();
   const std::int64_t chapters = record.chapterRecordCount();
   const std::int64_t specials =
       static_cast<std::int64_t>(TrimSpaces(record.specialCodes()).size() + 1) / 2;
-  if (base < 0 || chapters < 1 || chapters < specials || base + chapters >= trailerNumber) {
-    return false;
-  }
+  if (chapters < specials) return false;
   // Pages come after the directory and end where the trailer starts.
   const std::int64_t firstFree = (base + chapters) * kDirectoryLength;
   const std::int64_t pagesEnd = (trailerNumber - 1) * kDirectoryLength;
