@@ -103,7 +103,8 @@ TEST(ChapterText, WideLaidOutLinesWrapKeepingTheirIndent) {
   EXPECT_EQ(Parse("  " + std::string(65, '*') + "\n"),
             (std::vector<std::string>{"  " + std::string(58, '*')}));  // a rule is cut
   EXPECT_EQ(WarningsOf("Title: T\nok\n" + words + "\n" + words + "\n"),
-            "ch.txt:3:63: warning: laid-out line is 71 columns wide; wrapped at 60 (2 times)\n"
+            "ch.txt:3:63: warning: laid-out line is 71 columns wide; wrapped at 60 (2 times, at "
+            "3:63, 4:63)\n"
             "ch.txt: 2 warnings (2 lines wrapped)\n");
   // An indent wider than the page stops at 40 columns, so that text fits beside it.
   EXPECT_EQ(Parse(std::string(70, ' ') + "x\n"),
@@ -228,7 +229,7 @@ TEST(ChapterText, TypographicMarksBecomePlainAndTheRestQuestionMarks) {
             "ch.txt:3:7: warning: character U+1F600 (\xF0\x9F\x98\x80) GRINNING FACE has no form "
             "in code page 437; shown as \"?\"\n"
             "ch.txt:3:13: warning: bytes that are not valid UTF-8 shown as \"?\", the first 0xED; "
-            "if the file is in another encoding, name it with --encoding (2 times)\n"
+            "if the file is in another encoding, name it with --encoding (2 times, at 3:13, 3:14)\n"
             "ch.txt: 3 warnings (1 character shown as \"?\", 2 invalid bytes)\n");
   // The line after the title is looked at for text first; its warnings still come once.
   EXPECT_EQ(WarningsOf("Title: T\nsmile \xF0\x9F\x98\x80\n"),
@@ -237,30 +238,33 @@ TEST(ChapterText, TypographicMarksBecomePlainAndTheRestQuestionMarks) {
             "ch.txt: 1 warning (1 character shown as \"?\")\n");
 }
 
-// However many warnings an input brings, one line tells each change; with every place
-// listed, the first are and all are counted.
-TEST(ChapterText, WarningsBeyondTheListedAreCounted) {
-  const std::string text = "Title: T\n" + std::string(Diagnostics::kListed + 5, '\0');
+// However many warnings an input brings, one line tells each change with its first places;
+// with every place listed, all are, as they come.
+TEST(ChapterText, EveryPlaceIsCountedAndWithVerboseListed) {
+  const std::size_t count = 2 * Diagnostics::kWindow + 5;
+  const std::string text = "Title: T\n" + std::string(count, '\0');
   // A line of nothing but signs is laid out, and wrapped.
   EXPECT_EQ(WarningsOf(text),
             "ch.txt:2:1: warning: character U+0000 has no form in code page 437; shown as "
-            "\"?\" (100005 times)\n"
-            "ch.txt:2:61: warning: laid-out line is 100005 columns wide; wrapped at 60\n"
-            "ch.txt: 100006 warnings (100005 characters shown as \"?\", 1 line wrapped)\n");
-  Diagnostics everyPlace(true);
-  ParseWith(text, everyPlace);
+            "\"?\" (20005 times, the first at 2:1, 2:2, 2:3, 2:4, 2:5)\n"
+            "ch.txt:2:61: warning: laid-out line is 20005 columns wide; wrapped at 60\n"
+            "ch.txt: 20006 warnings (20005 characters shown as \"?\", 1 line wrapped)\n");
   std::ostringstream out;
+  Diagnostics everyPlace(Listing{out, false});
+  ParseWith(text, everyPlace);
   everyPlace.Print(out, false);
   const std::string warnings = out.str();
-  EXPECT_NE(warnings.find("ch.txt:2:100000: warning: character U+0000 has no form in code "
-                          "page 437; shown as \"?\"\n"
-                          "lumeno-publish: 6 more warnings not listed; the counts below hold them "
-                          "all\n"
-                          "ch.txt: 100006 warnings (100005 characters shown as \"?\", 1 line "
-                          "wrapped)\n"),
-            std::string::npos)
-      << warnings.substr(warnings.size() - 300);
-  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 100'002);
+  EXPECT_TRUE(warnings.starts_with(
+      "ch.txt:2:1: warning: character U+0000 has no form in code page 437; shown as \"?\"\n"
+      "ch.txt:2:2: warning: character U+0000 has no form in code page 437; shown as \"?\"\n"));
+  EXPECT_NE(warnings.find("ch.txt:2:20005: warning: character U+0000 has no form in code page "
+                          "437; shown as \"?\"\n"),
+            std::string::npos);
+  EXPECT_NE(warnings.find("ch.txt:2:61: warning: laid-out line is 20005 columns wide"),
+            std::string::npos);
+  EXPECT_TRUE(warnings.ends_with(
+      "ch.txt: 20006 warnings (20005 characters shown as \"?\", 1 line wrapped)\n"));
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 20'007);
 }
 
 TEST(ChapterText, EmptyChaptersAndLongTitlesAreWarnings) {
@@ -619,6 +623,14 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
       {"\u03b1\u03bb\u03c6\u03b1 \u03c0 r\u00b2", "alpha \xE3 r\xFD"},  // π alone keeps its glyph
       {"\u4e2d\u6587man\u547d\u4ee4\u3002\u300c\u5f15\u300d", "zhong wen man ming ling. \"yin\""},
       {"\u3053\u3093\u306b\u3061\u306f \ud55c\uad6d\uc5b4", "kon'nichiha hangug-eo"},
+      // Kana in Hepburn, the length mark as a circumflex; kanji as Chinese, apart from kana.
+      {"\u30e6\u30fc\u30b6\u30fc \u30b3\u30fc\u30d2\u30fc \u540d\u524d "
+       "\u6771\u4eac\u30bf\u30ef\u30fc",
+       "y\x96z\x83 k\x93h\x8C ming qian dong jing taw\x83"},
+      // A word in capitals stays in capitals; one capital is a capital and its digraph.
+      {"\u041e\u041f\u0418\u0421\u0410\u041d\u0418\u0415 "
+       "\u041e\u043f\u0438\u0441\u0430\u043d\u0438\u0435 \u0429\u0438\u0442",
+       "OPISANIYE Opisaniye Shchit"},
       {"\u00a9 \u00ae \u00d7 \u20ac \u0153 \u0141 \u2122 \u00f8", "(C) (R) x EUR oe L TM o"},
       {"\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
        "\u0dc3\u0dd4\u0db7",
@@ -632,7 +644,7 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
   EXPECT_EQ(WarningsOf("Title: \u0429\u0438\u0442\n\u0416\u0443\u043a \u0416\n"),
             "ch.txt:1:8: warning: Cyrillic letters transliterated to Latin letters, the first "
             "U+0429 (\u0429) CYRILLIC CAPITAL LETTER SHCHA transliterated as \"SHCH\" (7 times, "
-            "6 distinct)\n"
+            "6 distinct, at 1:8, 2:1, 2:5)\n"
             "ch.txt: 7 warnings (7 characters transliterated)\n");
   EXPECT_EQ(WarningsOf("Title: T\n\u0dc3\u0dd4\u0db7 \u03a9\u03bc\u03ad\u03b3\u03b1\n"),
             "ch.txt:2:1: warning: Sinhala letters have no romanisation; shown as \"?\", the first "
@@ -640,6 +652,26 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
             "ch.txt:2:5: warning: Greek letters transliterated to Latin letters, the first U+03A9 "
             "(\u03a9) GREEK CAPITAL LETTER OMEGA transliterated as \"O\" (5 times, 5 distinct)\n"
             "ch.txt: 8 warnings (5 characters transliterated, 3 characters shown as \"?\")\n");
+  // The length mark counts with its kana; what kanji become is said.
+  EXPECT_EQ(WarningsOf("Title: T\n\u30b3\u30fc\u540d\n"),
+            "ch.txt:2:1: warning: Katakana letters transliterated to Latin letters (Hepburn, a "
+            "long vowel with a circumflex), the first U+30B3 (\u30b3) KATAKANA LETTER KO "
+            "transliterated as \"ko\" (2 times, 2 distinct)\n"
+            "ch.txt:2:1: warning: Han letters transliterated to Latin letters as Chinese, in "
+            "pinyin without tone marks (Japanese kanji too: their readings need a dictionary), "
+            "the first U+540D (\u540d) CJK UNIFIED IDEOGRAPH-540D transliterated as \"ming\"\n"
+            "ch.txt: 3 warnings (3 characters transliterated)\n");
+}
+
+TEST(ChapterText, InvisibleCharactersAreDroppedWithAWarningEach) {
+  // A name spoofed by a right-to-left override, words a zero-width space joins.
+  const std::string text = "Title: T\npay\u202elive\u202c.exe x\u200by so\u00adft\n";
+  EXPECT_EQ(Parse(text), (std::vector<std::string>{"paylive.exe xy soft"}));
+  EXPECT_EQ(WarningsOf(text),
+            "ch.txt:2:4: warning: invisible characters dropped (direction controls, zero-width "
+            "spaces and the like: the text shows in the order it is written), the first U+202E "
+            "RIGHT-TO-LEFT OVERRIDE (4 times, 4 distinct, at 2:4, 2:9, 2:16, 2:21)\n"
+            "ch.txt: 4 warnings (4 invisible characters dropped)\n");
 }
 
 TEST(ChapterText, TheLineAfterTheTitleIsCheckedOnce) {

@@ -263,7 +263,7 @@ TEST_F(RealTexts, RussianManPage) {
   EXPECT_GT(run.changes.transliterated, 10000u);
   const std::string pages = NonBlank(run.book.lines);
   EXPECT_EQ(std::count(pages.begin(), pages.end(), '?'), std::count(text.begin(), text.end(), '?'));
-  EXPECT_NE(std::find(run.book.lines.begin(), run.book.lines.end(), "OPISANIYe"),
+  EXPECT_NE(std::find(run.book.lines.begin(), run.book.lines.end(), "OPISANIYE"),
             run.book.lines.end());
   EXPECT_NE(run.err.find("man.ru:1:22: warning: Cyrillic letters transliterated to Latin "
                          "letters, the first U+0423 (\xD0\xA3) CYRILLIC CAPITAL LETTER U "
@@ -276,7 +276,7 @@ TEST_F(RealTexts, RussianManPage) {
   for (const std::string& line : run.book.lines) {
     if (line == "OBZOR") break;
     if (in && line.find("   ") == std::string::npos) description.push_back(line);
-    if (line == "OPISANIYe") in = true;
+    if (line == "OPISANIYE") in = true;
   }
   const std::vector<std::string> shortLines = ShortLines(description);
   EXPECT_LE(shortLines.size(), 2u) << shortLines.front();

@@ -327,7 +327,8 @@ class Publisher {
     source.format = markdown ? TextFormat::kMarkdown : TextFormat::kPlain;
     source.splitLevel = split ? options_.splitLevel : 0;
     source.warnUntitled = !folder_;
-    DecodedText decoded = DecodeText(contents, options_.encoding);
+    DecodedText decoded =
+        DecodeText(std::move(contents), options_.encoding, diagnostics_, source.name);
     source.encoding = decoded.encoding;
     std::vector<book_writer::Chapter> chapters;
     for (ChapterText& text : ParseChapters(source, decoded.utf8, diagnostics_)) {
@@ -377,7 +378,8 @@ class Publisher {
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
-  Diagnostics diagnostics_{options_.verbose};
+  Diagnostics diagnostics_ =
+      options_.verbose ? Diagnostics(Listing{err_, options_.strict}) : Diagnostics();
   std::optional<Folder> project_;  // the project's folder, when a project is published
   bool folder_ = false;            // a folder without a manifest is published
   std::string manifestName_;

@@ -286,8 +286,8 @@ class ChapterParser {
 
   // The title of a chapter that names none.
   std::string UntitledTitle() {
-    std::vector<CharIssue> ignored;
-    std::string title = ConvertText(source_.untitledName, ignored).substr(0, kTitleWidth);
+    std::string title =
+        ConvertName(diagnostics_, source_.name, source_.untitledName).substr(0, kTitleWidth);
     if (source_.warnUntitled) {
       Warn(0, 0, WarningKind::kOther,
            "no \"Title:\" line; the chapter is titled \"" + source_.untitledName + "\"");
@@ -386,7 +386,7 @@ void CheckPages(const ChapterSource& source, std::vector<ChapterText>& chapters,
                        " pages; a chapter holds at most 32767");
     }
     if (chapter.pages.empty()) {
-      diagnostics.Warn(SingleWarning(source.name, 0, 0, WarningKind::kOther,
+      diagnostics.Warn(SingleWarning(source.name, chapter.line, 0, WarningKind::kOther,
                                      "has no text; the chapter is one blank page"));
       chapter.pages.emplace_back();
       chapter.pageCount = 1;

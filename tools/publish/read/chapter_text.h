@@ -14,6 +14,7 @@ struct ChapterText {
   std::string title;                     // code page 437, up to 54 characters
   std::vector<book_writer::Page> pages;  // the first 32767
   std::size_t pageCount = 0;             // pages in the chapter, kept or not
+  std::uint32_t line = 0;                // of the heading that starts it; 0: the file's start
 };
 
 enum class TextFormat { kPlain, kMarkdown };

@@ -278,14 +278,14 @@ class MarkdownReader {
     // Text before the first heading that splits is a chapter only when there is some.
     if (!hasText_ && !split_ && !(last && chapters_.Count() == 0)) return;
     if (!titled_) {
-      std::vector<CharIssue> ignored;
-      title_ = ConvertText(source_.untitledName, ignored).substr(0, kTitleWidth);
+      title_ = ConvertName(diagnostics_, source_.name, source_.untitledName).substr(0, kTitleWidth);
       if (source_.warnUntitled && chapters_.Count() == 0) {
         Warn(0, 0, "no heading; the chapter is titled \"" + source_.untitledName + "\"");
       }
     }
     ChapterText chapter = chapters_.Take();
     chapter.title = title_;
+    chapter.line = chapterLine_;
     chapters_.Add(std::move(chapter));
   }
 
@@ -386,6 +386,7 @@ class MarkdownReader {
     if (headingLevel_ <= static_cast<unsigned>(source_.splitLevel)) {
       FinishChapter(false);
       StartChapter();
+      chapterLine_ = heading.empty() ? 0 : heading.front().line;
       TitleFrom(heading);
       split_ = true;
       return;
@@ -682,6 +683,7 @@ class MarkdownReader {
   const ChapterSource& source_;
   std::string_view text_;
   PlaceFinder places_;
+  std::uint32_t chapterLine_ = 0;  // of the heading that started the chapter
   Diagnostics& diagnostics_;
 
   ChapterSplit chapters_;
