@@ -8,33 +8,21 @@
 #include <utility>
 
 #include "book/record_layout.h"
-#include "core/utf8.h"
 #include "publish/chars/char_warnings.h"
 #include "publish/chars/cp437_text.h"
+#include "publish/layout/block_layout.h"
 #include "publish/layout/line_cells.h"
 #include "publish/layout/page_flow.h"
+#include "publish/layout/table_layout.h"
 #include "publish/read/chapter_split.h"
+#include "publish/read/markdown_entities.h"
+#include "publish/read/text_places.h"
 
 namespace lumeno::publish {
 namespace {
 
-constexpr std::size_t kWidth = book::page_layout::kLineWidth;
 constexpr std::size_t kTitleWidth = book::directory_layout::kChapterTitle.width;
-constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
-constexpr std::uint8_t kSingleRule = 0xC4;  // ─
-
-// How a heading of each level shows: underlined by a rule, or after a sign.
-struct HeadingLook {
-  std::uint8_t rule = 0;
-  std::uint8_t sign = 0;
-};
-constexpr HeadingLook kHeadingLooks[] = {
-    {kDoubleRule, 0}, {kSingleRule, 0}, {0xF9, 0},  // ═ ─ ∙
-    {0, 0xFE},        {0, 0x04},        {0, 0xF9},  // ■ ♦ ∙
-};
 constexpr std::string_view kCodeIndent = "  ";
-constexpr std::size_t kColumnGap = 2;
-constexpr std::size_t kNarrowestColumn = 3;
 
 Cells Trimmed(const Cells& cells) {
   auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
@@ -43,144 +31,19 @@ Cells Trimmed(const Cells& cells) {
   return Cells(first, last);
 }
 
-std::string Bytes(const Cells& cells) {
-  return CellBytes(cells);
+CellAlign AlignOf(MD_ALIGN align) {
+  switch (align) {
+    case MD_ALIGN_CENTER:
+      return CellAlign::kCenter;
+    case MD_ALIGN_RIGHT:
+      return CellAlign::kRight;
+    default:
+      return CellAlign::kLeft;
+  }
 }
 
-// Line and column (in characters, from 1) of byte offsets, asked for mostly in order: each
-// answer goes on from the last, so that a whole document costs time linear in its length.
-class PlaceFinder {
- public:
-  explicit PlaceFinder(std::string_view text) : text_(text) {
-    lineStarts_.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\n') lineStarts_.push_back(i + 1);
-    }
-  }
-
-  // The line of the last place found.
-  std::uint32_t Line() const { return line_; }
-
-  // Where `pointer` points, when it points into the text; else the last place found.
-  std::pair<std::uint32_t, std::uint32_t> At(const char* pointer) {
-    if (pointer < text_.data() || pointer > text_.data() + text_.size()) return {line_, column_};
-    const auto offset = static_cast<std::size_t>(pointer - text_.data());
-    if (offset < offset_ || offset >= NextLineStart()) {
-      const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-      lineIndex_ = static_cast<std::size_t>(after - lineStarts_.begin()) - 1;
-      offset_ = lineStarts_[lineIndex_];
-      column_ = 1;
-    }
-    for (; offset_ < offset; ++offset_) {
-      if ((static_cast<unsigned char>(text_[offset_]) & 0xC0) != 0x80) ++column_;
-    }
-    line_ = static_cast<std::uint32_t>(lineIndex_ + 1);
-    return {line_, column_};
-  }
-
- private:
-  std::size_t NextLineStart() const {
-    return lineIndex_ + 1 < lineStarts_.size() ? lineStarts_[lineIndex_ + 1] : SIZE_MAX;
-  }
-
-  std::string_view text_;
-  std::vector<std::size_t> lineStarts_;
-  std::size_t lineIndex_ = 0;
-  std::size_t offset_ = 0;
-  std::uint32_t line_ = 1;
-  std::uint32_t column_ = 1;
-};
-
-// The character an entity stands for, as UTF-8; the entity itself when it is not known.
-std::string DecodeEntity(std::string_view entity) {
-  struct Named {
-    std::string_view name;
-    char32_t ch;
-  };
-  constexpr Named kNamed[] = {
-      {"&amp;", U'&'},     {"&lt;", U'<'},      {"&gt;", U'>'},      {"&quot;", U'"'},
-      {"&apos;", U'\''},   {"&nbsp;", 0xA0},    {"&copy;", 0xA9},    {"&reg;", 0xAE},
-      {"&trade;", 0x2122}, {"&mdash;", 0x2014}, {"&ndash;", 0x2013}, {"&hellip;", 0x2026},
-      {"&laquo;", 0xAB},   {"&raquo;", 0xBB},   {"&lsquo;", 0x2018}, {"&rsquo;", 0x2019},
-      {"&ldquo;", 0x201C}, {"&rdquo;", 0x201D}, {"&times;", 0xD7},   {"&euro;", 0x20AC},
-      {"&deg;", 0xB0},     {"&middot;", 0xB7},  {"&bull;", 0x2022},  {"&sect;", 0xA7},
-  };
-  char32_t ch = 0;
-  if (entity.starts_with("&#x") || entity.starts_with("&#X")) {
-    ch = static_cast<char32_t>(std::strtoul(std::string(entity.substr(3)).c_str(), nullptr, 16));
-  } else if (entity.starts_with("&#")) {
-    ch = static_cast<char32_t>(std::strtoul(std::string(entity.substr(2)).c_str(), nullptr, 10));
-  } else {
-    for (const Named& named : kNamed) {
-      if (named.name == entity) ch = named.ch;
-    }
-  }
-  if (ch == 0 || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::string(entity);
-  std::string out;
-  AppendUtf8(out, ch);
-  return out;
-}
-
-std::string AttributeText(const MD_ATTRIBUTE& attribute) {
-  std::string out;
-  if (attribute.text == nullptr) return out;
-  for (unsigned k = 0;
-       attribute.substr_offsets != nullptr && attribute.substr_offsets[k] < attribute.size; ++k) {
-    const std::string_view part(attribute.text + attribute.substr_offsets[k],
-                                attribute.substr_offsets[k + 1] - attribute.substr_offsets[k]);
-    out += attribute.substr_types[k] == MD_TEXT_ENTITY ? DecodeEntity(part) : std::string(part);
-  }
-  return out;
-}
-
-// Words of inline text, a hard break before the word after it.
-std::vector<Word> Words(const Cells& cells, const std::vector<std::size_t>& breaks) {
-  std::vector<Word> words;
-  std::size_t nextBreak = 0;
-  bool breakOwed = false;
-  std::size_t k = 0;
-  while (k < cells.size()) {
-    while (nextBreak < breaks.size() && breaks[nextBreak] <= k) {
-      breakOwed = true;
-      ++nextBreak;
-    }
-    if (IsBlank(cells[k])) {
-      ++k;
-      continue;
-    }
-    std::size_t end = k;
-    while (end < cells.size() && !IsBlank(cells[end]) &&
-           (nextBreak >= breaks.size() || end < breaks[nextBreak])) {
-      ++end;
-    }
-    words.push_back({Cells(cells.begin() + static_cast<std::ptrdiff_t>(k),
-                           cells.begin() + static_cast<std::ptrdiff_t>(end)),
-                     breakOwed && !words.empty()});
-    breakOwed = false;
-    k = end;
-  }
-  return words;
-}
-
-// Cells in lines of at most `width`, by words; a longer word goes on in the next line.
-std::vector<Cells> Fitted(const Cells& cells, std::size_t width) {
-  std::vector<Cells> lines;
-  Cells line;
-  for (const Word& word : Words(cells, {})) {
-    if (!line.empty() && line.size() + 1 + word.cells.size() > width) {
-      lines.push_back(std::exchange(line, {}));
-    }
-    if (!line.empty())
-      line.push_back({' ', false, word.cells.front().column, word.cells.front().line});
-    for (const Cell& cell : word.cells) {
-      if (line.size() == width) lines.push_back(std::exchange(line, {}));
-      line.push_back(cell);
-    }
-  }
-  if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
-  return lines;
-}
-
+// md4c's callbacks: each block's text is gathered, then laid out as the block it is on the
+// chapter being made.
 class MarkdownReader {
  public:
   MarkdownReader(const ChapterSource& source, std::string_view text, Diagnostics& diagnostics)
@@ -199,9 +62,9 @@ class MarkdownReader {
       auto* reader = static_cast<MarkdownReader*>(self);
       return reader->Guarded([&] { return reader->EnterBlock(type, detail); });
     };
-    parser.leave_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
+    parser.leave_block = [](MD_BLOCKTYPE type, void*, void* self) {
       auto* reader = static_cast<MarkdownReader*>(self);
-      return reader->Guarded([&] { return reader->LeaveBlock(type, detail); });
+      return reader->Guarded([&] { return reader->LeaveBlock(type); });
     };
     parser.enter_span = [](MD_SPANTYPE type, void* detail, void* self) {
       auto* reader = static_cast<MarkdownReader*>(self);
@@ -240,8 +103,24 @@ class MarkdownReader {
 
   struct Link {
     std::string address;
-    std::size_t start = 0;  // of its text in `inline_`
+    std::size_t start = 0;  // of its text in the inline text
     bool image = false;
+  };
+
+  // The text of the block being read: its cells, where its hard breaks are, the links open.
+  struct InlineText {
+    Cells cells;
+    std::vector<std::size_t> breaks;
+    std::vector<Link> links;
+  };
+
+  // The chapter being made.
+  struct Chapter {
+    std::string title;
+    bool titled = false;
+    bool split = false;  // started by a heading
+    bool hasText = false;
+    std::uint32_t line = 0;  // of the heading that started it
   };
 
   // No exception may cross md4c's C frames: the first stops the parse and is thrown again
@@ -267,25 +146,23 @@ class MarkdownReader {
   PageFlow& Flow() { return chapters_.Flow(); }
 
   void StartChapter() {
-    title_.clear();
-    titled_ = false;
-    split_ = false;
-    hasText_ = false;
+    chapter_ = {};
     blankOwed_ = false;
   }
 
   void FinishChapter(bool last) {
     // Text before the first heading that splits is a chapter only when there is some.
-    if (!hasText_ && !split_ && !(last && chapters_.Count() == 0)) return;
-    if (!titled_) {
-      title_ = ConvertName(diagnostics_, source_.name, source_.untitledName).substr(0, kTitleWidth);
+    if (!chapter_.hasText && !chapter_.split && !(last && chapters_.Count() == 0)) return;
+    if (!chapter_.titled) {
+      chapter_.title =
+          ConvertName(diagnostics_, source_.name, source_.untitledName).substr(0, kTitleWidth);
       if (source_.warnUntitled && chapters_.Count() == 0) {
         Warn(0, 0, "no heading; the chapter is titled \"" + source_.untitledName + "\"");
       }
     }
     ChapterText chapter = chapters_.Take();
-    chapter.title = title_;
-    chapter.line = chapterLine_;
+    chapter.title = chapter_.title;
+    chapter.line = chapter_.line;
     chapters_.Add(std::move(chapter));
   }
 
@@ -303,29 +180,29 @@ class MarkdownReader {
                " that fit");
       title.resize(kTitleWidth);
     }
-    title_ = Bytes(title);
-    titled_ = true;
+    chapter_.title = CellBytes(title);
+    chapter_.titled = true;
   }
 
   // --- blocks ---
 
-  // The leads of the next block's first line and of the lines after it.
-  std::pair<std::string, std::string> Leads() {
-    std::string first;
-    std::string rest;
+  // The leads of the next block's first line and of the lines after it; a list item's
+  // marker goes before its first line only.
+  Leads NextLeads() {
+    Leads leads;
     for (Container& container : containers_) {
       if (container.kind == Container::Kind::kList) continue;
-      first += container.marker.empty() ? container.lead : container.marker;
-      rest += container.lead;
+      leads.first += container.marker.empty() ? container.lead : container.marker;
+      leads.rest += container.lead;
       container.marker.clear();
     }
-    return {first, rest};
+    return leads;
   }
 
   void BeginBlock() {
     if (blankOwed_ && !Flow().AtLineStart()) Flow().Blank();
     blankOwed_ = false;
-    hasText_ = true;
+    chapter_.hasText = true;
   }
 
   // Blocks are set apart, but not the items of a tight list.
@@ -341,8 +218,8 @@ class MarkdownReader {
 
   void StartInline(Collecting what) {
     collecting_ = what;
-    inline_.clear();
-    breaks_.clear();
+    inline_.cells.clear();
+    inline_.breaks.clear();
   }
 
   // Text or a span straight in a list item: a tight list's paragraph, which starts empty
@@ -362,202 +239,133 @@ class MarkdownReader {
   }
 
   void EmitParagraph() {
-    const std::vector<Word> words = Words(inline_, breaks_);
+    const std::vector<Word> words = InlineWords(inline_.cells, inline_.breaks);
     if (words.empty()) return;
     BeginBlock();
-    const auto [first, rest] = Leads();
-    Flow().Paragraph(words, first, rest);
+    const Leads leads = NextLeads();
+    Flow().Paragraph(words, leads.first, leads.rest);
     EndBlock();
   }
 
   void EmitLines(const std::vector<Cells>& lines, std::string_view indent) {
     BeginBlock();
-    auto [first, rest] = Leads();
-    bool firstLine = true;
-    for (const Cells& line : lines) {
-      Flow().LaidOut(line, (firstLine ? first : rest) + std::string(indent));
-      firstLine = false;
-    }
+    KeptLines(Flow(), lines, NextLeads(), indent);
     EndBlock();
   }
 
   void EmitHeading() {
-    const Cells heading = Trimmed(inline_);
+    const Cells heading = Trimmed(inline_.cells);
     if (headingLevel_ <= static_cast<unsigned>(source_.splitLevel)) {
       FinishChapter(false);
       StartChapter();
-      chapterLine_ = heading.empty() ? 0 : heading.front().line;
+      chapter_.line = heading.empty() ? 0 : heading.front().line;
       TitleFrom(heading);
-      split_ = true;
+      chapter_.split = true;
       return;
     }
-    if (!titled_) TitleFrom(heading);
-    const std::vector<Word> words = Words(inline_, breaks_);
+    if (!chapter_.titled) TitleFrom(heading);
+    const std::vector<Word> words = InlineWords(inline_.cells, inline_.breaks);
     if (words.empty()) return;
     BeginBlock();
-    const auto [first, rest] = Leads();
-    // Each level its look: the first three underlined, the others after a sign of their own.
-    const HeadingLook& look = kHeadingLooks[std::clamp<unsigned>(headingLevel_, 1, 6) - 1];
-    const std::string sign = look.sign == 0 ? "" : std::string{static_cast<char>(look.sign), ' '};
-    Flow().KeepTogether(look.rule != 0 ? 4 : 3);
-    Flow().Paragraph(words, first + sign, rest + std::string(sign.size(), ' '));
-    if (look.rule != 0) {
-      const std::size_t room = kWidth - std::min(kWidth - 1, rest.size());
-      const Cell at = heading.front();
-      Flow().LaidOut(Cells(std::min(heading.size(), room), {look.rule, false, at.column, at.line}),
-                     rest);
-    }
+    FilledHeading(Flow(), heading, words, headingLevel_, NextLeads());
     EndBlock();
   }
 
   void EmitTable() {
-    std::size_t columns = 0;
-    for (const auto& row : rows_) columns = std::max(columns, row.size());
-    if (columns == 0) return;
-    std::vector<std::size_t> widths(columns, 0);
-    for (const auto& row : rows_) {
-      for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+    const auto& rows = table_.rows;
+    if (std::all_of(rows.begin(), rows.end(), [](const auto& row) { return row.empty(); })) {
+      return;
     }
-    const std::string lead = containers_.empty() ? "" : Leads().second;
-    const std::size_t room = kWidth - std::min(kWidth, lead.size() + kColumnGap * (columns - 1));
-    // The widest columns give way until all fit: every column is capped at one width.
-    std::size_t cap = 0;
-    for (const std::size_t w : widths) cap = std::max(cap, w);
-    const auto total = [&](std::size_t limit) {
-      std::size_t sum = 0;
-      for (const std::size_t w : widths) sum += std::min(w, limit);
-      return sum;
-    };
-    while (cap > kNarrowestColumn && total(cap) > room) --cap;
-    for (std::size_t& w : widths) w = std::max<std::size_t>(1, std::min(w, cap));
+    // A table's lines all go under the text of the item it is in.
+    const std::string lead = containers_.empty() ? "" : NextLeads().rest;
+    EmitLines(TableLines(table_, lead.size()), "");
+  }
 
-    std::vector<Cells> lines;
-    const Cell origin = rows_.front().empty()           ? Cell{}
-                        : rows_.front().front().empty() ? Cell{}
-                                                        : rows_.front().front().front();
-    const auto blank = [&](const Cell& at) { return Cell{' ', false, at.column, at.line}; };
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-      std::vector<std::vector<Cells>> cells(columns);
-      std::size_t height = 1;
-      for (std::size_t c = 0; c < columns; ++c) {
-        cells[c] = Fitted(c < rows_[r].size() ? rows_[r][c] : Cells{}, widths[c]);
-        height = std::max(height, cells[c].size());
-      }
-      for (std::size_t h = 0; h < height; ++h) {
-        Cells line;
-        for (std::size_t c = 0; c < columns; ++c) {
-          const Cells piece = h < cells[c].size() ? cells[c][h] : Cells{};
-          const std::size_t pad = widths[c] - std::min(widths[c], piece.size());
-          const MD_ALIGN align = c < aligns_.size() ? aligns_[c] : MD_ALIGN_DEFAULT;
-          const std::size_t before = align == MD_ALIGN_RIGHT    ? pad
-                                     : align == MD_ALIGN_CENTER ? pad / 2
-                                                                : 0;
-          if (c > 0) line.insert(line.end(), kColumnGap, blank(origin));
-          line.insert(line.end(), before, blank(origin));
-          line.insert(line.end(), piece.begin(), piece.end());
-          line.insert(line.end(), pad - before, blank(origin));
-        }
-        while (!line.empty() && IsBlank(line.back())) line.pop_back();
-        lines.push_back(std::move(line));
-      }
-      if (r + 1 == headerRows_) {
-        Cells rule;
-        for (std::size_t c = 0; c < columns; ++c) {
-          if (c > 0) rule.insert(rule.end(), kColumnGap, blank(origin));
-          rule.insert(rule.end(), widths[c], Cell{kSingleRule, false, origin.column, origin.line});
-        }
-        lines.push_back(std::move(rule));
-      }
+  void EmitBlockLines(bool code) {
+    if (!inline_.cells.empty()) blockLines_.push_back(std::exchange(inline_.cells, {}));
+    while (!blockLines_.empty() && Trimmed(blockLines_.back()).empty()) blockLines_.pop_back();
+    if (!blockLines_.empty()) EmitLines(blockLines_, code ? kCodeIndent : "");
+  }
+
+  void EnterList(bool ordered, bool tight, unsigned start, char mark) {
+    Container list{Container::Kind::kList, {}, {}};
+    list.ordered = ordered;
+    list.tight = tight;
+    list.next = start;
+    list.mark = mark;
+    containers_.push_back(std::move(list));
+  }
+
+  // An item's marker: the bullet or the next number of the list it is in, and a task's box.
+  void EnterItem(const MD_BLOCK_LI_DETAIL& item) {
+    std::string marker;
+    for (auto it = containers_.rbegin(); it != containers_.rend(); ++it) {
+      if (it->kind != Container::Kind::kList) continue;
+      marker = it->ordered ? std::to_string(it->next++) + it->mark : std::string(1, it->mark);
+      break;
     }
-    EmitLines(lines, "");
+    marker += ' ';
+    if (item.is_task) marker += item.task_mark == ' ' ? "[ ] " : "[x] ";
+    containers_.push_back({Container::Kind::kItem, marker, std::string(marker.size(), ' ')});
   }
 
   int EnterBlock(MD_BLOCKTYPE type, void* detail) {
     FlushLooseText();
     switch (type) {
-      case MD_BLOCK_DOC:
-        break;
       case MD_BLOCK_QUOTE:
         containers_.push_back({Container::Kind::kQuote, "> ", "> "});
         break;
       case MD_BLOCK_UL: {
         const auto* ul = static_cast<const MD_BLOCK_UL_DETAIL*>(detail);
-        Container list{Container::Kind::kList, {}, {}};
-        list.tight = ul->is_tight != 0;
-        list.mark = ul->mark;
-        containers_.push_back(std::move(list));
+        EnterList(false, ul->is_tight != 0, 1, ul->mark);
         break;
       }
       case MD_BLOCK_OL: {
         const auto* ol = static_cast<const MD_BLOCK_OL_DETAIL*>(detail);
-        Container list{Container::Kind::kList, {}, {}};
-        list.ordered = true;
-        list.tight = ol->is_tight != 0;
-        list.next = ol->start;
-        list.mark = ol->mark_delimiter;
-        containers_.push_back(std::move(list));
+        EnterList(true, ol->is_tight != 0, ol->start, ol->mark_delimiter);
         break;
       }
-      case MD_BLOCK_LI: {
-        const auto* li = static_cast<const MD_BLOCK_LI_DETAIL*>(detail);
-        std::string marker;
-        for (auto it = containers_.rbegin(); it != containers_.rend(); ++it) {
-          if (it->kind != Container::Kind::kList) continue;
-          marker = it->ordered ? std::to_string(it->next++) + it->mark : std::string(1, it->mark);
-          break;
-        }
-        marker += ' ';
-        if (li->is_task) marker += li->task_mark == ' ' ? "[ ] " : "[x] ";
-        containers_.push_back({Container::Kind::kItem, marker, std::string(marker.size(), ' ')});
+      case MD_BLOCK_LI:
+        EnterItem(*static_cast<const MD_BLOCK_LI_DETAIL*>(detail));
         break;
-      }
-      case MD_BLOCK_HR: {
+      case MD_BLOCK_HR:
         BeginBlock();
-        const auto [first, rest] = Leads();
-        Flow().LaidOut(Cells(kWidth - std::min(kWidth, first.size()), Cell{kSingleRule}), first);
+        ThematicRule(Flow(), NextLeads().first);
         EndBlock();
         break;
-      }
       case MD_BLOCK_H:
         headingLevel_ = static_cast<const MD_BLOCK_H_DETAIL*>(detail)->level;
         StartInline(Collecting::kHeading);
         break;
       case MD_BLOCK_CODE:
-        StartInline(Collecting::kCode);
-        blockLines_.clear();
-        break;
       case MD_BLOCK_HTML:
-        StartInline(Collecting::kHtml);
+        StartInline(type == MD_BLOCK_CODE ? Collecting::kCode : Collecting::kHtml);
         blockLines_.clear();
         break;
       case MD_BLOCK_P:
         StartInline(Collecting::kParagraph);
         break;
       case MD_BLOCK_TABLE:
-        rows_.clear();
-        aligns_.clear();
-        headerRows_ = static_cast<const MD_BLOCK_TABLE_DETAIL*>(detail)->head_row_count;
-        break;
-      case MD_BLOCK_THEAD:
-      case MD_BLOCK_TBODY:
+        table_ = {{}, {}, static_cast<const MD_BLOCK_TABLE_DETAIL*>(detail)->head_row_count};
         break;
       case MD_BLOCK_TR:
-        rows_.emplace_back();
+        table_.rows.emplace_back();
         break;
       case MD_BLOCK_TH:
       case MD_BLOCK_TD:
-        if (rows_.size() == 1)
-          aligns_.push_back(static_cast<const MD_BLOCK_TD_DETAIL*>(detail)->align);
+        if (table_.rows.size() == 1) {
+          table_.aligns.push_back(AlignOf(static_cast<const MD_BLOCK_TD_DETAIL*>(detail)->align));
+        }
         StartInline(Collecting::kCell);
+        break;
+      default:  // the document, a table's head and body
         break;
     }
     return 0;
   }
 
-  int LeaveBlock(MD_BLOCKTYPE type, void*) {
+  int LeaveBlock(MD_BLOCKTYPE type) {
     switch (type) {
-      case MD_BLOCK_DOC:
-        break;
       case MD_BLOCK_QUOTE:
       case MD_BLOCK_UL:
       case MD_BLOCK_OL:
@@ -568,22 +376,15 @@ class MarkdownReader {
         FlushLooseText();
         containers_.pop_back();
         break;
-      case MD_BLOCK_HR:
-        break;
       case MD_BLOCK_H:
         EmitHeading();
         collecting_ = Collecting::kNone;
         break;
       case MD_BLOCK_CODE:
-      case MD_BLOCK_HTML: {
-        if (!inline_.empty()) blockLines_.push_back(std::exchange(inline_, {}));
-        while (!blockLines_.empty() && Trimmed(blockLines_.back()).empty()) blockLines_.pop_back();
-        if (!blockLines_.empty()) {
-          EmitLines(blockLines_, type == MD_BLOCK_CODE ? kCodeIndent : "");
-        }
+      case MD_BLOCK_HTML:
+        EmitBlockLines(type == MD_BLOCK_CODE);
         collecting_ = Collecting::kNone;
         break;
-      }
       case MD_BLOCK_P:
         EmitParagraph();
         collecting_ = Collecting::kNone;
@@ -591,14 +392,12 @@ class MarkdownReader {
       case MD_BLOCK_TABLE:
         EmitTable();
         break;
-      case MD_BLOCK_THEAD:
-      case MD_BLOCK_TBODY:
-      case MD_BLOCK_TR:
-        break;
       case MD_BLOCK_TH:
       case MD_BLOCK_TD:
-        if (!rows_.empty()) rows_.back().push_back(Trimmed(inline_));
+        if (!table_.rows.empty()) table_.rows.back().push_back(Trimmed(inline_.cells));
         collecting_ = Collecting::kNone;
+        break;
+      default:  // the document, a rule, a table's head, body and rows
         break;
     }
     return 0;
@@ -607,34 +406,36 @@ class MarkdownReader {
   int EnterSpan(MD_SPANTYPE type, void* detail) {
     StartLooseText();
     if (type == MD_SPAN_A) {
-      links_.push_back({AttributeText(static_cast<const MD_SPAN_A_DETAIL*>(detail)->href),
-                        inline_.size(), false});
+      inline_.links.push_back({AttributeText(static_cast<const MD_SPAN_A_DETAIL*>(detail)->href),
+                               inline_.cells.size(), false});
     } else if (type == MD_SPAN_IMG) {
-      links_.push_back({AttributeText(static_cast<const MD_SPAN_IMG_DETAIL*>(detail)->src),
-                        inline_.size(), true});
+      inline_.links.push_back({AttributeText(static_cast<const MD_SPAN_IMG_DETAIL*>(detail)->src),
+                               inline_.cells.size(), true});
     }
     return 0;
   }
 
   // A link's address follows its text, unless the text says it already.
   int LeaveSpan(MD_SPANTYPE type) {
-    if ((type != MD_SPAN_A && type != MD_SPAN_IMG) || links_.empty()) return 0;
-    const Link link = std::move(links_.back());
-    links_.pop_back();
-    const std::size_t start = std::min(link.start, inline_.size());
-    const Cells text(inline_.begin() + static_cast<std::ptrdiff_t>(start), inline_.end());
-    const Cell at = text.empty() ? (inline_.empty() ? Cell{} : inline_.back()) : text.front();
+    auto& links = inline_.links;
+    Cells& cells = inline_.cells;
+    if ((type != MD_SPAN_A && type != MD_SPAN_IMG) || links.empty()) return 0;
+    const Link link = std::move(links.back());
+    links.pop_back();
+    const std::size_t start = std::min(link.start, cells.size());
+    const Cells text(cells.begin() + static_cast<std::ptrdiff_t>(start), cells.end());
+    const Cell at = text.empty() ? (cells.empty() ? Cell{} : cells.back()) : text.front();
     std::vector<CharIssue> issues;
     const Cells address = ConvertLine(link.address, at.line, at.column, issues);
     WarnIssues(diagnostics_, source_.name, source_.encoding, issues);
-    const std::string shown = Bytes(text);
-    if (address.empty() || shown == Bytes(address) || "mailto:" + shown == Bytes(address)) {
+    const std::string shown = CellBytes(text);
+    if (address.empty() || shown == CellBytes(address) || "mailto:" + shown == CellBytes(address)) {
       return 0;
     }
-    if (!text.empty()) inline_.push_back({' ', false, at.column, at.line});
-    inline_.push_back({'<', false, at.column, at.line});
-    inline_.insert(inline_.end(), address.begin(), address.end());
-    inline_.push_back({'>', false, at.column, at.line});
+    if (!text.empty()) cells.push_back({' ', false, at.column, at.line});
+    cells.push_back({'<', false, at.column, at.line});
+    cells.insert(cells.end(), address.begin(), address.end());
+    cells.push_back({'>', false, at.column, at.line});
     return 0;
   }
 
@@ -643,19 +444,28 @@ class MarkdownReader {
     std::vector<CharIssue> issues;
     const Cells cells = ConvertLine(utf8, line, column, issues);
     WarnIssues(diagnostics_, source_.name, source_.encoding, issues);
-    inline_.insert(inline_.end(), cells.begin(), cells.end());
+    inline_.cells.insert(inline_.cells.end(), cells.begin(), cells.end());
+  }
+
+  // Code and HTML blocks come line by line, each with its line end.
+  void AddBlockText(std::string_view text) {
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t newline = std::min(text.find('\n', start), text.size());
+      if (newline > start) AddText(text.substr(start, newline - start), text.data() + start);
+      if (newline < text.size()) blockLines_.push_back(std::exchange(inline_.cells, {}));
+      start = newline + 1;
+    }
   }
 
   int Text(MD_TEXTTYPE type, std::string_view text) {
     StartLooseText();
-    const bool block = collecting_ == Collecting::kCode || collecting_ == Collecting::kHtml;
     switch (type) {
       case MD_TEXT_BR:
-        breaks_.push_back(inline_.size());
-        inline_.push_back({' ', false, 0, 0});
+        inline_.breaks.push_back(inline_.cells.size());
+        inline_.cells.push_back({' ', false, 0, 0});
         break;
       case MD_TEXT_SOFTBR:
-        inline_.push_back({' ', false, 0, 0});
+        inline_.cells.push_back({' ', false, 0, 0});
         break;
       case MD_TEXT_NULLCHAR:
         AddText("\xEF\xBF\xBD", text.data());
@@ -664,16 +474,10 @@ class MarkdownReader {
         AddText(DecodeEntity(text), text.data());
         break;
       default:
-        if (!block) {
+        if (collecting_ == Collecting::kCode || collecting_ == Collecting::kHtml) {
+          AddBlockText(text);
+        } else {
           AddText(text, text.data());
-          break;
-        }
-        // Code and HTML blocks come line by line, each with its line end.
-        for (std::size_t start = 0; start < text.size();) {
-          const std::size_t newline = std::min(text.find('\n', start), text.size());
-          if (newline > start) AddText(text.substr(start, newline - start), text.data() + start);
-          if (newline < text.size()) blockLines_.push_back(std::exchange(inline_, {}));
-          start = newline + 1;
         }
         break;
     }
@@ -683,28 +487,20 @@ class MarkdownReader {
   const ChapterSource& source_;
   std::string_view text_;
   PlaceFinder places_;
-  std::uint32_t chapterLine_ = 0;  // of the heading that started the chapter
   Diagnostics& diagnostics_;
+  std::exception_ptr fault_;
 
   ChapterSplit chapters_;
-  std::string title_;
-  bool titled_ = false;
-  bool split_ = false;  // started by a heading
-  bool hasText_ = false;
+  Chapter chapter_;
   bool blankOwed_ = false;
 
   std::vector<Container> containers_;
   Collecting collecting_ = Collecting::kNone;
   bool implicit_ = false;
-  Cells inline_;
-  std::vector<std::size_t> breaks_;
-  std::vector<Link> links_;
+  InlineText inline_;
   unsigned headingLevel_ = 0;
   std::vector<Cells> blockLines_;
-  std::vector<std::vector<Cells>> rows_;
-  std::vector<MD_ALIGN> aligns_;
-  std::size_t headerRows_ = 0;
-  std::exception_ptr fault_;
+  TableBlock table_;
 };
 
 }  // namespace

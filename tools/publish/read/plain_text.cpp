@@ -9,6 +9,7 @@
 
 #include "book/record_layout.h"
 #include "publish/chars/utf8.h"
+#include "publish/layout/block_layout.h"
 
 namespace lumeno::publish {
 namespace {
@@ -19,10 +20,8 @@ constexpr std::size_t kWidestWrap = 100;
 constexpr std::size_t kWidestJustifiedGap = 4;
 // After a tag set apart, the gaps of a justified line are one or two blanks, rarely three.
 constexpr std::size_t kWidestTaggedGap = 3;
-constexpr std::size_t kShapePiece = 4096;   // bytes decoded at a time
-constexpr std::size_t kLongestBox = 200;    // lines held to draw a box again
-constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
-constexpr std::uint8_t kSingleRule = 0xC4;  // ─
+constexpr std::size_t kShapePiece = 4096;  // bytes decoded at a time
+constexpr std::size_t kLongestBox = 200;   // lines held to draw a box again
 
 bool IsBlankChar(char32_t ch) {
   return ch == U' ' || ch == U'\t' || ch == 0xA0 || ch == 0x3000;
@@ -404,8 +403,8 @@ bool PlainTextLayout::IsHeading(const LineShape& shape, const LineShape* next) c
   return next == nullptr || next->blank || next->indent > shape.indent;
 }
 
-// The heading's text, and under it a rule as long: double at the first column, single
-// further in.
+// The heading's text as it stands, underlined as a first level's at the first column and
+// as a second level's further in.
 void PlainTextLayout::Heading(const TextLine& line) {
   LineCells source(line.text, sink_);
   Cells cells;
@@ -414,14 +413,8 @@ void PlainTextLayout::Heading(const TextLine& line) {
   const auto text = std::find_if_not(cells.begin(), cells.end(), IsBlank);
   if (text == cells.end()) return;
   const Cells heading(text, cells.end());
-  const std::string lead(Shifted(line.shape.indent), ' ');
-  target_.Flow().KeepTogether(4);
-  target_.Flow().LaidOut(heading, lead);
-  const Cell at = heading.front();
-  const std::uint8_t rule = line.shape.indent == 0 ? kDoubleRule : kSingleRule;
-  target_.Flow().LaidOut(
-      Cells(std::min(heading.size(), kWidth - lead.size()), Cell{rule, false, at.column, at.line}),
-      lead);
+  KeptHeading(target_.Flow(), heading, line.shape.indent == 0 ? 1 : 2,
+              std::string(Shifted(line.shape.indent), ' '));
 }
 
 void PlainTextLayout::Settled(Held item, const LineShape* next) {
