@@ -14,6 +14,7 @@
 #include "publish/layout/line_cells.h"
 #include "publish/layout/page_flow.h"
 #include "publish/layout/table_layout.h"
+#include "publish/read/block_nesting.h"
 #include "publish/read/chapter_split.h"
 #include "publish/read/markdown_entities.h"
 #include "publish/read/text_places.h"
@@ -90,16 +91,6 @@ class MarkdownReader {
 
  private:
   enum class Collecting { kNone, kParagraph, kHeading, kCell, kCode, kHtml };
-
-  struct Container {
-    enum class Kind { kQuote, kList, kItem } kind;
-    std::string marker;  // before the first line, until it is used
-    std::string lead;    // before every line after it
-    bool ordered = false;
-    bool tight = false;
-    unsigned next = 1;
-    char mark = '-';
-  };
 
   struct Link {
     std::string address;
@@ -186,19 +177,6 @@ class MarkdownReader {
 
   // --- blocks ---
 
-  // The leads of the next block's first line and of the lines after it; a list item's
-  // marker goes before its first line only.
-  Leads NextLeads() {
-    Leads leads;
-    for (Container& container : containers_) {
-      if (container.kind == Container::Kind::kList) continue;
-      leads.first += container.marker.empty() ? container.lead : container.marker;
-      leads.rest += container.lead;
-      container.marker.clear();
-    }
-    return leads;
-  }
-
   void BeginBlock() {
     if (blankOwed_ && !Flow().AtLineStart()) Flow().Blank();
     blankOwed_ = false;
@@ -206,15 +184,7 @@ class MarkdownReader {
   }
 
   // Blocks are set apart, but not the items of a tight list.
-  bool InTightList() const {
-    for (auto it = containers_.rbegin(); it != containers_.rend(); ++it) {
-      if (it->kind == Container::Kind::kList) return it->tight;
-      if (it->kind == Container::Kind::kQuote) return false;
-    }
-    return false;
-  }
-
-  void EndBlock() { blankOwed_ = !InTightList(); }
+  void EndBlock() { blankOwed_ = !nesting_.InTightList(); }
 
   void StartInline(Collecting what) {
     collecting_ = what;
@@ -242,14 +212,14 @@ class MarkdownReader {
     const std::vector<Word> words = InlineWords(inline_.cells, inline_.breaks);
     if (words.empty()) return;
     BeginBlock();
-    const Leads leads = NextLeads();
+    const Leads leads = nesting_.NextLeads();
     Flow().Paragraph(words, leads.first, leads.rest);
     EndBlock();
   }
 
   void EmitLines(const std::vector<Cells>& lines, std::string_view indent) {
     BeginBlock();
-    KeptLines(Flow(), lines, NextLeads(), indent);
+    KeptLines(Flow(), lines, nesting_.NextLeads(), indent);
     EndBlock();
   }
 
@@ -267,7 +237,7 @@ class MarkdownReader {
     const std::vector<Word> words = InlineWords(inline_.cells, inline_.breaks);
     if (words.empty()) return;
     BeginBlock();
-    FilledHeading(Flow(), heading, words, headingLevel_, NextLeads());
+    FilledHeading(Flow(), heading, words, headingLevel_, nesting_.NextLeads());
     EndBlock();
   }
 
@@ -277,7 +247,7 @@ class MarkdownReader {
       return;
     }
     // A table's lines all go under the text of the item it is in.
-    const std::string lead = containers_.empty() ? "" : NextLeads().rest;
+    const std::string lead = nesting_.empty() ? "" : nesting_.NextLeads().rest;
     EmitLines(TableLines(table_, lead.size()), "");
   }
 
@@ -287,50 +257,30 @@ class MarkdownReader {
     if (!blockLines_.empty()) EmitLines(blockLines_, code ? kCodeIndent : "");
   }
 
-  void EnterList(bool ordered, bool tight, unsigned start, char mark) {
-    Container list{Container::Kind::kList, {}, {}};
-    list.ordered = ordered;
-    list.tight = tight;
-    list.next = start;
-    list.mark = mark;
-    containers_.push_back(std::move(list));
-  }
-
-  // An item's marker: the bullet or the next number of the list it is in, and a task's box.
-  void EnterItem(const MD_BLOCK_LI_DETAIL& item) {
-    std::string marker;
-    for (auto it = containers_.rbegin(); it != containers_.rend(); ++it) {
-      if (it->kind != Container::Kind::kList) continue;
-      marker = it->ordered ? std::to_string(it->next++) + it->mark : std::string(1, it->mark);
-      break;
-    }
-    marker += ' ';
-    if (item.is_task) marker += item.task_mark == ' ' ? "[ ] " : "[x] ";
-    containers_.push_back({Container::Kind::kItem, marker, std::string(marker.size(), ' ')});
-  }
-
   int EnterBlock(MD_BLOCKTYPE type, void* detail) {
     FlushLooseText();
     switch (type) {
       case MD_BLOCK_QUOTE:
-        containers_.push_back({Container::Kind::kQuote, "> ", "> "});
+        nesting_.EnterQuote();
         break;
       case MD_BLOCK_UL: {
         const auto* ul = static_cast<const MD_BLOCK_UL_DETAIL*>(detail);
-        EnterList(false, ul->is_tight != 0, 1, ul->mark);
+        nesting_.EnterList(false, ul->is_tight != 0, 1, ul->mark);
         break;
       }
       case MD_BLOCK_OL: {
         const auto* ol = static_cast<const MD_BLOCK_OL_DETAIL*>(detail);
-        EnterList(true, ol->is_tight != 0, ol->start, ol->mark_delimiter);
+        nesting_.EnterList(true, ol->is_tight != 0, ol->start, ol->mark_delimiter);
         break;
       }
-      case MD_BLOCK_LI:
-        EnterItem(*static_cast<const MD_BLOCK_LI_DETAIL*>(detail));
+      case MD_BLOCK_LI: {
+        const auto* li = static_cast<const MD_BLOCK_LI_DETAIL*>(detail);
+        nesting_.EnterItem(li->is_task != 0, li->task_mark);
         break;
+      }
       case MD_BLOCK_HR:
         BeginBlock();
-        ThematicRule(Flow(), NextLeads().first);
+        ThematicRule(Flow(), nesting_.NextLeads().first);
         EndBlock();
         break;
       case MD_BLOCK_H:
@@ -369,12 +319,12 @@ class MarkdownReader {
       case MD_BLOCK_QUOTE:
       case MD_BLOCK_UL:
       case MD_BLOCK_OL:
-        containers_.pop_back();
-        blankOwed_ = !InTightList();
+        nesting_.Leave();
+        blankOwed_ = !nesting_.InTightList();
         break;
       case MD_BLOCK_LI:
         FlushLooseText();
-        containers_.pop_back();
+        nesting_.Leave();
         break;
       case MD_BLOCK_H:
         EmitHeading();
@@ -494,7 +444,7 @@ class MarkdownReader {
   Chapter chapter_;
   bool blankOwed_ = false;
 
-  std::vector<Container> containers_;
+  BlockNesting nesting_;
   Collecting collecting_ = Collecting::kNone;
   bool implicit_ = false;
   InlineText inline_;
