@@ -1,4 +1,4 @@
-#include "publish/markdown_text.h"
+#include "publish/read/markdown_text.h"
 
 #include <gtest/gtest.h>
 
