@@ -177,5 +177,15 @@ TEST(MarkdownText, ListsOfLinks) {
   }
 }
 
+// A table that opens a list item keeps the item's marker on its first line.
+TEST(MarkdownText, ATableOpeningAListItem) {
+  Diagnostics diagnostics;
+  const std::vector<ChapterText> chapters =
+      Read("- | a | b |\n  |---|---|\n  | 1 | 2 |\n- plain item\n", 0, diagnostics);
+  ASSERT_EQ(chapters.size(), 1u);
+  EXPECT_EQ(Lines(chapters[0]),
+            (std::vector<std::string>{"- a  b", "  \xC4  \xC4", "  1  2", "- plain item"}));
+}
+
 }  // namespace
 }  // namespace lumeno::publish

@@ -246,9 +246,12 @@ class MarkdownReader {
     if (std::all_of(rows.begin(), rows.end(), [](const auto& row) { return row.empty(); })) {
       return;
     }
-    // A table's lines all go under the text of the item it is in.
-    const std::string lead = nesting_.empty() ? "" : nesting_.NextLeads().rest;
-    EmitLines(TableLines(table_, lead.size()), "");
+    // A table's lines all go under the text of the item it is in, the first after the
+    // item's marker when the table opens the item.
+    BeginBlock();
+    const Leads leads = nesting_.NextLeads();
+    KeptLines(Flow(), TableLines(table_, leads.rest.size()), leads, "");
+    EndBlock();
   }
 
   void EmitBlockLines(bool code) {
