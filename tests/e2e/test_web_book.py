@@ -8,6 +8,7 @@ Skipped (exit 77 through run_module.py) without python3-selenium, chromium, chro
 the reader page.
 """
 
+import base64
 import os
 import re
 import shutil
@@ -20,7 +21,8 @@ from browser_harness import BrowserSession, browser_missing, differences, termin
 from tmux_harness import TmuxSession
 from viewer_books import (BINARY, PAGE_COUNT, PRESS_ANY_KEY, PUBLISH, STATUS_LINE,
                           patch_chapter, write_chapter)
-from web_books import READER_PAGE, SAMPLE_WEB, patch_record, replace_web_records, web_records
+from web_books import (READER_PAGE, SAMPLE_WEB, patch_record, replace_web_records,
+                       replace_web_text, web_records)
 
 SAMPLE = os.environ.get("LUMENO_SAMPLE_BOOK", "")
 NO_PAGE = browser_missing() or ("" if READER_PAGE and os.path.isfile(READER_PAGE)
@@ -220,6 +222,47 @@ class PublishedWebBookTest(SideBySide, unittest.TestCase):
         self.assert_same_report()
         self.assertTrue(any("381" in line for line in self.page.report()), self.page.report())
 
+    def walk(self, path):
+        """The screens of a walk through every chapter of the web book at `path`."""
+        page = web_page(self, path)
+        page.wait_state("running", timeout=START_TIMEOUT)
+        screens = [page.wait_settled()]
+        for keys in (("Enter",), ("End",), ("Escape", "Down", "Enter"), ("PPage",),
+                     ("Escape", "Down", "Enter", "End")):
+            page.keys(*keys)
+            screens.append(page.wait_settled())
+        page.close()
+        return screens
+
+    def test_its_base64_in_lines_of_any_layout_reads_the_same(self):
+        # The page finds each slice's characters by the length of the publisher's lines;
+        # a page laid out otherwise reads the same book.
+        text = base64.b64encode(web_records(self.web))
+        lines = lambda width, end: end.join(text[i:i + width] for i in range(0, len(text), width))
+        uneven, at = [], 0
+        for n in range(len(text)):
+            width = 5 + n * 37 % 101
+            uneven.append(text[at:at + width])
+            at += width
+            if at >= len(text):
+                break
+        expected = self.walk(self.web)
+        for name, laid_out in (("lines of 64 with CRLF", b"\r\n" + lines(64, b"\r\n")),
+                               ("one line", text),
+                               ("lines of many lengths", b"\n  ".join(uneven) + b"\n")):
+            with self.subTest(name):
+                replace_web_text(self.web, laid_out)
+                self.assertEqual(self.walk(self.web), expected)
+
+    def test_damaged_base64_is_a_book_that_cannot_be_read(self):
+        # A character that is no base64: the slice that holds it, read as the book opens
+        # (this book is smaller than one), does not decode, and the book is missing.
+        text = bytearray(base64.encodebytes(web_records(self.web)))
+        text[len(text) // 2] = ord("*")
+        replace_web_text(self.web, b"\n" + bytes(text))
+        page = web_page(self, self.web)
+        page.wait_for_text("pagoruna.EXE Missing", timeout=START_TIMEOUT)
+        self.assertIn("The file could not be read.", page.body_text())
 
 if __name__ == "__main__":
     unittest.main()

@@ -28,13 +28,17 @@ def web_records(path) -> bytes:
 
 def replace_web_records(path, records: bytes):
     """Puts other records into the web book at `path`."""
+    replace_web_text(path, b"\n" + base64.encodebytes(records))
+
+
+def replace_web_text(path, text: bytes):
+    """Puts `text` into the web book at `path` where its base64 stands."""
     with open(path, "rb") as f:
         page = f.read()
     found = _BOOK_SCRIPT.search(page)
     assert found, "%s carries no book" % path
-    text = base64.encodebytes(records)
     with open(path, "wb") as f:
-        f.write(page[:found.start(1)] + b"\n" + text + page[found.end(1):])
+        f.write(page[:found.start(1)] + text + page[found.end(1):])
 
 
 def patch_record(records: bytes, position: int, offset: int, value: int) -> bytes:

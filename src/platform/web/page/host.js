@@ -28,7 +28,8 @@
     F7: "F7", F8: "F8", F9: "F9", F10: "F10", F11: "F11", F12: "F12",
   };
 
-  // The book: {length, bytes} held whole, or {length, file, slices} read a slice at a time;
+  // The book: {length, bytes} held whole, {length, file, slices} read a slice at a time, or
+  // {length, decode, slices} a web book's base64 decoded a slice at a time;
   // features: the publisher's feature bits where a web book says them, -1 for any other
   // book, whose viewer notes hold them.
   let book = null;
@@ -86,8 +87,14 @@
           out.set(book.bytes.subarray(offset, stop));
           return stop - offset;
         }
-        for (let s = Math.floor(offset / SLICE); s * SLICE < stop; ++s) {
-          if (!book.slices.has(s)) return -1;
+        const first = Math.floor(offset / SLICE);
+        const last = Math.floor((stop - 1) / SLICE);
+        for (let s = first; s <= last; ++s) {
+          if (book.slices.has(s)) continue;
+          // A web book's slices are decoded as they are first read; a file's are read first.
+          const decoded = book.decode ? book.decode(s) : null;
+          if (!decoded) return -1;
+          keepSlice(s, decoded, first, last);
         }
         for (let at = offset; at < stop;) {
           const s = Math.floor(at / SLICE);
@@ -100,12 +107,16 @@
         return stop - offset;
       },
       async readSlices(offset, size) {
+        // A web book's slice that did not decode is damaged: nothing more to read.
+        if (!book.file) return -1;
         const stop = Math.min(book.length, offset + size);
+        const first = Math.floor(offset / SLICE);
+        const last = Math.floor((stop - 1) / SLICE);
         try {
-          for (let s = Math.floor(offset / SLICE); s * SLICE < stop; ++s) {
+          for (let s = first; s <= last; ++s) {
             if (book.slices.has(s)) continue;
             const part = book.file.slice(s * SLICE, Math.min(book.length, (s + 1) * SLICE));
-            book.slices.set(s, new Uint8Array(await part.arrayBuffer()));
+            keepSlice(s, new Uint8Array(await part.arrayBuffer()), first, last);
           }
           return 0;
         } catch (e) {
@@ -376,11 +387,79 @@
     placeCursor();
   }
 
-  function decodeBase64(text) {
-    const plain = atob(text.replace(/\s+/g, ""));
-    const bytes = new Uint8Array(plain.length);
-    for (let i = 0; i < plain.length; ++i) bytes[i] = plain.charCodeAt(i);
-    return bytes;
+  // The slices read last stay, so that a book of any size takes little memory; the slices
+  // of the read at hand (first to last) are never the ones let go.
+  const KEPT_SLICES = 256;
+  function keepSlice(s, bytes, first, last) {
+    book.slices.set(s, bytes);
+    if (book.slices.size <= KEPT_SLICES) return;
+    for (const old of book.slices.keys()) {
+      if (old < first || old > last) {
+        book.slices.delete(old);
+        return;
+      }
+    }
+  }
+
+  function isSpace(code) {
+    return code === 32 || (code >= 9 && code <= 13);
+  }
+
+  // A web book's base64 as its page holds it, decoded a slice at a time as the viewer reads
+  // it, so that a large book opens as fast as a small one. The publisher writes lines of one
+  // length, a multiple of 4, so that where any byte's characters stand is known without
+  // reading those before; any other layout loses its whitespace first. Throws where the
+  // text cannot be base64; a slice that does not decode is damaged, and gives null.
+  function base64Book(whole) {
+    let text = whole;
+    let lead = 0;
+    let end = text.length;
+    while (lead < end && isSpace(text.charCodeAt(lead))) ++lead;
+    while (end > lead && isSpace(text.charCodeAt(end - 1))) --end;
+    let width = lead;
+    while (width < end && !isSpace(text.charCodeAt(width))) ++width;
+    width -= lead;
+    let gap = lead + width;
+    while (gap < end && isSpace(text.charCodeAt(gap))) ++gap;
+    gap -= lead + width;
+    let regular = width % 4 === 0;
+    for (let at = lead + width + width + gap; regular && at < end; at += width + gap) {
+      // Each line as long as the first, the same whitespace after each.
+      regular = isSpace(text.charCodeAt(at)) && !isSpace(text.charCodeAt(at - 1));
+    }
+    if (!regular) {
+      text = text.slice(lead, end).replace(/\s+/g, "");
+      lead = 0;
+      end = width = text.length;
+      gap = 0;
+    }
+    const step = width + gap;
+    const chars = step === 0 ? 0 : Math.floor((end - lead) / step) * width + ((end - lead) % step);
+    if (chars % 4 !== 0) throw new Error("not base64");
+    const padding = chars === 0 ? 0 : text[end - 1] !== "=" ? 0 : text[end - 2] === "=" ? 2 : 1;
+    const length = (chars / 4) * 3 - padding;
+    const place = (c) => lead + Math.floor(c / width) * step + (c % width);
+    function decode(s) {
+      const from = s * SLICE;
+      const stop = Math.min(length, from + SLICE);
+      const group = Math.floor(from / 3);
+      const c0 = group * 4;
+      const c1 = Math.ceil(stop / 3) * 4;
+      let piece = text.slice(place(c0), place(c1 - 1) + 1);
+      if (gap > 0) piece = piece.replace(/\s+/g, "");
+      if (piece.length !== c1 - c0) return null;
+      let plain;
+      try {
+        plain = atob(piece);
+      } catch (e) {
+        return null;
+      }
+      const bytes = new Uint8Array(stop - from);
+      const skip = from - group * 3;
+      for (let i = 0; i < bytes.length; ++i) bytes[i] = plain.charCodeAt(skip + i);
+      return bytes;
+    }
+    return { length, decode, slices: new Map() };
   }
 
   // A web book's features as its script element says them (decimal bits); none where it
@@ -406,9 +485,9 @@
         if (!element) {
           why = "The web page holds no book.";
         } else {
-          const bytes = decodeBase64(element.textContent);
+          book = base64Book(element.textContent);
+          book.picked = true;
           features = featuresOf(element);
-          book = { length: bytes.length, bytes, picked: true };
         }
       } catch (e) {
         why = "The web page's book is not readable base64.";
@@ -462,9 +541,8 @@
       return;
     }
     try {
-      const bytes = decodeBase64(element.textContent);
+      book = base64Book(element.textContent);
       features = featuresOf(element);
-      book = { length: bytes.length, bytes };
     } catch (e) {
       book = { length: 0, bytes: new Uint8Array(0) };
       refused = "The page's book is not readable base64.";
