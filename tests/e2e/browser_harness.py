@@ -63,8 +63,9 @@ def browser_missing() -> str:
 _KEYS = {
     "Up": "ARROW_UP", "Down": "ARROW_DOWN", "Left": "ARROW_LEFT", "Right": "ARROW_RIGHT",
     "PPage": "PAGE_UP", "NPage": "PAGE_DOWN", "Home": "HOME", "End": "END", "Tab": "TAB",
-    "Enter": "ENTER", "Escape": "ESCAPE", "F1": "F1", "BSpace": "BACKSPACE", "Space": "SPACE",
+    "Enter": "ENTER", "Escape": "ESCAPE", "BSpace": "BACKSPACE", "Space": "SPACE",
 }
+_KEYS.update(("F%d" % n, "F%d" % n) for n in range(1, 13))
 
 # Every cell of the screen as [char, fg, bg], from the runs' classes.
 _GRID_SCRIPT = """
