@@ -99,7 +99,7 @@ void TerminalDisplay::Draw() {
     device_.ShowCells(cells_ ? *cells_ : CellScreen{}, Top(), Left());
     return;
   }
-  const std::string bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
+  const std::string_view bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
   // Whatever did not arrive is painted again with the next frame.
   if (!device_.Write(bytes)) writer_.Forget(rows_, cols_);
 }
