@@ -13,6 +13,22 @@ void RequireValid(const tk::InputEvent& event) {
       Finding("a key outside the key set", kind);
     }
     if (key->key != tk::Key::Char && key->ch != 0) Finding("a stray character", key->ch);
+    if (key->unmapped != 0 && (key->key != tk::Key::Char || key->ch != 0)) {
+      Finding("an unmapped character beside a key or a glyph", static_cast<int>(key->unmapped));
+    }
+    if (key->unmapped > 0x10FFFF)
+      Finding("a character beyond Unicode", static_cast<int>(key->unmapped));
+    return;
+  }
+  // Cells are not clamped here, but a number that wrapped around is a fault.
+  constexpr int kLimit = 1 << 24;
+  if (const auto* wheel = std::get_if<tk::WheelInput>(&event)) {
+    if (wheel->turn != tk::WheelTurn::Up && wheel->turn != tk::WheelTurn::Down) {
+      Finding("a wheel turn outside up and down", static_cast<int>(wheel->turn));
+    }
+    if (wheel->row < 0 || wheel->row >= kLimit) Finding("a wheel row no terminal has", wheel->row);
+    if (wheel->col < 0 || wheel->col >= kLimit)
+      Finding("a wheel column no terminal has", wheel->col);
     return;
   }
   const auto& mouse = std::get<tk::MouseInput>(event);
@@ -22,8 +38,6 @@ void RequireValid(const tk::InputEvent& event) {
   if (mouse.button != tk::MouseButton::Left && mouse.button != tk::MouseButton::Right) {
     Finding("a mouse button other than left and right", static_cast<int>(mouse.button));
   }
-  // Cells are not clamped here, but a number that wrapped around is a fault.
-  constexpr int kLimit = 1 << 24;
   if (mouse.row < 0 || mouse.row >= kLimit) Finding("a mouse row no terminal has", mouse.row);
   if (mouse.col < 0 || mouse.col >= kLimit) Finding("a mouse column no terminal has", mouse.col);
 }

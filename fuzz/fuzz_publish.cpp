@@ -7,7 +7,8 @@
 // CheckPublishedBook.
 //
 // The first byte picks the kind (its low two bits) and the options (the rest); the parts
-// of the sets and projects are separated by kSeparator.
+// of the sets and projects are separated by kSeparator. One chapter is read as Markdown
+// when the byte's top bit is set.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -85,6 +86,11 @@ Run Publish(const std::vector<std::string>& args, std::string_view input = {}) {
   std::ostringstream out;
   std::ostringstream err;
   const int status = lumeno::publish::PublishMain(args, in, out, err);
+  // The readers turn a fault of their own into this refusal, naming the file and line.
+  if (err.str().find(": cannot be laid out: ") != std::string::npos) {
+    std::fprintf(stderr, "%s", err.str().c_str());
+    Finding("the layout failed on its input");
+  }
   return {status, err.str()};
 }
 
@@ -179,13 +185,18 @@ int PublishInput(Kind kind, unsigned flags, std::string_view payload, const Path
   std::vector<std::string> args = BookOptions(paths, flags);
   switch (kind) {
     case kChapter: {
+      const bool markdown = (flags & 32) != 0;
       if (flags & 8) args.insert(args.end(), {"--contents", "-C"});
+      // Markdown split at its headings of level 1 or 2 as the options' bits say.
+      if (markdown && (flags & 6)) args.push_back((flags & 4) ? "--split=2" : "--split");
       if (flags & 16) {
+        if (markdown) args.insert(args.end(), {"--format", "markdown"});
         args.push_back("-");
         return Publish(args, payload).status;
       }
-      WriteFile(paths.source / "chapter.txt", payload);
-      args.push_back((paths.source / "chapter.txt").string());
+      const fs::path file = paths.source / (markdown ? "chapter.md" : "chapter.txt");
+      WriteFile(file, payload);
+      args.push_back(file.string());
       return Publish(args).status;
     }
     case kChapters: {

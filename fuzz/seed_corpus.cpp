@@ -1,8 +1,8 @@
 // Writes the seed corpora of the fuzzers into a directory: <dir>/book, <dir>/keys,
-// <dir>/viewer, <dir>/terminal and <dir>/publish. Books come from the tests' book builder,
-// as published and damaged in the ways that matter: cut short, fields at their edges,
-// special codes with blanks. Terminfo entries come from this machine's database and chapter
-// texts from the sample book's sources (the optional second argument), where there are any.
+// <dir>/viewer, <dir>/terminal, <dir>/publish, <dir>/encodings and <dir>/warnings. Books come from
+// the tests' book builder, as published and damaged in the ways that matter: cut short, fields at
+// their edges, special codes with blanks. Terminfo entries come from this machine's database and
+// chapter texts from the sample book's sources (the optional second argument), where there are any.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -214,6 +214,22 @@ std::vector<std::string> PublishInputs(const std::vector<Bytes>& books, const fs
     // Options: --strict, a title, --contents, standard input.
     inputs.push_back(std::string(1, static_cast<char>(kChapter | (i % 32) << 2)) + texts[i]);
   }
+  // Markdown: lists of links, nesting, code, tables, HTML, entities, each level of heading.
+  const char* markdown[] = {
+      "Para\n\n- [ab](x)\n",
+      "# Tool\n\n[![badge](b.svg)](ci)\n\n## Contents\n\n* [Install](#install)\n"
+      "  * [From *source*](#source)\n* <https://a.org>\n\n### Install\n\n    make && make "
+      "install\n\n#### Deep\n\n##### Deeper\n\n###### Deepest\n",
+      "> quote\n> - [x] task [l](u)\n>   1. one\n>\n>      code\n\n| a | b |\n|:-|-:|\n"
+      "| [c](d) | `e` |\n\n---\n<div>\nhtml &amp; &#x1F600; &bogus;\n</div>\n",
+      "Setext\n======\n\ntext  \nbreak\\\nmore ~~gone~~ ![img](i.png \"t\")\n\n```sh\n"
+      "a | b \\\n  --c\n```\n",
+  };
+  for (const char* text : markdown) {
+    for (const unsigned flags : {32u, 32u | 2u, 32u | 16u | 4u}) {
+      inputs.push_back(std::string(1, static_cast<char>(kChapter | flags << 2)) + text);
+    }
+  }
   inputs.push_back(std::string(1, kChapters) + texts[0] + rs + texts[1] + rs + texts[2]);
   inputs.push_back(std::string(1, static_cast<char>(kChapters | 0x3a << 2)) + texts[3] + rs +
                    texts[0] + rs + rs + texts[4]);
@@ -252,6 +268,45 @@ std::vector<std::string> PublishInputs(const std::vector<Bytes>& books, const fs
     }
   }
   return inputs;
+}
+
+// Texts whose characters the publisher changes: other scripts, signs, invisible and
+// direction characters, marks, bytes that are no UTF-8, empty headings. For the warnings
+// fuzzer the first byte picks Markdown and the split level.
+const std::string kChangedText =
+    "Title: \xd0\x9e\xd0\x9f\xd0\x98\xd0\xa1 \xe3\x83\xa6\xe3\x83\xbc\xe3\x82\xb6\xe3\x83\xbc\n"
+    "pay\xe2\x80\xaelive\xe2\x80\xac.exe x\xe2\x80\x8by \xe2\x98\x83 \xf0\x9f\x98\x80 "
+    "\xe5\x90\x8d\xe5\x89\x8d \xe0\xb7\x83 a\xcc\x81\xcc\xa3 \xcc\x81 \xff\xed\xa0\x80\n";
+
+std::vector<std::string> WarningInputs() {
+  std::string headings;
+  for (int k = 0; k < 40; ++k) headings += "# H" + std::to_string(k) + "\n\n";
+  return {std::string(1, '\0') + kChangedText, std::string(1, '\1') + kChangedText,
+          std::string(1, '\3') + headings, std::string(1, '\2') + "#\n\n#\n\n##\n",
+          std::string(1, '\0') + std::string(300, '\0')};
+}
+
+// The same text in each encoding the fuzzer names, UTF-16 with units that lack their pair.
+std::vector<std::string> EncodingInputs() {
+  const std::u16string text =
+      u"Title: T\nA\xD800"
+      u"B \U0001F600 \xDC00 caf\u00e9\n";
+  std::string le = "\xff\xfe";
+  std::string be;
+  for (const char16_t unit : text) {
+    le += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    be += {static_cast<char>(unit >> 8), static_cast<char>(unit & 0xFF)};
+  }
+  return {
+      std::string(1, '\x0f') + le,  // no encoding named: the byte-order mark says
+      std::string(1, '\0') + le,
+      std::string(1, '\1') + le.substr(2) + "x",
+      std::string(1, '\2') + be,
+      std::string(1, '\0') + "plain ASCII, read as UTF-16\n",
+      std::string(1, '\4') + "Title: Caf\xe9\n\xe9t\xe9\n",
+      std::string(1, '\7') + "Title: \x82\x9f\x81\n\x82\x20\n",
+      std::string(1, '\x0f') + kChangedText,
+  };
 }
 
 void WriteAll(const fs::path& dir, const std::vector<std::string>& inputs) {
@@ -316,6 +371,8 @@ int main(int argc, char** argv) {
   WriteAll(dir / "terminal", terminal);
   const std::vector<std::string> publish = PublishInputs(books, argc == 3 ? argv[2] : "");
   WriteAll(dir / "publish", publish);
+  WriteAll(dir / "encodings", EncodingInputs());
+  WriteAll(dir / "warnings", WarningInputs());
   std::printf(
       "seeds: %zu books, %zu key inputs, %zu viewer inputs, %zu terminal inputs, %zu publisher "
       "inputs\n",

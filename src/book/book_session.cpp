@@ -113,6 +113,10 @@ std::variant<OpenedBook, BookMissing> OpenBook(std::string_view namePattern,
   return BookMissing{};
 }
 
+OpenedBook OpenBookFile(std::string path) {
+  return BookOpener::Open(std::move(path));
+}
+
 int ListedPageCount(std::int32_t pageCount) {
   // The page list counts with 16 bits.
   const auto count = static_cast<std::int16_t>(static_cast<std::uint32_t>(pageCount) & 0xFFFFu);

@@ -72,6 +72,9 @@ std::variant<OpenedBook, BookMissing> OpenBook(
     std::string_view namePattern = build::kBookFilePattern,
     const std::vector<std::string>& directories = {"."});
 
+// Reads the trailer of the book in `path`, which every later open of the session uses.
+OpenedBook OpenBookFile(std::string path);
+
 // The entries of the page list of a chapter with `pageCount` pages: the count's low 16
 // bits, taken as a signed number; none when that is 0 or less.
 int ListedPageCount(std::int32_t pageCount);

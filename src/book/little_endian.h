@@ -1,7 +1,6 @@
 // Little-endian fields of the book records, decoded byte by byte.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +19,8 @@ inline std::uint32_t ReadUint32(std::span<const std::uint8_t> bytes, std::size_t
 }
 
 inline std::int32_t ReadInt32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return std::bit_cast<std::int32_t>(ReadUint32(bytes, offset));
+  // Modular since C++20: the two's-complement value of the same bits.
+  return static_cast<std::int32_t>(ReadUint32(bytes, offset));
 }
 
 inline float ReadSingle(std::span<const std::uint8_t> bytes, std::size_t offset) {

@@ -1,4 +1,4 @@
-// Input as plain values: a key or a mouse button going down or up.
+// Input as plain values: a key, a mouse button going down or up, a turn of the wheel.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,9 @@ struct KeyInput {
   Key key = Key::Char;
   std::uint8_t ch = 0;  // for Key::Char: the CP437 byte typed (keypad minus gives '-')
   Modifiers mods;
+  // For Key::Char: a character typed that code page 437 has no glyph for (`ch` is 0 then),
+  // which only a text field takes.
+  char32_t unmapped = 0;
   bool operator==(const KeyInput&) const = default;
 };
 
@@ -72,7 +75,19 @@ struct MouseInput {
   bool operator==(const MouseInput&) const = default;
 };
 
-using InputEvent = std::variant<KeyInput, MouseInput>;
+// One notch of the mouse wheel over a screen cell: Up rolls towards the start of what is
+// under it, Down towards its end.
+enum class WheelTurn { Up, Down };
+
+struct WheelInput {
+  WheelTurn turn = WheelTurn::Down;
+  int row = 0;  // screen cell
+  int col = 0;
+  Modifiers mods;
+  bool operator==(const WheelInput&) const = default;
+};
+
+using InputEvent = std::variant<KeyInput, MouseInput, WheelInput>;
 
 // KeyCode as handlers see it: the character code for character keys ("%" is 37), the code
 // of the key's row otherwise (by name in key_codes.h).

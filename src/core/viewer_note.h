@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace lumeno::build {
@@ -31,5 +33,9 @@ struct ViewerNote {
   std::uint8_t features[kFeaturesNoteSize] = {};
 };
 static_assert(sizeof(ViewerNote) == 52);
+
+// The feature bits of the first pair of our notes that lies whole in `bytes`, wherever a
+// file holds it (read as bytes, never run); nullopt where none does.
+std::optional<std::uint32_t> FeatureBitsIn(std::span<const std::uint8_t> bytes);
 
 }  // namespace lumeno::build

@@ -6,6 +6,10 @@
 
 namespace lumeno::platform {
 
+// The running executable's own file, as the system knows it (links followed where it can
+// say), else from argv[0] when that names a path; nothing when neither tells.
+std::optional<std::string> ProgramFile(const char* argv0);
+
 // The directory of the running executable, as the system knows it, else from argv[0] when
 // that names a path.
 std::optional<std::string> ProgramDirectory(const char* argv0);

@@ -60,7 +60,7 @@ Token CharacterKey(std::size_t length, char32_t ch, const InputCharset& charset)
     return Emit(length, Char(static_cast<std::uint8_t>(ch & 0x7F), {.alt = true}));
   }
   const auto cp437 = UnicodeToCp437(ch);
-  if (!cp437) return Swallow(length);
+  if (!cp437) return Emit(length, KeyInput{Key::Char, 0, {}, ch});
   return Emit(length, Char(*cp437));
 }
 
@@ -171,13 +171,25 @@ std::optional<MouseInput> MouseEvent(MouseAction action, int button, int code, i
                     MouseModifiers(code)};
 }
 
+// Button codes 64 and 65 (with the modifier bits): a notch of the wheel, up or down. 66
+// and 67 (sideways) and the extra buttons from 128 say nothing here.
+std::optional<WheelInput> WheelEvent(int code, int x, int y) {
+  if (x < 1 || y < 1 || (code & (32 | 128)) != 0 || (code & 2) != 0) return std::nullopt;
+  return WheelInput{(code & 1) == 0 ? WheelTurn::Up : WheelTurn::Down, y - 1, x - 1,
+                    MouseModifiers(code)};
+}
+
 // ESC [ M and three bytes, each the value + 32; a release says button 3.
 Token ParseX10Mouse(std::string_view s, std::optional<MouseButton>& pressed) {
   if (s.size() < 6) return Incomplete();
   const int code = Byte(s, 3) - 32;
   const int x = Byte(s, 4) - 32;
   const int y = Byte(s, 5) - 32;
-  if (code < 0 || (code & (32 | 64 | 128)) != 0) return Swallow(6);  // motion, wheel
+  if (code >= 0 && (code & 64) != 0) {
+    const auto wheel = WheelEvent(code, x, y);
+    return wheel ? Emit(6, *wheel) : Swallow(6);
+  }
+  if (code < 0 || (code & (32 | 128)) != 0) return Swallow(6);  // motion, extra buttons
   std::optional<MouseInput> event;
   if ((code & 3) == 3) {
     if (!pressed) return Swallow(6);
@@ -204,8 +216,13 @@ Token ParseSgrMouse(std::string_view s, std::optional<MouseButton>& pressed) {
   const std::size_t length = i + 1;
   if (params.size() != 3) return Swallow(length);
   const int code = params[0];
-  if ((code & (32 | 64 | 128)) != 0) return Swallow(length);  // motion, wheel, extra buttons
   const MouseAction action = s[i] == 'M' ? MouseAction::Press : MouseAction::Release;
+  if ((code & 64) != 0) {  // the wheel reports presses only
+    const auto wheel =
+        action == MouseAction::Press ? WheelEvent(code, params[1], params[2]) : std::nullopt;
+    return wheel ? Emit(length, *wheel) : Swallow(length);
+  }
+  if ((code & (32 | 128)) != 0) return Swallow(length);  // motion, extra buttons
   const auto event = MouseEvent(action, code & 3, code, params[1], params[2]);
   if (!event) return Swallow(length);
   if (action == MouseAction::Press) {

@@ -22,7 +22,8 @@ struct InputCharset {
 
 // Decodes the terminal's own key strings (from its terminfo entry or profile) and, where
 // none of them matches, xterm, tmux/screen and Linux console key sequences, SGR (1006) and X10
-// (1000) mouse reports and UTF-8 text (as CP437; characters without a CP437 glyph are dropped).
+// (1000) mouse reports and UTF-8 text (as CP437; a character without a CP437 glyph comes as
+// itself, unmapped).
 // Sequences it does not know are swallowed whole.
 //
 // Ctrl+letter (bytes 1-26 other than Backspace, Tab and Enter) gives Key::Char with the

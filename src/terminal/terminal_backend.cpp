@@ -55,15 +55,19 @@ class TerminalBackend final : public Backend {
         if (key != nullptr && LeavesTooSmallNotice(*key)) LeaveAtNotice();
         continue;
       }
-      if (auto* mouse = std::get_if<MouseInput>(&event)) {
-        // Like the pointer of a PC screen, it stops at the edges of the 80x25 cells.
-        mouse->row = std::clamp(mouse->row - display_.Top(), 0, kScreenRows - 1);
-        mouse->col = std::clamp(mouse->col - display_.Left(), 0, kScreenCols - 1);
-      }
+      // Like the pointer of a PC screen, it stops at the edges of the 80x25 cells.
+      const auto onScreen = [this](int& row, int& col) {
+        row = std::clamp(row - display_.Top(), 0, kScreenRows - 1);
+        col = std::clamp(col - display_.Left(), 0, kScreenCols - 1);
+      };
+      if (auto* mouse = std::get_if<MouseInput>(&event)) onScreen(mouse->row, mouse->col);
+      if (auto* wheel = std::get_if<WheelInput>(&event)) onScreen(wheel->row, wheel->col);
       return event;
     }
     return std::nullopt;
   }
+
+  bool ShowsDoubleLines() const override { return charset_ == Charset::Utf8; }
 
   void LeaveFullScreen() override {
     if (!fullScreen_) return;

@@ -31,6 +31,9 @@ class Backend {
   // Fatal-fault handling: waits a moment, discards type-ahead and waits for one key,
   // unless input or output is redirected.
   virtual void WaitForAnyKey() = 0;
+  // Whether double box lines look apart from single ones. A terminal that does not take
+  // UTF-8 draws both with its one set of line-drawing characters.
+  virtual bool ShowsDoubleLines() const { return true; }
 };
 
 }  // namespace lumeno::tk

@@ -42,6 +42,10 @@ std::optional<int> ChoiceBox::Take(const InputEvent& event) {
     list_.HandleKey(*key);
     return std::nullopt;
   }
+  if (const auto* wheel = std::get_if<WheelInput>(&event)) {
+    if (list_.ScreenRect().Contains(wheel->row, wheel->col)) list_.HandleWheel(*wheel);
+    return std::nullopt;
+  }
   const auto& mouse = std::get<MouseInput>(event);
   const bool onList = list_.Interior().Contains(mouse.row, mouse.col);
   if (mouse.button == MouseButton::Left && mouse.action == MouseAction::Press) {

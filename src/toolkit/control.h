@@ -26,7 +26,8 @@ class Control;
 
 struct DrawContext {
   const InterfaceColors& colors;
-  const Control* focus;  // the control that has the focus, if any
+  const Control* focus;     // the control that has the focus, if any
+  bool doubleLines = true;  // double box lines look apart from single ones
 };
 
 // Handlers a program attaches; an empty one means the event is not handled.
@@ -38,6 +39,8 @@ struct Handlers {
   std::function<void(int button, int shift, float x, float y)> mouseDown;
   std::function<void(int button, int shift, float x, float y)> mouseUp;
   std::function<void()> click;
+  // A notch of the mouse wheel over the control or over a control inside it.
+  std::function<void(WheelTurn turn)> wheel;
 };
 
 class Control {
@@ -96,6 +99,8 @@ class Control {
   virtual bool HandleKey(const KeyInput& /*key*/) { return false; }
   // A button going down on the control: whether the control takes the focus for it.
   virtual bool HandlePress(const MouseInput& /*mouse*/) { return false; }
+  // A notch of the wheel over the control that no handler took: whether the control did.
+  virtual bool HandleWheel(const WheelInput& /*wheel*/) { return false; }
   // Whether a release over the control that the button went down on is a click.
   virtual bool ClicksOnRelease() const { return false; }
 

@@ -45,6 +45,7 @@ std::optional<bool> InputBox::Take(const InputEvent& event) {
     field_.HandleKey(*key);
     return std::nullopt;
   }
+  if (std::holds_alternative<WheelInput>(event)) return std::nullopt;
   const auto& mouse = std::get<MouseInput>(event);
   if (mouse.action == MouseAction::Press && layout_.field.Contains(mouse.row, mouse.col)) {
     field_.HandlePress(mouse);
@@ -58,6 +59,8 @@ void InputBox::Draw(CellScreen& screen, const InterfaceColors& colors) const {
   const Rect inner = layout_.box.Inner();
   screen.Text(layout_.box.top + 2, layout_.box.left + 2, layout_.prompt, kBoxFore, kBoxBack, inner);
   field_.Draw(screen, DrawContext{colors, &field_});
+  // On the blank row below the field: what became of a character without a glyph.
+  screen.Text(layout_.field.top + 1, layout_.field.left, field_.note(), kBoxFore, kBoxBack, inner);
   DrawButtons(screen, layout_.buttons, colors, inner);
 }
 

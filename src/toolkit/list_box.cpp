@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "core/case_fold.h"
 #include "core/fault.h"
@@ -11,6 +12,20 @@ namespace {
 
 constexpr std::uint8_t kMoreAbove = 24;
 constexpr std::uint8_t kMoreBelow = 25;
+
+// Swaps the colours of the border cells of `area` that lie in `visible`.
+void ReverseBorder(CellScreen& screen, const Rect& visible, const Rect& area) {
+  for (int row = visible.top; row < visible.bottom(); ++row) {
+    for (int col = visible.left; col < visible.right(); ++col) {
+      const bool border = row == area.top || row == area.bottom() - 1 || col == area.left ||
+                          col == area.right() - 1;
+      if (!border) continue;
+      Cell cell = screen.At(row, col);
+      std::swap(cell.fore, cell.back);
+      screen.Put(row, col, cell, visible);
+    }
+  }
+}
 
 }  // namespace
 
@@ -79,7 +94,7 @@ bool ListBox::HandleKey(const KeyInput& key) {
       target = listCount() - 1;
       break;
     case Key::Char: {
-      if (key.mods.ctrl || key.mods.alt) return false;
+      if (key.mods.ctrl || key.mods.alt || key.unmapped != 0) return false;
       const char wanted = CaseFolded(static_cast<char>(key.ch));
       const int count = listCount();
       for (int step = 1; step <= count; ++step) {
@@ -114,6 +129,17 @@ bool ListBox::SelectAtScreenRow(int row) {
   return true;
 }
 
+void ListBox::ScrollBy(int rows) {
+  const int shown = std::max(1, VisibleRows());
+  topIndex_ = std::clamp(topIndex_ + rows, 0, std::max(0, listCount() - shown));
+  if (listIndex_ >= 0) listIndex_ = std::clamp(listIndex_, topIndex_, topIndex_ + shown - 1);
+}
+
+bool ListBox::HandleWheel(const WheelInput& wheel) {
+  ScrollBy(wheel.turn == WheelTurn::Up ? -kWheelRows : kWheelRows);
+  return true;
+}
+
 Rect ListBox::Interior() const {
   return ScreenRect().Inner();
 }
@@ -121,7 +147,8 @@ Rect ListBox::Interior() const {
 void ListBox::Draw(CellScreen& screen, const DrawContext& context) const {
   const Rect area = ScreenRect();
   const Rect clip = ContainerClip();
-  // The list that has the focus shows it in its own cells, whatever the terminal's cursor.
+  // The list that has the focus shows it in its own cells, whatever the terminal's cursor:
+  // a double border, or where that looks single, its border in reverse (marks included).
   const bool focused = context.focus == this;
   DrawBorderedBox(screen, area, clip, foreColor(), backColor(), context.colors.threeD,
                   focused ? glyph::kDoubleLines : glyph::kSingleLines);
@@ -155,6 +182,7 @@ void ListBox::Draw(CellScreen& screen, const DrawContext& context) const {
     }
   }
 
+  if (focused && !context.doubleLines) ReverseBorder(screen, area.Intersect(clip), area);
   if (focused) {
     const int row = inner.top + (listIndex_ >= 0 ? listIndex_ - topIndex_ : 0);
     if (innerClip.Contains(row, inner.left)) screen.cursor = std::pair{row, inner.left};

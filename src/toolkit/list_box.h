@@ -35,6 +35,12 @@ class ListBox : public Control {
   bool HandlePress(const MouseInput& mouse) override;
   // Selects the entry shown on screen row `row`, if there is one there.
   bool SelectAtScreenRow(int row);
+  // Moves the view by `rows` entries (up when negative), as far as the list goes; the
+  // selection moves with it where it would leave the view.
+  void ScrollBy(int rows);
+  // The wheel scrolls the view by kWheelRows entries a notch.
+  bool HandleWheel(const WheelInput& wheel) override;
+  static constexpr int kWheelRows = 3;
 
   Rect Interior() const override;
   void Draw(CellScreen& screen, const DrawContext& context) const override;

@@ -58,7 +58,8 @@ std::optional<int> MessageBoxInput::Take(const InputEvent& event) {
     if (key->key == Key::Esc) return layout_.buttons.count == 2 ? 2 : 1;
     return std::nullopt;
   }
-  return clicks_.Take(std::get<MouseInput>(event));
+  if (const auto* mouse = std::get_if<MouseInput>(&event)) return clicks_.Take(*mouse);
+  return std::nullopt;  // the wheel: nothing to scroll
 }
 
 }  // namespace lumeno::tk

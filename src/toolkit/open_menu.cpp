@@ -45,8 +45,8 @@ void OpenMenu::Choose(int item) {
 bool OpenMenu::Take(const InputEvent& event) {
   if (const auto* key = std::get_if<KeyInput>(&event)) {
     TakeKey(*key);
-  } else {
-    TakeMouse(std::get<MouseInput>(event));
+  } else if (const auto* mouse = std::get_if<MouseInput>(&event)) {
+    TakeMouse(*mouse);
   }
   return closed_ || chosen_ != nullptr;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/plain_forms.h"
+
 namespace lumeno::tk {
 namespace {
 
@@ -19,19 +21,35 @@ TextField::TextField(std::string name, Control* container, Rect design, int maxL
 }
 
 void TextField::SetText(std::string text) {
+  note_.clear();
   if (static_cast<int>(text.size()) > maxLength_) text.resize(static_cast<std::size_t>(maxLength_));
   text_ = std::move(text);
   cursor_ = static_cast<int>(text_.size());
 }
 
+bool TextField::Insert(std::string_view cp437) {
+  if (static_cast<int>(text_.size() + cp437.size()) > maxLength_) return false;
+  text_.insert(static_cast<std::size_t>(cursor_), cp437);
+  cursor_ += static_cast<int>(cp437.size());
+  return true;
+}
+
 bool TextField::HandleKey(const KeyInput& key) {
+  note_.clear();
   const int length = static_cast<int>(text_.size());
   const auto at = static_cast<std::size_t>(cursor_);
-  if (Typed(key)) {
-    if (length < maxLength_) {
-      text_.insert(at, 1, static_cast<char>(key.ch));
-      ++cursor_;
+  if (key.key == Key::Char && key.unmapped != 0) {
+    if (key.mods.ctrl || key.mods.alt) return false;
+    const std::string_view plain = PlainForm(key.unmapped);
+    if (plain.empty()) {
+      note_ = "No book can hold that character";
+    } else if (Insert(plain)) {
+      note_ = "The book spells that character \"" + std::string(plain) + "\"";
     }
+    return true;
+  }
+  if (Typed(key)) {
+    Insert(std::string_view(reinterpret_cast<const char*>(&key.ch), 1));
     return true;
   }
   switch (key.key) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "toolkit/control.h"
 
@@ -10,7 +11,8 @@ namespace lumeno::tk {
 // Typing inserts at the cursor, Backspace removes the character before it and Delete the
 // one under it, Left, Right, Home and End move it. The text holds at most maxLength
 // characters; one that does not fit the field shows the part around the cursor. Enter,
-// Esc and Tab are left to whoever holds the field.
+// Esc and Tab are left to whoever holds the field. A character without a glyph goes in as
+// its plain form, the letters a book spells it with, or not at all; the note says which.
 class TextField : public Control {
  public:
   TextField(std::string name, Control* container, Rect design, int maxLength);
@@ -20,6 +22,9 @@ class TextField : public Control {
   void SetText(std::string text);
   int cursor() const { return cursor_; }
   int maxLength() const { return maxLength_; }
+  // What became of the last key, when it was a character without a glyph (CP437); empty
+  // after any other key.
+  const std::string& note() const { return note_; }
 
   bool HandleKey(const KeyInput& key) override;
   // The left button puts the cursor under it (behind the text at most) and takes the focus.
@@ -30,7 +35,11 @@ class TextField : public Control {
   // The first character shown: the text from the start while the cursor fits.
   int FirstShown() const;
 
+  // Puts `cp437` in at the cursor, if all of it fits.
+  bool Insert(std::string_view cp437);
+
   std::string text_;
+  std::string note_;
   int cursor_ = 0;
   int maxLength_;
 };

@@ -14,7 +14,7 @@ void Toolkit::Render(const Overlay& overlay, bool formAsDrawn) {
   if (!formAsDrawn) {
     formScreen_ = CellScreen{};
     if (form_ != nullptr && formShown_) {
-      form_->Draw(formScreen_, DrawContext{colors_, form_->focus()});
+      form_->Draw(formScreen_, DrawContext{colors_, form_->focus(), backend_.ShowsDoubleLines()});
     }
   }
   screen_ = formScreen_;
@@ -28,10 +28,25 @@ void Toolkit::Render(const Overlay& overlay, bool formAsDrawn) {
 bool Toolkit::Dispatch(const InputEvent& event) {
   if (form_ == nullptr) return false;
   if (const auto* key = std::get_if<KeyInput>(&event)) return DispatchKey(*key);
+  if (const auto* wheel = std::get_if<WheelInput>(&event)) return DispatchWheel(*wheel);
   return DispatchMouse(std::get<MouseInput>(event));
 }
 
+bool Toolkit::DispatchWheel(const WheelInput& wheel) {
+  // The control under the pointer, or the nearest one round it that takes the wheel.
+  for (Control* at = form_->ControlAt(wheel.row, wheel.col); at != nullptr; at = at->container()) {
+    if (at->on.wheel) {
+      at->on.wheel(wheel.turn);
+      return true;
+    }
+    if (at->HandleWheel(wheel)) return true;
+  }
+  return false;
+}
+
 bool Toolkit::DispatchKey(const KeyInput& key) {
+  // A character the book cannot hold means something to a text field alone.
+  if (key.unmapped != 0) return form_->focus() != nullptr && form_->focus()->HandleKey(key);
   if (RunShortcut(key)) return true;
   if (key.key == Key::Char && key.mods.alt && !key.mods.ctrl) {
     const auto& titles = form_->menu().titles();

@@ -97,6 +97,7 @@ class Toolkit {
 
   bool DispatchKey(const KeyInput& key);
   bool DispatchMouse(const MouseInput& mouse);
+  bool DispatchWheel(const WheelInput& wheel);
   // A function key bound to a menu item: runs it if enabled, swallows it otherwise.
   bool RunShortcut(const KeyInput& key);
   // The drop-down of title `index` as a modal run; the item chosen runs after it closes.

@@ -10,11 +10,14 @@
 
 namespace lumeno::viewer {
 
-// What the viewer is given besides the book: the features its publisher turned on, and the
-// folder of the reader's own state (none: nothing is kept from one run to the next).
+// What the viewer is given besides the book: the features its publisher turned on, the
+// folder of the reader's own state (none: nothing is kept from one run to the next), and the
+// running program's own file, whose records are the book when it holds a sound one
+// (whatever it is called); none, or no book in it: the book is searched for by name.
 struct ReaderSetup {
   build::Features features;
   std::optional<std::string> stateFolder;
+  std::optional<std::string> programFile = std::nullopt;
 };
 
 // The book view, what the viewer was given, the search of this run, and the folder that

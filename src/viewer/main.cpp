@@ -1,5 +1,5 @@
-// lumeno: shows the book appended to this executable, found in the current directory or
-// beside the executable itself.
+// lumeno: shows the book appended to this executable; without one, the book found in the
+// current directory or beside the executable itself.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,14 +18,15 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: %s [--help | --version]\n"
+    "Usage: %s [-h | --help | --version]\n"
     "\n"
     "Shows the book appended to this program, full screen, in this terminal (80x25 or\n"
-    "larger). The book is looked for as pagoruna.EXE in the current directory, then\n"
-    "beside the program. F1 shows the keys, Alt+M opens the menu, Esc then Enter leaves.\n"
+    "larger), whatever the program's file is called. A program without a book of its own\n"
+    "looks for pagoruna.EXE in the current directory, then beside itself. F1 shows the\n"
+    "keys, Alt+M opens the menu, Esc then Enter leaves.\n"
     "A caught fault is also written to LUMENO.ERR in the current directory.\n"
     "\n"
-    "  --help      show this help\n"
+    "  -h, --help  show this help\n"
     "  --version   show the version\n"
     "\n"
     "Exit status: 0 after the report, 1 when the terminal cannot be used, stays too\n"
@@ -45,9 +46,10 @@ const char* ProgramName(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* name = ProgramName(argc > 0 ? argv[0] : nullptr);
+  const char* argv0 = argc > 0 ? argv[0] : nullptr;
+  const char* name = ProgramName(argv0);
   if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
       std::printf(kHelp, name);
       return 0;
     }
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     std::fprintf(stderr,
-                 "%s: the only arguments are --help and --version, one at a time\n"
+                 "%s: the only arguments are -h (--help) and --version, one at a time\n"
                  "%s: try --help\n",
                  name, name);
     return 2;
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<lumeno::tk::Backend> backend = lumeno::tk::OpenTerminalBackend(error);
   if (!backend) {
-    std::fprintf(stderr, "lumeno: %s\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n", name, error.c_str());
     return 1;
   }
   int exitCode = 1;  // input ended without a way out of the program
@@ -80,12 +82,10 @@ int main(int argc, char** argv) {
     };
     // The log goes to the current directory, wherever the book was found.
     lumeno::viewer::Viewer viewer(
-        toolkit,
-        lumeno::viewer::BookDirectories(
-            lumeno::platform::ProgramDirectory(argc > 0 ? argv[0] : nullptr)),
-        ".",
+        toolkit, lumeno::viewer::BookDirectories(lumeno::platform::ProgramDirectory(argv0)), ".",
         lumeno::viewer::ReaderSetup{.features = lumeno::viewer::OwnFeatures(),
-                                    .stateFolder = lumeno::platform::ReaderStateFolder()});
+                                    .stateFolder = lumeno::platform::ReaderStateFolder(),
+                                    .programFile = lumeno::platform::ProgramFile(argv0)});
     toolkit.Show(viewer.form);
   } catch (const lumeno::ProgramEnd& end) {
     exitCode = end.exitCode;

@@ -1,5 +1,7 @@
 #include "viewer/navigation.h"
 
+#include <algorithm>
+
 #include "core/key_codes.h"
 #include "faults/fault_trap.h"
 #include "viewer/book_view.h"
@@ -29,6 +31,13 @@ void ShowSelectedPage(const BookView& view) {
 void KeepAChapterSelected(const BookView& view) {
   tk::ListBox& chapterList = view.controls.chapterList;
   if (chapterList.listIndex() < 0 && chapterList.listCount() > 0) chapterList.SetListIndex(0);
+}
+
+// One entry up or down a notch, the list's ends staying.
+void StepByWheel(tk::ListBox& list, tk::WheelTurn turn) {
+  if (list.listCount() == 0) return;
+  const int step = turn == tk::WheelTurn::Up ? -1 : 1;
+  list.SetListIndex(std::clamp(list.listIndex() + step, 0, list.listCount() - 1));
 }
 
 }  // namespace
@@ -133,6 +142,18 @@ void ChapterCaptionClick(const BookView& view) {
 
 void PageCaptionClick(const BookView& view) {
   ShowNextPage(view);
+}
+
+void PageWheel(const BookView& view, tk::WheelTurn turn) {
+  ClearNotice(view);
+  if (view.controls.pageList.listCount() == 0) return;
+  StepByWheel(view.controls.pageList, turn);
+  ShowSelectedPage(view);
+}
+
+void ChapterListWheel(const BookView& view, tk::WheelTurn turn) {
+  ClearNotice(view);
+  StepByWheel(view.controls.chapterList, turn);
 }
 
 }  // namespace lumeno::viewer

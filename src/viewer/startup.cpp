@@ -1,8 +1,10 @@
 #include "viewer/startup.h"
 
+#include <optional>
 #include <string>
 #include <variant>
 
+#include "book/sound_book.h"
 #include "core/number_text.h"
 #include "faults/fault_trap.h"
 #include "viewer/color_scheme.h"
@@ -14,11 +16,19 @@
 namespace lumeno::viewer {
 namespace {
 
+// A book renamed by its reader, or saved as "pagoruna(1).EXE", still holds its own records.
+std::variant<book::OpenedBook, book::BookMissing> FindTheBook(const Viewer& viewer) {
+  const std::optional<std::string>& own = viewer.setup.programFile;
+  if (own && book::HoldsSoundBook(*own)) return book::OpenBookFile(*own);
+  return book::OpenBook(build::kBookFilePattern, viewer.bookDirectories);
+}
+
 // False when the book is missing and the input ended before its box was answered: the
 // program then ends without a report.
+
 bool OpenTheBook(Viewer& viewer) {
   ViewerControls& c = viewer.controls;
-  auto opened = book::OpenBook(build::kBookFilePattern, viewer.bookDirectories);
+  auto opened = FindTheBook(viewer);
   if (std::holds_alternative<book::BookMissing>(opened)) {
     if (!viewer.toolkit.MessageBox(book::BookMissing::Text(build::kBookFilePattern), 0)) {
       return false;

@@ -54,6 +54,10 @@ void AttachHandlers(Viewer& v, const ViewerMenu& menu) {
     ChapterListMouseUp(view, button);
   };
 
+  c.pageList.on.wheel = [&view](tk::WheelTurn turn) { PageWheel(view, turn); };
+  c.pageFrame.on.wheel = [&view](tk::WheelTurn turn) { PageWheel(view, turn); };
+  c.chapterList.on.wheel = [&view](tk::WheelTurn turn) { ChapterListWheel(view, turn); };
+
   c.chapterCaption.on.click = [&view] { ChapterCaptionClick(view); };
   c.pageCaption.on.click = [&view] { PageCaptionClick(view); };
   c.statusLine.on.click = [&v] {

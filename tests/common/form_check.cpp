@@ -66,6 +66,13 @@ FormChecker::Expect FormChecker::Expected(const viewer::ViewerControls& c,
     }
     return Expect::Anything;
   }
+  if (std::holds_alternative<tk::WheelInput>(*delivery.event)) {
+    // Over the page list or the page, the wheel shows the page it selects.
+    for (const tk::Control* at = delivery.target; at != nullptr; at = at->container()) {
+      if (at == &c.pageList || at == &c.pageFrame) return Expect::SelectedPage;
+    }
+    return Expect::Anything;
+  }
   const auto& mouse = std::get<tk::MouseInput>(*delivery.event);
   if (mouse.action == tk::MouseAction::Press) {
     pressedOn_ = mouse.row == 0 ? nullptr : delivery.target;

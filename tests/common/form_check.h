@@ -17,7 +17,7 @@ struct Delivery {
   std::optional<tk::InputEvent> event;  // none: the state right after start-up
   bool modal = false;                   // a box or the menu took it
   const tk::Control* focus = nullptr;   // the control that had the focus
-  const tk::Control* target = nullptr;  // for the mouse: the control under the pointer
+  const tk::Control* target = nullptr;  // for the mouse and the wheel: the control under it
 };
 
 class FormChecker {

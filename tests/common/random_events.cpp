@@ -36,6 +36,10 @@ tk::InputEvent RandomEvents::Next() {
   }
   if (Chance(0.6)) return AnyKey();
   if (Chance(0.05)) {
+    return tk::WheelInput{
+        Chance(0.5) ? tk::WheelTurn::Up : tk::WheelTurn::Down, Uniform(0, 24), Uniform(0, 79), {}};
+  }
+  if (Chance(0.05)) {
     // A release with no press before it.
     return tk::MouseInput{tk::MouseAction::Release,
                           Chance(0.5) ? tk::MouseButton::Left : tk::MouseButton::Right,

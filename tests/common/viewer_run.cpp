@@ -54,6 +54,9 @@ class CheckingBackend final : public tk::HeadlessBackend {
       if (const auto* mouse = std::get_if<tk::MouseInput>(&*event)) {
         delivery_.target = viewer_->form.ControlAt(mouse->row, mouse->col);
       }
+      if (const auto* wheel = std::get_if<tk::WheelInput>(&*event)) {
+        delivery_.target = viewer_->form.ControlAt(wheel->row, wheel->col);
+      }
     }
     ++end_.events;
     end_.recent.push_back(Describe(*event) + (modal ? " (in a box or the menu)" : ""));
@@ -94,6 +97,11 @@ std::string Describe(const tk::InputEvent& event) {
     if (key->key != tk::Key::Char) return name + std::string(tk::KeyName(key->key));
     if (key->ch > 32 && key->ch < 127) return name + static_cast<char>(key->ch);
     return name + "char " + std::to_string(key->ch);
+  }
+  if (const auto* wheel = std::get_if<tk::WheelInput>(&event)) {
+    return ModifierPrefix(wheel->mods) +
+           (wheel->turn == tk::WheelTurn::Up ? "wheel up " : "wheel down ") +
+           std::to_string(wheel->row) + "," + std::to_string(wheel->col);
   }
   const auto& mouse = std::get<tk::MouseInput>(event);
   return ModifierPrefix(mouse.mods) + (mouse.button == tk::MouseButton::Left ? "L " : "R ") +

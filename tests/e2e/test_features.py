@@ -166,6 +166,32 @@ class FeaturesTest(unittest.TestCase):
         tmux.wait_for(lambda s: not any("No match" in r for r in s.text()), what="box closed")
         self.assertEqual(self.page_line(tmux), "c2 p2")
 
+    def test_find_a_word_typed_in_letters_the_book_spells_otherwise(self):
+        # The publisher spells the Cyrillic word in Latin letters; typed as it was written,
+        # the field takes those letters, and says so of a character no book can hold.
+        path = os.path.join(self.dir, "letters.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("Title: Chapter 1\nThe marshal \u0416\u0443\u043a\u043e\u0432 wrote.\n")
+        subprocess.run([PUBLISH, "--viewer", BINARY, "--title", "Harbour Book", "--enable",
+                        "find", "-o", os.path.join(self.dir, "pagoruna.EXE"), path],
+                       check=True, capture_output=True)
+        tmux = self.start()
+        self.assertEqual(self.page_line(tmux), "The marshal Zhukov wrote.")
+        tmux.send_keys("F7")
+        tmux.wait_for_text("Find / HyperSearch")
+        tmux.send_text("\u0416\u0443\u043a\u043e\u0432")
+        tmux.wait_for_text('The book spells that character "v"')
+        tmux.send_text("\u4e2d")
+        tmux.wait_for_text("No book can hold that character")
+        field = next(r for r in tmux.text() if "Find in the whole book:" in r)
+        rows = tmux.text()
+        self.assertIn("\u2502 Zhukov ", rows[rows.index(field) + 1])
+        tmux.send_keys("Enter")
+        tmux.wait_for_text('1 match of "Zhukov"')
+        tmux.send_keys("Enter")
+        tmux.wait_for(lambda s: not any("match of" in r for r in s.text()), what="box closed")
+        self.quit(tmux)
+
     def test_mark_kept_from_one_run_to_the_next(self):
         publish(self.dir, "marks")
         tmux = self.start()

@@ -138,6 +138,20 @@ class ViewerTest(unittest.TestCase):
         tmux.click(3, 5)                  # "Chap": next chapter
         self.wait_page(tmux, "c3 p1")
 
+    def test_mouse_wheel(self):
+        tmux = self.started()
+        tmux.wheel("down", 10, 40)        # on the page: the next page
+        self.wait_page(tmux, "c1 p2")
+        tmux.wheel("down", 6, 10)         # on the page list
+        self.wait_page(tmux, "c1 p3")
+        tmux.wheel("down", 6, 10)         # the chapter's last page stays
+        tmux.wheel("up", 15, 60)
+        self.wait_page(tmux, "c1 p2")
+        tmux.wheel("down", 6, 4)          # on the chapter list: the selection moves
+        tmux.wheel("down", 6, 4)
+        tmux.send_keys("Tab", "Enter")    # and Enter opens the chapter selected
+        self.wait_page(tmux, "c3 p1")
+
     def test_menu_schemes_and_colour_keys(self):
         tmux = self.started()
         tmux.send_keys("M-m")

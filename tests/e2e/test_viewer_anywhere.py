@@ -41,9 +41,10 @@ class StaticViewerTest(unittest.TestCase):
         def run(*args):
             return subprocess.run([BINARY] + list(args), capture_output=True, text=True,
                                   stdin=subprocess.DEVNULL)
-        shown = run("--help")
-        self.assertEqual(shown.returncode, 0)
-        self.assertIn("Usage:", shown.stdout)
+        for flag in ("-h", "--help"):
+            shown = run(flag)
+            self.assertEqual(shown.returncode, 0, flag)
+            self.assertIn("Usage:", shown.stdout)
         version = run("--version")
         self.assertEqual(version.returncode, 0)
         self.assertRegex(version.stdout, r"^lumeno \d+\.\d+\.\d+\n$")
@@ -51,6 +52,13 @@ class StaticViewerTest(unittest.TestCase):
             refused = run(*args)
             self.assertEqual(refused.returncode, 2, args)
             self.assertIn("try --help", refused.stderr)
+        # Every message starts with the program's name as started, whatever the file is called.
+        name = os.path.basename(BINARY) + ": "
+        no_terminal = run()
+        self.assertEqual(no_terminal.returncode, 1)
+        self.assertTrue(no_terminal.stderr.startswith(name), no_terminal.stderr)
+        self.assertTrue(all(line.startswith(name) for line in refused.stderr.splitlines()),
+                        refused.stderr)
 
 
 @unittest.skipUnless(BINARY and PUBLISH, "LUMENO_BINARY and LUMENO_PUBLISH are not set")
@@ -90,7 +98,7 @@ class EmptyRootTest(unittest.TestCase):
         with PtyProgram([CHROOT, self.root, "/pagoruna.EXE"], cwd="/",
                         term="no-such-terminal") as program:
             self.assertEqual(program.wait_exit(), 1)
-            self.assertIn("lumeno: unknown terminal type TERM=no-such-terminal", program.text())
+            self.assertIn("pagoruna.EXE: unknown terminal type TERM=no-such-terminal", program.text())
 
 
 XTERM_ENTRY = "/lib/terminfo/x/xterm-256color"
@@ -167,6 +175,34 @@ class FoundBesideTheProgramTest(unittest.TestCase):
             self.assertEqual(tmux.wait_exit(), 0)
         # The log and anything else the viewer writes stay in the current directory.
         self.assertEqual(sorted(os.listdir(downloads)), ["pagoruna.EXE"])
+
+    def test_renamed_book_opens_its_own_records(self):
+        """A second download, a renamed copy, a link to it: each shows its own book (three
+        chapters, the first of three pages), even beside another pagoruna.EXE (one chapter
+        of five pages)."""
+        home = tempfile.mkdtemp(prefix="lumeno-home-")
+        self.addCleanup(shutil.rmtree, home, True)
+        downloads = os.path.join(home, "Downloads")
+        os.mkdir(downloads)
+        second = os.path.join(downloads, "pagoruna(1).EXE")
+        os.rename(publish(downloads), second)
+        shutil.copy(second, os.path.join(downloads, "licences"))
+        publish(home, pages=(5,))
+        os.symlink(os.path.join("Downloads", "licences"), os.path.join(home, "read-me"))
+        for command, cwd in ((["Downloads/pagoruna(1).EXE"], home), (["./licences"], downloads),
+                             (["./read-me"], home)):
+            with self.subTest(command=command[0]):
+                with TmuxSession(command, cwd=cwd, term="tmux-256color",
+                                 observe_end=True) as tmux:
+                    tmux.wait_for_text("E2E Book - Chapter 1")
+                    rows = tmux.wait_settled()
+                    self.assertEqual(rows[22][:12], "\u2502    3     3", rows[22])
+                    tmux.send_keys("Tab", "End", "Enter")
+                    tmux.wait_for_text("E2E Book - Chapter 3")
+                    tmux.send_keys("Escape")
+                    tmux.wait_for_text("Exit Program")
+                    tmux.send_keys("Enter")
+                    self.assertEqual(tmux.wait_exit(), 0)
 
 
 if __name__ == "__main__":

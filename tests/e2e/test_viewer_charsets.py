@@ -117,6 +117,25 @@ class NotUtf8TerminalTest(unittest.TestCase):
         # Box lines (or the line-drawing set's own letters behind an older luit), not "+".
         self.assertTrue(any(("\u250c" if lines_shown else "lqq") in row for row in shown))
 
+    def test_the_focused_list_shows_in_its_cells(self):
+        # Its double border would look single here: its border is drawn in reverse.
+        def reversed_borders(tmux):
+            grid = tmux.grid()
+            return [grid[4][left].bg != grid[12][left + 2].bg for left in (2, 8)]
+
+        with TmuxSession([LUIT, "-encoding", "ISO8859-1", "--", "env", "-u", "LC_ALL",
+                          "LANG=C", "./pagoruna.EXE"], cwd=self.dir, term="xterm-256color",
+                         observe_end=True) as tmux:
+            tmux.wait_for_text("F-1 = Help")
+            tmux.wait_settled()
+            self.assertEqual(reversed_borders(tmux), [False, True])  # the page list
+            tmux.send_keys("Tab")
+            tmux.wait_for(lambda t: reversed_borders(t) == [True, False], what="chapter list")
+            tmux.send_keys("Escape")
+            tmux.wait_for_text("Exit Program")
+            tmux.send_keys("Enter")
+            self.assertEqual(tmux.wait_exit(), 0)
+
     def test_a_locale_that_is_not_utf8_on_a_utf8_terminal_keeps_utf8(self):
         # The terminal answers that it decodes UTF-8: the form is as in a UTF-8 locale.
         self.assertEqual(self.screen(["./pagoruna.EXE"], locale="C"),

@@ -125,9 +125,12 @@ class ViewerSafetyTest(unittest.TestCase):
 
     def test_terminals_it_cannot_use_get_a_clear_message(self):
         cases = [
-            ({"term": "dumb"}, "lumeno: the terminal type TERM=dumb cannot show a full screen"),
-            ({"term": "no-such-terminal"}, "lumeno: unknown terminal type TERM=no-such-terminal"),
-            ({"term": None}, "lumeno: TERM is not set"),
+            # The program's name as started comes first.
+            ({"term": "dumb"},
+             "pagoruna.EXE: the terminal type TERM=dumb cannot show a full screen"),
+            ({"term": "no-such-terminal"},
+             "pagoruna.EXE: unknown terminal type TERM=no-such-terminal"),
+            ({"term": None}, "pagoruna.EXE: TERM is not set"),
         ]
         for kwargs, message in cases:
             with self.subTest(**kwargs):
@@ -144,7 +147,7 @@ class ViewerSafetyTest(unittest.TestCase):
         result = subprocess.run(["./pagoruna.EXE"], cwd=self.dir, stdin=subprocess.DEVNULL,
                                 capture_output=True, timeout=10)
         self.assertEqual((result.returncode, result.stdout, result.stderr),
-                         (1, b"", b"lumeno: standard input is not a terminal\n"))
+                         (1, b"", b"pagoruna.EXE: standard input is not a terminal\n"))
 
         tmux = TmuxSession(["sh", "-c", './pagoruna.EXE > out'], cwd=self.dir, term=TERM,
                            observe_end=True)
@@ -152,7 +155,7 @@ class ViewerSafetyTest(unittest.TestCase):
         self.addCleanup(tmux.close)
         self.assertEqual(tmux.wait_exit(), 1)
         self.assertEqual([r for r in tmux.text() if r],
-                         ["lumeno: standard output is not a terminal"])
+                         ["pagoruna.EXE: standard output is not a terminal"])
         self.assert_restored(tmux)
         self.assertEqual(os.path.getsize(os.path.join(self.dir, "out")), 0)
         self.assertEqual(self.files(), ["out", "pagoruna.EXE"])

@@ -186,6 +186,32 @@ class WindowsEndingsTest(unittest.TestCase):
             self.assertFalse(os.path.exists(os.path.join(folder, "LUMENO.ERR")))
 
 
+@unittest.skipUnless(SAMPLE_WINDOWS and wine_ready(), "no Windows sample book, or no Wine")
+class WindowsRenamedBookTest(unittest.TestCase):
+    def test_a_second_download_opens_its_own_records_and_takes_the_wheel(self):
+        # Beside it another book by the name the search looks for: its own records win.
+        folder = tempfile.mkdtemp(prefix="lumeno-windows-e2e-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        shutil.copy(SAMPLE_WINDOWS, os.path.join(folder, "pagoruna(1).EXE"))
+        with open(os.path.join(folder, "pagoruna.EXE"), "wb") as f:
+            f.write(b"MZ" + bytes(4000))
+        with WineSession("pagoruna(1).EXE", cwd=folder) as wine:
+            rows = wine.wait_for_text("[ F-1 = Help ]", timeout=START_TIMEOUT)
+            self.assertIn("Sample Book Lumeno", rows[2])
+            first = wine.text()[4][17:77]
+            wine.wheel("down", 10, 40)     # on the page: the next page
+            wine.wait_for(lambda s: s.text()[4][17:77] != first, timeout=20, what="page 2")
+            wine.wheel("up", 6, 10)        # on the page list: back
+            wine.wait_for(lambda s: s.text()[4][17:77] == first, timeout=20, what="page 1")
+            wine.send_keys("Escape")
+            wine.wait_for_text("Exit Program", timeout=20)
+            wine.send_keys("Enter")
+            wine.wait_for_text("Code S", timeout=20)
+            wine.wait_for(lambda s: s.send_keys("x", pause=0.3) or s.exit_status() is not None,
+                          timeout=20, what="the end after a key")
+            self.assertEqual(wine.exit_status(), 0)
+
+
 def pe_header(path):
     """The COFF header's machine, section count and symbol table, and the optional
     header's magic and subsystem."""

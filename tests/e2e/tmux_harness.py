@@ -98,7 +98,7 @@ class Cell(NamedTuple):
 
 
 # Mouse reports as a terminal sends them. Cells are 0-based here, 1-based on the wire.
-_BUTTON_CODES = {"left": 0, "middle": 1, "right": 2}
+_BUTTON_CODES = {"left": 0, "middle": 1, "right": 2, "wheel-up": 64, "wheel-down": 65}
 
 
 def _mouse_code(button: str, shift: bool, alt: bool, ctrl: bool) -> int:
@@ -340,6 +340,12 @@ class TmuxSession:
         self.mouse("press", row, col, button, **mods)
         time.sleep(pause)
         self.mouse("release", row, col, button, **mods)
+
+    def wheel(self, turn: str, row: int, col: int, pause: float = 0.05, **mods):
+        """One notch of the wheel ('up' or 'down'), as a press report: wheels send no release."""
+        self.mouse("press", row, col, "wheel-" + turn, **mods)
+        if pause:
+            time.sleep(pause)
 
     def resize(self, width: int, height: int):
         self._run("resize-window", "-t", "e2e", "-x", str(width), "-y", str(height))

@@ -107,6 +107,11 @@ class WineSession:
         time.sleep(pause)
         self.mouse("release", row, col, button)
 
+    def wheel(self, turn: str, row: int, col: int, pause: float = 0.05):
+        """One notch of the wheel ('up' or 'down') over a cell of the window."""
+        self.drive("wheel", str(row), str(col), "1" if turn == "up" else "-1")
+        time.sleep(pause)
+
     def resize(self, width: int, height: int):
         """The console window's new size, as a reader's dragging of its border gives it."""
         self.drive("size", str(width), str(height))

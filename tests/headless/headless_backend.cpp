@@ -71,6 +71,10 @@ void HeadlessBackend::PushMouse(MouseAction action, MouseButton button, int row,
   events_.push_back(MouseInput{action, button, row, col, {}});
 }
 
+void HeadlessBackend::PushWheel(WheelTurn turn, int row, int col) {
+  events_.push_back(WheelInput{turn, row, col, {}});
+}
+
 void HeadlessBackend::PushKeys(std::string_view words) {
   while (!words.empty()) {
     const auto start = words.find_first_not_of(' ');

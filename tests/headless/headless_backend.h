@@ -25,6 +25,10 @@ class HeadlessBackend : public Backend {
     ++lineWrites_;
   }
   void WaitForAnyKey() override { ++keyWaits_; }
+  bool ShowsDoubleLines() const override { return doubleLines; }
+
+  // False: the screen stands for a terminal whose double box lines look single.
+  bool doubleLines = true;
 
   // Script.
   void Push(InputEvent event) { events_.push_back(event); }
@@ -33,6 +37,8 @@ class HeadlessBackend : public Backend {
   // A press and a release of `button` on a screen cell.
   void PushClick(int row, int col, MouseButton button = MouseButton::Left);
   void PushMouse(MouseAction action, MouseButton button, int row, int col);
+  // One notch of the wheel over a screen cell.
+  void PushWheel(WheelTurn turn, int row, int col);
   // Words separated by blanks: key names (KeyName's, and Space), "M-x" for Alt+x, "C-x"
   // for Ctrl+x, and any other single character as itself.
   void PushKeys(std::string_view words);

@@ -16,6 +16,9 @@ void PrintTo(const KeyInput& key, std::ostream* os) {
 void PrintTo(const MouseInput& mouse, std::ostream* os) {
   *os << EventText(mouse);
 }
+void PrintTo(const WheelInput& wheel, std::ostream* os) {
+  *os << EventText(wheel);
+}
 
 namespace {
 
@@ -33,11 +36,17 @@ KeyInput C(char ch, Modifiers mods = {}) {
 KeyInput Byte(std::uint8_t ch) {
   return KeyInput{Key::Char, ch, {}};
 }
+KeyInput Unmapped(char32_t ch, Modifiers mods = {}) {
+  return KeyInput{Key::Char, 0, mods, ch};
+}
 MouseInput Press(MouseButton button, int row, int col, Modifiers mods = {}) {
   return MouseInput{MouseAction::Press, button, row, col, mods};
 }
 MouseInput Release(MouseButton button, int row, int col) {
   return MouseInput{MouseAction::Release, button, row, col, {}};
+}
+WheelInput Wheel(WheelTurn turn, int row, int col, Modifiers mods = {}) {
+  return WheelInput{turn, row, col, mods};
 }
 
 constexpr Modifiers kShift{.shift = true};
@@ -127,10 +136,10 @@ const std::vector<Case>& Cases() {
       {"UTF-8 characters",
        "\xc3\xa9\xe2\x96\x91\xe2\x98\xba\xc2\xa0",
        {Byte(0x82), Byte(0xB0), Byte(0x01), Byte(0xFF)}},
-      {"no CP437 glyph: dropped",
+      {"no CP437 glyph: the character itself, unmapped",
        "\xe2\x82\xac"
-       "a\xf0\x9f\x98\x80",
-       {C('a')}},
+       "a\xf0\x9f\x98\x80\x1b\xd0\x96",
+       {Unmapped(U'\u20ac'), C('a'), Unmapped(U'\U0001F600'), Unmapped(U'\u0416', kAlt)}},
       {"malformed UTF-8 dropped", "\xff\xc0\xaf\xed\xa0\x80\xc3x", {C('x')}},
       {"truncated UTF-8 at the end dropped", "\xe2\x96", {}},
       // Mouse, SGR form: 1-based cells, M press, m release.
@@ -144,9 +153,12 @@ const std::vector<Case>& Cases() {
        "\x1b[<4;2;3M\x1b[<8;2;3M\x1b[<16;2;3M",
        {Press(MouseButton::Left, 2, 1, kShift), Press(MouseButton::Left, 2, 1, kAlt),
         Press(MouseButton::Left, 2, 1, kCtrl)}},
-      {"SGR motion, wheel and middle ignored",
-       "\x1b[<32;5;5M\x1b[<35;5;5M\x1b[<64;5;5M\x1b[<65;5;5M\x1b[<1;5;5M\x1b[<0;0;5M",
-       {}},
+      {"SGR motion and middle ignored", "\x1b[<32;5;5M\x1b[<35;5;5M\x1b[<1;5;5M\x1b[<0;0;5M", {}},
+      {"SGR wheel up and down, with modifiers; sideways and releases ignored",
+       "\x1b[<64;5;6M\x1b[<65;80;25M\x1b[<81;1;1M\x1b[<66;5;5M\x1b[<67;5;5M\x1b[<64;5;5m"
+       "\x1b[<96;5;5M\x1b[<64;0;5M",
+       {Wheel(WheelTurn::Up, 5, 4), Wheel(WheelTurn::Down, 24, 79),
+        Wheel(WheelTurn::Down, 0, 0, kCtrl)}},
       {"SGR far cells kept", "\x1b[<0;300;120M", {Press(MouseButton::Left, 119, 299)}},
       // Mouse, X10 form: a release says button 3 and goes to the button pressed.
       {"X10 left click",
@@ -156,9 +168,15 @@ const std::vector<Case>& Cases() {
        X10(2, 0, 0) + X10(3, 0, 0),
        {Press(MouseButton::Right, 0, 0), Release(MouseButton::Right, 0, 0)}},
       {"X10 release without a press", X10(3, 5, 5), {}},
-      {"X10 modifiers, motion and wheel",
-       X10(4 + 16, 1, 1) + X10(32, 2, 2) + X10(64, 2, 2),
+      {"X10 modifiers and motion",
+       X10(4 + 16, 1, 1) + X10(32, 2, 2),
        {Press(MouseButton::Left, 1, 1, kCtrlShift)}},
+      {"X10 wheel up and down; sideways ignored, a press in between kept",
+       X10(64, 2, 3) + X10(65 + 8, 79, 24) + X10(66, 2, 2) + X10(0, 1, 1) + X10(3, 1, 1) +
+           X10(65, 0, 0),
+       {Wheel(WheelTurn::Up, 3, 2), Wheel(WheelTurn::Down, 24, 79, kAlt),
+        Press(MouseButton::Left, 1, 1), Release(MouseButton::Left, 1, 1),
+        Wheel(WheelTurn::Down, 0, 0)}},
       {"reports of both forms and keys in one read",
        "\x1b[<0;10;5M\x1b[<0;10;5m" + X10(2, 3, 4) + X10(3, 3, 4) + "q",
        {Press(MouseButton::Left, 4, 9), Release(MouseButton::Left, 4, 9),

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "common/fault_code.h"
@@ -99,6 +101,30 @@ TEST(ListBoxScrolling, SelectionIsKeptInViewMinimally) {
   EXPECT_EQ(list->topIndex(), 5);
   list->SetListIndex(-1);
   EXPECT_EQ(list->topIndex(), 5);
+}
+
+// Three entries a notch; the selection stays in view, carried along at its edge.
+TEST(ListBoxScrolling, TheWheelScrollsTheViewAndCarriesTheSelection) {
+  auto list = MakeList(Numbered(10));
+  list->SetListIndex(1);
+  const WheelInput down{WheelTurn::Down, 3, 2, {}};
+  const WheelInput up{WheelTurn::Up, 3, 2, {}};
+  const std::vector<std::tuple<WheelInput, int, int>> steps = {
+      {down, 3, 3}, {down, 6, 6}, {down, 6, 6},  // the view's end: entries 7-10
+      {up, 3, 6},   {up, 0, 3},   {up, 0, 3},
+  };
+  for (const auto& [wheel, top, index] : steps) {
+    EXPECT_TRUE(list->HandleWheel(wheel));
+    EXPECT_EQ(std::pair(list->topIndex(), list->listIndex()), std::pair(top, index));
+  }
+  // No selection stays none; a short list does not move.
+  list->SetListIndex(-1);
+  list->HandleWheel(down);
+  EXPECT_EQ(std::pair(list->topIndex(), list->listIndex()), std::pair(3, -1));
+  auto shortList = MakeList(Numbered(2));
+  shortList->SetListIndex(1);
+  shortList->HandleWheel(down);
+  EXPECT_EQ(std::pair(shortList->topIndex(), shortList->listIndex()), std::pair(0, 1));
 }
 
 TEST(ListBoxIndex, OutOfRangeRaisesFault381AndMinusOneClears) {

@@ -73,6 +73,46 @@ TEST(TextField, EditsAtTheCursor) {
   EXPECT_TRUE(field.HandleKey(Typed('a')));  // taken even when full
 }
 
+// Characters without a glyph of code page 437, as terminals and consoles deliver them.
+TEST(TextField, TakesACharacterWithoutAGlyphAsItsPlainFormOrSaysWhy) {
+  const auto unmapped = [](char32_t ch, Modifiers mods = {}) {
+    return KeyInput{Key::Char, 0, mods, ch};
+  };
+  struct Case {
+    const char* name;
+    std::vector<KeyInput> keys;
+    std::string text;
+    std::string note;
+  };
+  const std::vector<Case> cases = {
+      {"a letter spelt in others", {unmapped(U'Ж')}, "Zh", "The book spells that character \"Zh\""},
+      {"inserted at the cursor",
+       {Typed('a'), Pressed(Key::Left), unmapped(U'ł')},
+       "la",
+       "The book spells that character \"l\""},
+      {"none known", {Typed('a'), unmapped(U'中')}, "a", "No book can hold that character"},
+      {"the note goes with the next key", {unmapped(U'中'), Typed('b')}, "b", ""},
+      {"too long for the room left", {Typed('a'), Typed('b'), unmapped(U'щ')}, "ab", ""},
+      {"not with Alt", {unmapped(U'Ж', {.alt = true})}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextField field("f", nullptr, Rect{0, 0, 1, 10}, 5);
+    field.SetText("");
+    for (const KeyInput& key : c.keys) field.HandleKey(key);
+    EXPECT_EQ(field.text(), c.text);
+    EXPECT_EQ(field.note(), c.note);
+  }
+  // The box shows the note on the row below the field.
+  HeadlessBackend backend;
+  Toolkit toolkit(backend);
+  backend.Push(unmapped(U'Ж'));
+  EXPECT_EQ(toolkit.InputBox("Find in the whole book:", "", 40, "Find"), std::nullopt);
+  EXPECT_NE(backend.Row(12).find("│ The book spells that character \"Zh\""), std::string::npos)
+      << backend.Row(12);
+  EXPECT_NE(backend.Row(11).find("│ Zh "), std::string::npos) << backend.Row(11);
+}
+
 TEST(TextField, ShowsThePartAroundTheCursorAndPutsTheCursorByClick) {
   // Row 3, columns 10-15 on screen.
   TextField field("f", nullptr, Rect{2, 10, 1, 6}, 20);
@@ -163,6 +203,9 @@ TEST(ChoiceBox, KeysAndClicksChoose) {
   const auto mouse = [](MouseAction action, int row, int col) {
     return InputEvent{MouseInput{action, MouseButton::Left, row, col, {}}};
   };
+  const auto wheel = [](WheelTurn turn, int row, int col) {
+    return InputEvent{WheelInput{turn, row, col, {}}};
+  };
   const auto press = MouseAction::Press;
   const auto release = MouseAction::Release;
   struct Case {
@@ -183,6 +226,14 @@ TEST(ChoiceBox, KeysAndClicksChoose) {
       {"OK", {Pressed(Key::Down), mouse(press, 20, 29), mouse(release, 20, 29)}, 1},
       {"Cancel", {mouse(press, 20, 41), mouse(release, 20, 41)}, std::nullopt},
       {"input ends", {Pressed(Key::Down)}, std::nullopt},
+      // The wheel scrolls the list under it, three entries a notch, and nothing elsewhere.
+      {"the wheel over the list",
+       {wheel(WheelTurn::Down, 10, 31), wheel(WheelTurn::Down, 10, 35), Pressed(Key::Enter)},
+       6},
+      {"the wheel back up",
+       {Pressed(Key::End), wheel(WheelTurn::Up, 10, 31), Pressed(Key::Enter)},
+       16},
+      {"the wheel beside the list", {wheel(WheelTurn::Down, 10, 45), Pressed(Key::Enter)}, 0},
   };
   HeadlessBackend backend;
   Toolkit toolkit(backend);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
+#include "common/work_dir.h"
 #include "publish/cp437_text.h"
 
 namespace lumeno::publish {
@@ -94,14 +96,15 @@ TEST(ChapterText, WideLaidOutLinesWrapKeepingTheirIndent) {
   // The gap before "lambda" lays the line out.
   const std::string words =
       "   alpha beta gamma delta epsilon zeta eta theta iota kappa   lambda mu";
+  // The rest of the line goes on marked, so that it reads as no line of its own.
   EXPECT_EQ(Parse("Title: T\n" + words + "\n"),
             (std::vector<std::string>{"   alpha beta gamma delta epsilon zeta eta theta iota kappa",
-                                      "   lambda mu"}));
-  EXPECT_EQ(Parse(" " + std::string(130, 'x') + "\n"),
-            (std::vector<std::string>{" " + std::string(59, 'x'), " " + std::string(59, 'x'),
-                                      " " + std::string(12, 'x')}));
+                                      "   \xAF lambda mu"}));
+  EXPECT_EQ(Parse("  " + std::string(65, '*') + "\n"),
+            (std::vector<std::string>{"  " + std::string(58, '*')}));  // a rule is cut
   EXPECT_EQ(WarningsOf("Title: T\nok\n" + words + "\n" + words + "\n"),
-            "ch.txt:3:63: warning: laid-out line is 71 columns wide; wrapped at 60 (2 times)\n"
+            "ch.txt:3:63: warning: laid-out line is 71 columns wide; wrapped at 60 (2 times, at "
+            "3:63, 4:63)\n"
             "ch.txt: 2 warnings (2 lines wrapped)\n");
   // An indent wider than the page stops at 40 columns, so that text fits beside it.
   EXPECT_EQ(Parse(std::string(70, ' ') + "x\n"),
@@ -226,7 +229,7 @@ TEST(ChapterText, TypographicMarksBecomePlainAndTheRestQuestionMarks) {
             "ch.txt:3:7: warning: character U+1F600 (\xF0\x9F\x98\x80) GRINNING FACE has no form "
             "in code page 437; shown as \"?\"\n"
             "ch.txt:3:13: warning: bytes that are not valid UTF-8 shown as \"?\", the first 0xED; "
-            "if the file is in another encoding, name it with --encoding (2 times)\n"
+            "if the file is in another encoding, name it with --encoding (2 times, at 3:13, 3:14)\n"
             "ch.txt: 3 warnings (1 character shown as \"?\", 2 invalid bytes)\n");
   // The line after the title is looked at for text first; its warnings still come once.
   EXPECT_EQ(WarningsOf("Title: T\nsmile \xF0\x9F\x98\x80\n"),
@@ -235,30 +238,33 @@ TEST(ChapterText, TypographicMarksBecomePlainAndTheRestQuestionMarks) {
             "ch.txt: 1 warning (1 character shown as \"?\")\n");
 }
 
-// However many warnings an input brings, one line tells each change; with every place
-// listed, the first are and all are counted.
-TEST(ChapterText, WarningsBeyondTheListedAreCounted) {
-  const std::string text = "Title: T\n" + std::string(Diagnostics::kListed + 5, '\0');
+// However many warnings an input brings, one line tells each change with its first places;
+// with every place listed, all are, as they come.
+TEST(ChapterText, EveryPlaceIsCountedAndWithVerboseListed) {
+  const std::size_t count = 2 * Diagnostics::kWindow + 5;
+  const std::string text = "Title: T\n" + std::string(count, '\0');
   // A line of nothing but signs is laid out, and wrapped.
   EXPECT_EQ(WarningsOf(text),
             "ch.txt:2:1: warning: character U+0000 has no form in code page 437; shown as "
-            "\"?\" (100005 times)\n"
-            "ch.txt:2:61: warning: laid-out line is 100005 columns wide; wrapped at 60\n"
-            "ch.txt: 100006 warnings (100005 characters shown as \"?\", 1 line wrapped)\n");
-  Diagnostics everyPlace(true);
-  ParseWith(text, everyPlace);
+            "\"?\" (20005 times, the first at 2:1, 2:2, 2:3, 2:4, 2:5)\n"
+            "ch.txt:2:61: warning: laid-out line is 20005 columns wide; wrapped at 60\n"
+            "ch.txt: 20006 warnings (20005 characters shown as \"?\", 1 line wrapped)\n");
   std::ostringstream out;
+  Diagnostics everyPlace(Listing{out, false});
+  ParseWith(text, everyPlace);
   everyPlace.Print(out, false);
   const std::string warnings = out.str();
-  EXPECT_NE(warnings.find("ch.txt:2:100000: warning: character U+0000 has no form in code "
-                          "page 437; shown as \"?\"\n"
-                          "lumeno-publish: 6 more warnings not listed; the counts below hold them "
-                          "all\n"
-                          "ch.txt: 100006 warnings (100005 characters shown as \"?\", 1 line "
-                          "wrapped)\n"),
-            std::string::npos)
-      << warnings.substr(warnings.size() - 300);
-  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 100'002);
+  EXPECT_TRUE(warnings.starts_with(
+      "ch.txt:2:1: warning: character U+0000 has no form in code page 437; shown as \"?\"\n"
+      "ch.txt:2:2: warning: character U+0000 has no form in code page 437; shown as \"?\"\n"));
+  EXPECT_NE(warnings.find("ch.txt:2:20005: warning: character U+0000 has no form in code page "
+                          "437; shown as \"?\"\n"),
+            std::string::npos);
+  EXPECT_NE(warnings.find("ch.txt:2:61: warning: laid-out line is 20005 columns wide"),
+            std::string::npos);
+  EXPECT_TRUE(warnings.ends_with(
+      "ch.txt: 20006 warnings (20005 characters shown as \"?\", 1 line wrapped)\n"));
+  EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 20'007);
 }
 
 TEST(ChapterText, EmptyChaptersAndLongTitlesAreWarnings) {
@@ -288,6 +294,34 @@ TEST(ChapterText, RefusesMoreThan32767Pages) {
   std::string breaks = "Title: T\nLayout: fixed\n";
   for (int i = 0; i < 32767; ++i) breaks += "\f\n";
   EXPECT_EQ(ErrorOf(breaks), "ch.txt: has 32768 pages; a chapter holds at most 32767");
+}
+
+// One file split into more chapters than a book holds is refused, naming the file, whether
+// it is text split at form feeds or Markdown at headings.
+TEST(ChapterText, RefusesMoreThan32767Chapters) {
+  std::string text;
+  std::string markdown;
+  for (int i = 0; i < 32768; ++i) {
+    text += "x\f";
+    markdown += "# h\n";
+  }
+  const auto error = [](const ChapterSource& source, const std::string& contents) {
+    Diagnostics diagnostics;
+    try {
+      ParseChapters(source, contents, diagnostics);
+    } catch (const InputError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  EXPECT_EQ(error({"ch.txt", "ch", TextFormat::kPlain, 1}, text),
+            "ch.txt: makes more than 32767 chapters");
+  EXPECT_EQ(error({"ch.md", "ch", TextFormat::kMarkdown, 1}, markdown),
+            "ch.md: makes more than 32767 chapters");
+  markdown.resize(markdown.size() - 4);
+  Diagnostics diagnostics;
+  EXPECT_EQ(ParseChapters({"ch.md", "ch", TextFormat::kMarkdown, 1}, markdown, diagnostics).size(),
+            32767u);
 }
 
 // A letter with any number of marks: the first compose with it, the rest are dropped.
@@ -441,6 +475,115 @@ TEST(ChapterReflow, MarkersInsideWrappedSentencesAreNoListItems) {
             }));
 }
 
+// Each block laid out by its own shape, in texts as licences, man pages and READMEs have
+// them: the lines kept, or joined into one paragraph.
+TEST(ChapterReflow, BlocksByTheirOwnShape) {
+  const std::string prose0 = Wrapped(kProse, 0, 72) + "\n";
+  const std::string prose7 = Wrapped(kProse, 7, 78) + "\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a shell example beside one long line",
+       Wrapped(kProse, 0, 58) + "\n  cc -O2 -Wall -o viewer main.c page.c screen.c keys.c\n" +
+           "  strip viewer\n\nOne line of prose that is longer than the page, as one line " +
+           "may be.\n",
+       {"  cc -O2 -Wall -o viewer main.c page.c screen.c keys.c", "  strip viewer"}},
+      {"commands going on after a backslash",
+       prose0 + " $ lumeno-publish --title \"My First Book\" --id MFB1 \\\n" +
+           "     --copyright \"(c) 2026 A. Writer\" --special -C=c.txt \\\n" +
+           "     01-start.txt 02-more.txt\n\n" + prose0,
+       {" $ lumeno-publish --title \"My First Book\" --id MFB1 \\",
+        "     --copyright \"(c) 2026 A. Writer\" --special -C=c.txt \\",
+        "     01-start.txt 02-more.txt"}},
+      {"the usual bullets",
+       prose0 + "\u25BA One rule that is long enough to go on to a second line of its own at\n" +
+           "  the margin.\n\u25BA Another.\n\u2013 A dash.\n\u25A0 A square.\n\u25E6 A ring.\n\n" +
+           prose0,
+       {"\x10 One rule that is long enough to go on to a second line of",
+        "  its own at the margin.", "\x10 Another.", "- A dash.", "\xFE A square.", "o A ring."}},
+      {"an option whose description starts on its justified line",
+       prose7 +
+           "       -H     Do not follow symbolic links, except while processing  the  com\u2010\n" +
+           "              mand  line  arguments.  When find examines or prints information\n" +
+           "              about files.\n\n" + prose7,
+       {"-H     Do not follow symbolic links, except while processing",
+        "       the command line arguments. When find examines or",
+        "       prints information about files.", ""}},
+      {"a numbered paragraph with a hanging first line",
+       prose0 + "  0. This License Agreement applies to any software library or other\n" +
+           "program which contains a notice placed by the copyright holder or\n" +
+           "other authorized party saying it may be distributed under the terms of\n" +
+           "this Lesser General Public License.\n\n" + prose0,
+       {"  0. This License Agreement applies to any software library",
+        "or other program which contains a notice placed by the",
+        "copyright holder or other authorized party saying it may be",
+        "distributed under the terms of this Lesser General Public", "License.", ""}},
+      {"a heading over its paragraph",
+       Wrapped(kProse, 3, 76) + "\n   5. Works that do not meet our free software standards\n" +
+           "      We acknowledge that some of our users require the use of works\n" +
+           "      that do not conform to the Debian Free Software Guidelines.\n",
+       {"5. Works that do not meet our free software standards",
+        "   We acknowledge that some of our users require the use of"}},
+      {"a sentence broken short",
+       prose0 +
+           "The default viewer is the one beside the tool for its own\nprocessor. A chapter\n" +
+           "file without any text becomes one blank page, with a warning that says so.\n\n" +
+           prose0,
+       {"The default viewer is the one beside the tool for its own",
+        "processor. A chapter file without any text becomes one blank",
+        "page, with a warning that says so.", ""}},
+      {"a man page's sections and subsections",
+       "NAME\n       find - search for files in a directory hierarchy\n\nDESCRIPTION\n" + prose7 +
+           "   Details\n" + prose7,
+       {"find - search for files in a directory hierarchy", "", "DESCRIPTION",
+        "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD",
+        "The licence applies to every program or other work which"}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = Parse("Title: T\n" + c.text);
+    const auto at = std::find(lines.begin(), lines.end(), c.lines.front());
+    ASSERT_NE(at, lines.end()) << c.name;
+    EXPECT_EQ(std::vector<std::string>(
+                  at, std::min(lines.end(), at + static_cast<std::ptrdiff_t>(c.lines.size()))),
+              c.lines)
+        << c.name;
+  }
+  const std::vector<std::string> man =
+      Parse("Title: T\nNAME\n       find\n\n   Details\n" + prose7);
+  EXPECT_EQ(std::vector<std::string>(man.begin(), man.begin() + 7),
+            (std::vector<std::string>{"NAME", "\xCD\xCD\xCD\xCD", "find", "", "Details",
+                                      "\xC4\xC4\xC4\xC4\xC4\xC4\xC4",
+                                      "The licence applies to every "
+                                      "program or other work which"}));
+}
+
+// A box of 72 columns drawn with stars, as MPL-2.0 draws its notices, drawn again at the
+// page's width with its text reflowed inside.
+TEST(ChapterReflow, WideBoxesAreDrawnAgain) {
+  const std::string stars(72, '*');
+  const auto side = [](std::string text, std::size_t width) {
+    text.resize(width - 1, ' ');
+    return text + "*";
+  };
+  const std::string text =
+      Wrapped(kProse, 0, 72) + "\n" + stars + "\n" + side("*", 72) + "\n" +
+      side("*  6. Disclaimer of Warranty", 72) + "\n" + side("*  -------------------------", 72) +
+      "\n" + side("*  Covered Software is provided under this License on an \"as is\"", 72) + "\n" +
+      side("*  basis, without warranty of any kind.", 72) + "\n" + stars + "\n";
+  const std::vector<std::string> lines = Parse("Title: T\n" + text);
+  const auto at = std::find(lines.begin(), lines.end(), std::string(60, '*'));
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(
+      std::vector<std::string>(at, std::min(lines.end(), at + 7)),
+      (std::vector<std::string>{
+          std::string(60, '*'), side("*", 60), side("*  6. Disclaimer of Warranty", 60),
+          side("*  -------------------------", 60),
+          side("*  Covered Software is provided under this License on an", 60),
+          side("*  \"as is\" basis, without warranty of any kind.", 60), std::string(60, '*')}));
+}
+
 TEST(ChapterReflow, TextThatFitsThePageKeepsItsLines) {
   // Wrapped at 50, indented: as it was written. At the first column, lines join as before.
   const std::string narrow = Wrapped(kProse, 2, 50);
@@ -480,6 +623,14 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
       {"\u03b1\u03bb\u03c6\u03b1 \u03c0 r\u00b2", "alpha \xE3 r\xFD"},  // π alone keeps its glyph
       {"\u4e2d\u6587man\u547d\u4ee4\u3002\u300c\u5f15\u300d", "zhong wen man ming ling. \"yin\""},
       {"\u3053\u3093\u306b\u3061\u306f \ud55c\uad6d\uc5b4", "kon'nichiha hangug-eo"},
+      // Kana in Hepburn, the length mark as a circumflex; kanji as Chinese, apart from kana.
+      {"\u30e6\u30fc\u30b6\u30fc \u30b3\u30fc\u30d2\u30fc \u540d\u524d "
+       "\u6771\u4eac\u30bf\u30ef\u30fc",
+       "y\x96z\x83 k\x93h\x8C ming qian dong jing taw\x83"},
+      // A word in capitals stays in capitals; one capital is a capital and its digraph.
+      {"\u041e\u041f\u0418\u0421\u0410\u041d\u0418\u0415 "
+       "\u041e\u043f\u0438\u0441\u0430\u043d\u0438\u0435 \u0429\u0438\u0442",
+       "OPISANIYE Opisaniye Shchit"},
       {"\u00a9 \u00ae \u00d7 \u20ac \u0153 \u0141 \u2122 \u00f8", "(C) (R) x EUR oe L TM o"},
       {"\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
        "\u0dc3\u0dd4\u0db7",
@@ -493,7 +644,7 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
   EXPECT_EQ(WarningsOf("Title: \u0429\u0438\u0442\n\u0416\u0443\u043a \u0416\n"),
             "ch.txt:1:8: warning: Cyrillic letters transliterated to Latin letters, the first "
             "U+0429 (\u0429) CYRILLIC CAPITAL LETTER SHCHA transliterated as \"SHCH\" (7 times, "
-            "6 distinct)\n"
+            "6 distinct, at 1:8, 2:1, 2:5)\n"
             "ch.txt: 7 warnings (7 characters transliterated)\n");
   EXPECT_EQ(WarningsOf("Title: T\n\u0dc3\u0dd4\u0db7 \u03a9\u03bc\u03ad\u03b3\u03b1\n"),
             "ch.txt:2:1: warning: Sinhala letters have no romanisation; shown as \"?\", the first "
@@ -501,6 +652,26 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
             "ch.txt:2:5: warning: Greek letters transliterated to Latin letters, the first U+03A9 "
             "(\u03a9) GREEK CAPITAL LETTER OMEGA transliterated as \"O\" (5 times, 5 distinct)\n"
             "ch.txt: 8 warnings (5 characters transliterated, 3 characters shown as \"?\")\n");
+  // The length mark counts with its kana; what kanji become is said.
+  EXPECT_EQ(WarningsOf("Title: T\n\u30b3\u30fc\u540d\n"),
+            "ch.txt:2:1: warning: Katakana letters transliterated to Latin letters (Hepburn, a "
+            "long vowel with a circumflex), the first U+30B3 (\u30b3) KATAKANA LETTER KO "
+            "transliterated as \"ko\" (2 times, 2 distinct)\n"
+            "ch.txt:2:1: warning: Han letters transliterated to Latin letters as Chinese, in "
+            "pinyin without tone marks (Japanese kanji too: their readings need a dictionary), "
+            "the first U+540D (\u540d) CJK UNIFIED IDEOGRAPH-540D transliterated as \"ming\"\n"
+            "ch.txt: 3 warnings (3 characters transliterated)\n");
+}
+
+TEST(ChapterText, InvisibleCharactersAreDroppedWithAWarningEach) {
+  // A name spoofed by a right-to-left override, words a zero-width space joins.
+  const std::string text = "Title: T\npay\u202elive\u202c.exe x\u200by so\u00adft\n";
+  EXPECT_EQ(Parse(text), (std::vector<std::string>{"paylive.exe xy soft"}));
+  EXPECT_EQ(WarningsOf(text),
+            "ch.txt:2:4: warning: invisible characters dropped (direction controls, zero-width "
+            "spaces and the like: the text shows in the order it is written), the first U+202E "
+            "RIGHT-TO-LEFT OVERRIDE (4 times, 4 distinct, at 2:4, 2:9, 2:16, 2:21)\n"
+            "ch.txt: 4 warnings (4 invisible characters dropped)\n");
 }
 
 TEST(ChapterText, TheLineAfterTheTitleIsCheckedOnce) {
@@ -509,6 +680,49 @@ TEST(ChapterText, TheLineAfterTheTitleIsCheckedOnce) {
             "shown as \"?\"\n"
             "ch.txt: 1 warning (1 character shown as \"?\")\n");
   EXPECT_EQ(Parse("Title: T\n\u2603\fafter\n"), (std::vector<std::string>{"?", "--", "after"}));
+}
+
+}  // namespace
+}  // namespace lumeno::publish
+
+namespace lumeno::publish {
+namespace {
+
+std::string WithoutTrailingBlanks(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// The sample book is the first a newcomer reads: each of its bullets starts a line, and its
+// shell commands are page lines as they are written.
+TEST(SampleBook, BulletsAndCommandsAsWritten) {
+  for (const auto& entry : std::filesystem::directory_iterator(LUMENO_SAMPLE_DIR)) {
+    if (entry.path().extension() != ".txt") continue;
+    const std::string text = testing::ReadText(entry.path().string());
+    std::vector<std::string> lines = Parse(text);
+    std::size_t bulletLines = 0;
+    for (const std::string& line : lines) {
+      if (line.find_first_not_of(' ') != std::string::npos &&
+          line[line.find_first_not_of(' ')] == '\x10') {
+        ++bulletLines;
+      }
+    }
+    std::size_t bullets = 0;
+    std::istringstream in(text);
+    bool command = false;
+    for (std::string source; std::getline(in, source);) {
+      if (source.starts_with(" \u25BA ")) ++bullets;
+      command = command || source.starts_with(" $ ");
+      if (command) {
+        std::vector<CharIssue> issues;
+        const std::string expected = WithoutTrailingBlanks(ConvertText(source, issues));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end())
+            << entry.path() << ": " << source;
+      }
+      command = source.ends_with(" \\");
+    }
+    EXPECT_EQ(bulletLines, bullets) << entry.path();
+  }
 }
 
 }  // namespace

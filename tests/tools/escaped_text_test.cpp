@@ -18,6 +18,8 @@ TEST(EscapeControls, WritesOutWhatATerminalWouldObey) {
       {"\u009b2J", "\\u009b2J"},                               // the one-character CSI
       {"abc\u202Etxt.exe\u200B", "abc\\u202etxt.exe\\u200b"},  // direction and zero-width marks
       {"\x9b\xff\xc3", "\\x9b\\xff\\xc3"},                     // bytes of no character
+      // Isolates, the line separator, the soft hyphen and a tag: every invisible format sign.
+      {"\u2066x\u2069\u2028\u00ad\U000E0041", "\\u2066x\\u2069\\u2028\\u00ad\\ue0041"},
   };
   for (const auto& c : table) EXPECT_EQ(EscapeControls(c.text), c.printed) << c.printed;
 }

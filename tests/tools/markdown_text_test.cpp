@@ -99,9 +99,10 @@ TEST(MarkdownText, BlocksAsAReaderSeesThem) {
                 "",
                 "Text under the second heading, with ?.",
                 "",
+                "--",  // a heading keeps its rule and its text on its page
                 "A detail",
+                "\xF9\xF9\xF9\xF9\xF9\xF9\xF9\xF9",
                 "",
-                "--",
                 "Small print.",
             }));
   std::ostringstream warnings;
@@ -141,6 +142,39 @@ TEST(MarkdownText, HeadingsStartChaptersToTheLevelAsked) {
   ASSERT_EQ(plain.size(), 1u);
   EXPECT_EQ(plain[0].title, "guide");
   EXPECT_EQ(diagnostics.count(), 1u);
+}
+
+// Every level of heading has a look of its own, one that no paragraph has.
+TEST(MarkdownText, HeadingsOfEveryLevel) {
+  Diagnostics diagnostics;
+  const std::vector<ChapterText> chapters =
+      Read("#### Four\n\n##### Five\ntext\n\n###### Six\n- item\n", 0, diagnostics);
+  ASSERT_EQ(chapters.size(), 1u);
+  EXPECT_EQ(chapters[0].title, "Four");
+  EXPECT_EQ(Lines(chapters[0]), (std::vector<std::string>{"\xFE Four", "", "\x04 Five", "", "text",
+                                                          "", "\xF9 Six", "", "- item"}));
+}
+
+// Links that start a tight list's item, after a paragraph or in a table of contents, show
+// as links do elsewhere.
+TEST(MarkdownText, ListsOfLinks) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Para\n\n- [ab](x)\n", {"Para", "", "- ab <x>"}},
+      {"# Tool\n\nContents:\n\n* [Install](#install)\n  * [From source](#source)\n"
+       "* ![logo](logo.png) and [more](https://m.org)\n",
+       {"Tool", "\xCD\xCD\xCD\xCD", "", "Contents:", "", "* Install <#install>",
+        "  * From source <#source>", "* logo <logo.png> and more <https://m.org>"}},
+      {"1. <https://a.org>\n2. **[b](y)**\n", {"1. https://a.org", "2. b <y>"}},
+  };
+  for (const auto& c : cases) {
+    Diagnostics diagnostics;
+    const std::vector<ChapterText> chapters = Read(c.text, 0, diagnostics);
+    ASSERT_EQ(chapters.size(), 1u) << c.text;
+    EXPECT_EQ(Lines(chapters[0]), c.lines) << c.text;
+  }
 }
 
 }  // namespace

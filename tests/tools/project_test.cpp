@@ -61,11 +61,7 @@ TEST_F(ProjectTest, SampleBookRoundTripsByteForByte) {
   EXPECT_TRUE(ReadText(In("project/01.txt")).starts_with("Title: Reading with the keyboard\n"));
 
   ASSERT_EQ(Publish({"--viewer", "viewer", "-o", "again.EXE", "project"}, &err), 0) << err;
-  // Nothing but the reminder that the viewer looks for its book by one name.
-  EXPECT_EQ(err,
-            "lumeno-publish: warning: the book opens only as pagoruna.EXE (its viewer looks for "
-            "that name in the current directory, then beside itself): rename again.EXE before "
-            "it is read\n");
+  EXPECT_EQ(err, "");
   EXPECT_TRUE(ReadText(In("again.EXE")) == ReadText(In("sample.EXE")));
 }
 

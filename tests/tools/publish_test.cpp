@@ -307,7 +307,8 @@ TEST_F(PublishTest, OtherEncodingsAreReadAsNamed) {
   EXPECT_EQ(guessed.status, 0);
   EXPECT_EQ(guessed.err,
             "cp1252.txt:1:11: warning: bytes that are not valid UTF-8 shown as \"?\", the first "
-            "0xE9; if the file is in another encoding, name it with --encoding (6 times)\n"
+            "0xE9; if the file is in another encoding, name it with --encoding (6 times, the first "
+            "at 1:11, 2:1, 2:8, 2:16, 2:20)\n"
             "cp1252.txt: 6 warnings (6 invalid bytes)\n");
 }
 
@@ -316,7 +317,7 @@ TEST_F(PublishTest, WarningsComeOncePerChangeOrAtEveryPlace) {
   const Result grouped = Publish({"--viewer", "viewer", "snow.txt"});
   EXPECT_EQ(grouped.err,
             "snow.txt:2:1: warning: character U+2603 (\u2603) SNOWMAN has no form in code page "
-            "437; shown as \"?\" (3 times)\n"
+            "437; shown as \"?\" (3 times, at 2:1, 2:7, 3:1)\n"
             "snow.txt:3:3: warning: Cyrillic letters transliterated to Latin letters, the first "
             "U+041C (\u041c) CYRILLIC CAPITAL LETTER EM transliterated as \"M\" (3 times, 3 "
             "distinct)\n"
@@ -342,14 +343,36 @@ TEST_F(PublishTest, WarningsComeOncePerChangeOrAtEveryPlace) {
   EXPECT_NE(strict.err.find("--strict: 6 warnings; no book written"), std::string::npos);
 }
 
-TEST_F(PublishTest, ABookUnderAnotherNameIsWrittenWithAReminder) {
+TEST_F(PublishTest, StrictRefusesInvisibleCharactersEverywhere) {
+  WriteText(In("hidden.txt"), "Title: T\nx\u200by\n");
+  const Result text = Publish({"--viewer", "viewer", "--strict", "hidden.txt"});
+  EXPECT_EQ(text.status, 1);
+  EXPECT_NE(text.err.find("hidden.txt:2:2: error: invisible characters dropped"), std::string::npos)
+      << text.err;
+  EXPECT_FALSE(std::filesystem::exists(In("pagoruna.EXE")));
+  WriteText(In("plain.txt"), "Title: T\nxy\n");
+  const Result title = Publish(
+      {"--viewer", "viewer", "--strict", "--title", "pay\u202elive\u202c.exe", "plain.txt"});
+  EXPECT_EQ(title.status, 1);
+  EXPECT_NE(title.err.find("--title: error: invisible characters dropped"), std::string::npos)
+      << title.err;
+  EXPECT_FALSE(std::filesystem::exists(In("pagoruna.EXE")));
+  // A folder's file whose name titles its chapter.
+  std::filesystem::create_directory(In("folder"));
+  WriteText(In("folder/pay\u202elive.txt"), "Text.\n");
+  const Result named = Publish({"--viewer", "viewer", "--strict", "folder"});
+  EXPECT_EQ(named.status, 1);
+  EXPECT_NE(named.err.find("pay\\u202elive.txt: error: invisible characters dropped"),
+            std::string::npos)
+      << named.err;
+  EXPECT_FALSE(std::filesystem::exists(In("pagoruna.EXE")));
+}
+
+// Its viewer opens the records of its own file, whatever it is called.
+TEST_F(PublishTest, ABookUnderAnotherNameIsWrittenWithoutAWord) {
   const Result run = PublishSample({"-o", "journey.EXE"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err,
-            "lumeno-publish: warning: the book opens only as pagoruna.EXE (its viewer looks for "
-            "that name in the current directory, then beside itself): rename journey.EXE before "
-            "it is read\n");
-  EXPECT_EQ(PublishSample({"-o", "PAGORUNA.exe"}).err, "");  // the viewer ignores case
+  EXPECT_EQ(run.err, "");
 }
 
 TEST_F(PublishTest, RefusalsAndTheirExitStatus) {

@@ -35,6 +35,28 @@ struct Changes {
   std::size_t transliterated = 0;
 };
 
+// A line of one sign over and over: the underline that the layout gives a heading, or a
+// rule, which the layout cuts to the page's width.
+bool IsRule(const std::string& line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string::npos || line.size() - start < 3) return false;
+  if (line[start] == '\xFF') return false;  // no-break spaces, which stand for blanks
+  return line.find_first_not_of(line[start], start) > line.find_last_not_of(' ');
+}
+
+// A line of a box drawn with a sign ("*  text  *") without its sides, which the layout
+// draws again at the page's width.
+std::string WithoutBoxSides(std::string line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  const std::size_t last = line.find_last_not_of(' ');
+  if (first == std::string::npos || last - first < 2 || line[first] != line[last] ||
+      std::string_view("*#|").find(line[first]) == std::string_view::npos ||
+      line[first + 1] != ' ' || line[last - 1] != ' ') {
+    return line;
+  }
+  return line.substr(first + 1, last - first - 1);
+}
+
 // The characters of `text` that are not blanks, converted as the publisher converts them,
 // with form feeds left out: what the pages must hold, in this order. Hyphens are left out
 // where `man` put them at line ends, since a reflowed paragraph joins the word again.
@@ -44,7 +66,8 @@ std::string Expected(const std::string& text, Changes& changes) {
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
-    for (const char c : ConvertText(text.substr(start, end - start), issues)) {
+    const std::string line = ConvertText(text.substr(start, end - start), issues);
+    for (const char c : IsRule(line) ? std::string() : WithoutBoxSides(line)) {
       if (c != ' ' && c != '\f' && c != '\r') out += c;
     }
     start = end + 1;
@@ -87,9 +110,16 @@ Book ReadBook(const std::vector<std::string>& dir) {
   return book;
 }
 
+// The pages' characters but blanks, headings' rules and the marks of lines going on left
+// out.
 std::string NonBlank(const std::vector<std::string>& lines) {
   std::string out;
-  for (const std::string& line : lines) {
+  for (std::string line : lines) {
+    if (IsRule(line)) continue;
+    line = WithoutBoxSides(line);
+    const std::size_t indent = line.find_first_not_of(' ');
+    if (indent != std::string::npos && line.compare(indent, 2, "\xAF ") == 0)
+      line.erase(0, indent + 2);
     for (const char c : line) {
       if (c != ' ') out += c;
     }
@@ -109,7 +139,8 @@ std::vector<std::string> ShortLines(const std::vector<std::string>& lines) {
   for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
     const std::string& line = lines[k];
     const std::string& next = lines[k + 1];
-    if (line.empty() || next.empty() || Indent(line) != Indent(next)) continue;
+    if (line.empty() || next.empty() || IsRule(line) || IsRule(next)) continue;
+    if (Indent(line) != Indent(next)) continue;
     if (line.find("  ", Indent(line)) != std::string::npos ||
         next.find("  ", Indent(next)) != std::string::npos) {
       continue;
@@ -232,7 +263,7 @@ TEST_F(RealTexts, RussianManPage) {
   EXPECT_GT(run.changes.transliterated, 10000u);
   const std::string pages = NonBlank(run.book.lines);
   EXPECT_EQ(std::count(pages.begin(), pages.end(), '?'), std::count(text.begin(), text.end(), '?'));
-  EXPECT_NE(std::find(run.book.lines.begin(), run.book.lines.end(), "OPISANIYe"),
+  EXPECT_NE(std::find(run.book.lines.begin(), run.book.lines.end(), "OPISANIYE"),
             run.book.lines.end());
   EXPECT_NE(run.err.find("man.ru:1:22: warning: Cyrillic letters transliterated to Latin "
                          "letters, the first U+0423 (\xD0\xA3) CYRILLIC CAPITAL LETTER U "
@@ -245,7 +276,7 @@ TEST_F(RealTexts, RussianManPage) {
   for (const std::string& line : run.book.lines) {
     if (line == "OBZOR") break;
     if (in && line.find("   ") == std::string::npos) description.push_back(line);
-    if (line == "OPISANIYe") in = true;
+    if (line == "OPISANIYE") in = true;
   }
   const std::vector<std::string> shortLines = ShortLines(description);
   EXPECT_LE(shortLines.size(), 2u) << shortLines.front();
@@ -265,6 +296,56 @@ TEST_F(RealTexts, ChineseManPageKeepsNoQuestionMarks) {
       std::count(text.begin(), text.end(), '?') + static_cast<long>(run.changes.questionMarks));
   EXPECT_NE(std::find(run.book.lines.begin(), run.book.lines.end(), "miao shu"),
             run.book.lines.end());
+}
+
+// Licences as they set their terms: LGPL-2.1's numbered paragraphs with a hanging first
+// line, MPL-2.0's notices in a box of stars 72 columns wide.
+TEST_F(RealTexts, NumberedParagraphsAndBoxes) {
+  const char* lgpl = "/usr/share/common-licenses/LGPL-2.1";
+  const char* mpl = "/usr/share/common-licenses/MPL-2.0";
+  if (!std::filesystem::exists(lgpl) || !std::filesystem::exists(mpl)) {
+    GTEST_SKIP() << "the licences are missing";
+  }
+  const auto lines = Publish("LGPL-2.1", testing::ReadText(lgpl)).book.lines;
+  const auto zero = std::find(lines.begin(), lines.end(),
+                              "  0. This License Agreement applies to any software library");
+  ASSERT_NE(zero, lines.end());
+  EXPECT_EQ(*(zero + 1), "or other program which contains a notice placed by the");
+  const auto box = Publish("MPL-2.0", testing::ReadText(mpl)).book.lines;
+  const auto heading = std::find(box.begin(), box.end(),
+                                 "*  6. Disclaimer of Warranty                               *");
+  ASSERT_NE(heading, box.end());
+  EXPECT_EQ(*(heading + 1), "*  -------------------------                               *");
+  EXPECT_EQ(std::count(box.begin(), box.end(), std::string(60, '*')), 4);
+}
+
+// `man find` as `col -b` leaves it and with its backspaces: the options' descriptions under
+// their tags, the same letters, and nothing shown as "?".
+TEST_F(RealTexts, ManPageOptionsAndOverstrikes) {
+  const std::string plain = CommandOutput("MANWIDTH=80 man find 2>/dev/null | col -b");
+  const std::string struck = CommandOutput("MANWIDTH=80 man -Tutf8 find 2>/dev/null");
+  if (plain.size() < 10000 || struck.find('\b') == std::string::npos) {
+    GTEST_SKIP() << "man gives no manual of find here";
+  }
+  const Run run = Publish("find.txt", plain);
+  const auto& lines = run.book.lines;
+  const auto tag = std::find(lines.begin(), lines.end(),
+                             "-H     Do not follow symbolic links, except while processing");
+  ASSERT_NE(tag, lines.end());
+  EXPECT_EQ(*(tag + 1), "       the command line arguments. When find examines or");
+  const Run overstruck = Publish("find.utf8", struck);
+  EXPECT_EQ(NonBlank(overstruck.book.lines), NonBlank(lines));
+  EXPECT_EQ(overstruck.err.find("shown as"), std::string::npos) << overstruck.err;
+}
+
+// Debian's openssl news in Markdown: its table of contents is a list of links.
+TEST_F(RealTexts, OpensslNewsInMarkdown) {
+  const char* path = "/usr/share/doc/openssl/NEWS.md.gz";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing";
+  const Run run = Publish("NEWS.md", CommandOutput(std::string("gzip -dc ") + path));
+  const auto& lines = run.book.lines;
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "- OpenSSL 3.0 <#openssl-30>"), lines.end());
+  EXPECT_LT(LineCount(run.err), kScreenRows) << run.err;
 }
 
 TEST_F(RealTexts, AptChangelog) {

@@ -105,6 +105,25 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"PageCaptionStopsOnLast", "L@3,10 R@3,10 L@3,10", "-C p3", 2, 0, PageList}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// One notch at a time; the page is rows 4 to 21 from column 16 on.
+INSTANTIATE_TEST_SUITE_P(
+    Wheel, Navigation,
+    ::testing::Values(
+        Case{"DownOnPageList", "WheelDown@6,10", "-C p2", 1, 0, PageList},
+        Case{"OnPageListStopsAtTheEnds",
+             "WheelDown@6,10 WheelDown@6,10 WheelDown@6,10 WheelUp@6,10", "-C p2", 1, 0, PageList},
+        Case{"UpOnFirstPageStays", "WheelUp@6,10", "-C p1", 0, 0, PageList},
+        Case{"OnThePageTurnsPages", "WheelDown@10,40 WheelDown@4,16 WheelUp@21,70", "-C p2", 1, 0,
+             PageList},
+        Case{"OnThePageFromTheChapterList", "Tab WheelDown@10,40", "-C p2", 1, 0, ChapterList},
+        Case{"OnChapterListMovesItsSelectionOnly", "WheelDown@6,4 WheelDown@6,4 WheelUp@6,4",
+             "-C p1", 0, 1, PageList},
+        Case{"OnChapterListStopsAtTheEnds", "WheelUp@6,4", "-C p1", 0, 0, PageList},
+        Case{"ThenEnterOpensTheChapter", "WheelDown@6,4 Tab Enter", "01 p1", 0, 1, PageList},
+        Case{"ElsewhereDoesNothing", "WheelDown@0,40 WheelDown@23,40 WheelDown@3,5", "-C p1", 0, 0,
+             PageList}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(NavigationState, ChapterListRunsAheadWhileIndicatorStays) {
   ViewerHarness h;
   h.WriteBook(BuildBook(kBook));

@@ -1,5 +1,6 @@
 // Test scripts: key words as the headless backend reads them, plus mouse words
-// "L@row,col" (left click), "R@row,col" (right click), "Ldown@row,col", "Lup@row,col".
+// "L@row,col" (left click), "R@row,col" (right click), "Ldown@row,col", "Lup@row,col", and
+// the wheel's "WheelUp@row,col" and "WheelDown@row,col", one notch each.
 #pragma once
 
 #include <string>
@@ -38,6 +39,8 @@ inline void PushScript(tk::HeadlessBackend& backend, std::string_view script) {
     if (action == "Ldown") backend.PushMouse(MouseAction::Press, MouseButton::Left, row, col);
     if (action == "Lup") backend.PushMouse(MouseAction::Release, MouseButton::Left, row, col);
     if (action == "Rdown") backend.PushMouse(MouseAction::Press, MouseButton::Right, row, col);
+    if (action == "WheelUp") backend.PushWheel(tk::WheelTurn::Up, row, col);
+    if (action == "WheelDown") backend.PushWheel(tk::WheelTurn::Down, row, col);
   }
   flushKeys();
 }

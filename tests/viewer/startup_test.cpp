@@ -111,6 +111,42 @@ TEST(StartUp, BareViewerNameIsNotABook) {
   EXPECT_EQ(h.backend.lines().size(), 11u);
 }
 
+// The running program is a book under another name, in another folder.
+TEST(StartUp, AProgramThatHoldsABookOpensItsOwnWhateverItIsCalled) {
+  for (const char* name : {"pagoruna(1).EXE", "licences"}) {
+    SCOPED_TRACE(name);
+    ViewerHarness h;
+    h.WriteBook(BuildBook({{"", 1}}));  // another book, where the search would look
+    lumeno::testing::BookLook look = lumeno::testing::DefaultLook();
+    look.title = "Own Book";
+    fs::create_directory(h.dir() / "downloads");
+    const std::string own = (h.dir() / "downloads" / name).string();
+    book_writer::WriteImage(own, book_writer::BuildImage(BuildBook(look, {{"-C", 2}, {"", 3}})));
+    h.setup.programFile = own;
+    ASSERT_EQ(h.Run(), std::nullopt);
+    EXPECT_EQ(h.controls().titleLine.caption(), "Own Book - Chapter -C");
+    EXPECT_EQ(h.controls().chapterList.listCount(), 2);
+    // Every later chapter opening reads the same file.
+    h.backend.PushKeys("Tab Down Enter");
+    ASSERT_EQ(h.Run(), std::nullopt);
+    EXPECT_EQ(h.PageLine(1), "01 p1");
+    EXPECT_EQ(h.controls().titleLine.caption(), "Own Book - Chapter 01");
+    EXPECT_EQ(h.controls().pageList.listCount(), 3);
+  }
+}
+
+TEST(StartUp, AProgramWithoutABookOfItsOwnSearchesByName) {
+  ViewerHarness h;
+  h.WriteBook(BuildBook({{"", 1}}));
+  const std::string bare = (h.dir() / "lumeno").string();
+  lumeno::testing::WriteText(bare, std::string(5000, 'x'));
+  for (const std::string& own : {bare, (h.dir() / "gone").string()}) {
+    h.setup.programFile = own;
+    ASSERT_EQ(h.Run(), std::nullopt) << own;
+    EXPECT_EQ(h.controls().titleLine.caption(), "Fixture Book - Chapter 01") << own;
+  }
+}
+
 // Image of the standard two-chapter book with one field of a directory record changed.
 std::vector<std::uint8_t> Damaged(int position, book::Field field, std::int32_t value) {
   const book_writer::Book book = BuildBook({{"", 2}, {"", 3}});

@@ -50,6 +50,34 @@ TEST(ViewerScreen, AtStartUp) {
   EXPECT_EQ(ScreenAfter(""), expected);
 }
 
+// Where double lines look single (a terminal without UTF-8), the list with the focus has
+// its border in reverse: the chapter list takes columns 2-7, the page list 8-13.
+TEST(ViewerScreen, FocusShowsWhereDoubleLinesLookSingle) {
+  ViewerHarness h;
+  h.backend.doubleLines = false;
+  h.WriteBook(BuildBook({{"-C", 2, "Contents"}, {"", 120}, {"", 3}}));
+  const auto borders = [&h](int left) {
+    const std::vector<std::string> back = h.backend.BackColors();
+    const std::vector<std::string> fore = h.backend.ForeColors();
+    std::string cells;
+    for (const int row : {4, 12, 21}) {
+      cells += back[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(left), 6);
+      cells += '/';
+    }
+    return cells + fore[10].substr(static_cast<std::size_t>(left + 1), 4);
+  };
+  ASSERT_EQ(h.Run(), std::nullopt);
+  const std::string plain = borders(2);
+  const std::string reversed = borders(8);
+  // Back colours of the top, a middle and the bottom row, then the fore colour inside.
+  EXPECT_EQ(plain, "333333/333333/333333/0000") << "the chapter list, as designed";
+  EXPECT_EQ(reversed, "fffff8/f33338/888888/0000") << "the page list: its light and dark edges";
+  PushScript(h.backend, "Tab");
+  ASSERT_EQ(h.Run(), std::nullopt);
+  EXPECT_EQ(borders(2), reversed);
+  EXPECT_EQ(borders(8), plain);
+}
+
 TEST(ViewerScreen, WithTheMenuOpen) {
   const std::vector<std::string> expected{
       "  Menu                                                                          ",

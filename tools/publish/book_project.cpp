@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "publish/cp437_text.h"
+#include "publish/text_lines.h"
 
 namespace lumeno::publish {
 namespace {
@@ -38,21 +39,16 @@ std::string ManifestText(const Project& project) {
 Project ParseManifest(std::string_view text, const std::string& name) {
   Project project;
   std::size_t lineNumber = 0;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t newline = std::min(text.find('\n', start), text.size());
-    std::string_view line = text.substr(start, newline - start);
-    start = newline + 1;
+  ForEachLine(text, [&](std::string_view line, std::size_t) {
     ++lineNumber;
-    if (line.ends_with('\r')) line.remove_suffix(1);
     const auto fail = [&](const std::string& why) {
       return InputError(name + ":" + std::to_string(lineNumber) + ": " + why);
     };
     if (lineNumber == 1) {
       if (line != kHeading) throw fail("not a book project manifest (no \"Lumeno book project\")");
-      continue;
+      return true;
     }
-    if (line.empty() || line.starts_with('#')) continue;
+    if (line.empty() || line.starts_with('#')) return true;
     const std::size_t colon = line.find(": ");
     if (colon == std::string_view::npos) throw fail("wants \"key: value\"");
     const std::string_view key = line.substr(0, colon);
@@ -100,7 +96,8 @@ Project ParseManifest(std::string_view text, const std::string& name) {
     } else {
       throw fail("unknown key \"" + std::string(key) + "\"");
     }
-  }
+    return true;
+  });
   if (lineNumber == 0) throw InputError(name + ": is empty");
   return project;
 }

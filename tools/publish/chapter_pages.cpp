@@ -23,6 +23,10 @@ void ChapterPages::Line(std::string text) {
   if (open_.lines.size() == kPageLines) Close();
 }
 
+std::size_t ChapterPages::LinesLeft() const {
+  return kPageLines - open_.lines.size();
+}
+
 void ChapterPages::PageBreak() {
   Close();
   owed_ = laidOut_;

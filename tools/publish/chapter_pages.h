@@ -20,6 +20,9 @@ class ChapterPages {
   // A line of at most 60 characters; an empty one is blank.
   void Line(std::string text);
   void PageBreak();
+  // Lines on the page being filled, and the room left on it.
+  std::size_t LinesOnPage() const { return open_.lines.size(); }
+  std::size_t LinesLeft() const;
 
   struct Result {
     std::vector<book_writer::Page> pages;  // the first 32767 of them

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <optional>
 #include <utility>
 
 #include "book/record_layout.h"
+#include "publish/chapter_split.h"
 #include "publish/char_warnings.h"
 #include "publish/cp437_text.h"
 #include "publish/line_cells.h"
 #include "publish/markdown_text.h"
 #include "publish/page_flow.h"
 #include "publish/plain_text.h"
+#include "publish/text_lines.h"
 #include "publish/utf8.h"
 
 namespace lumeno::publish {
@@ -22,10 +23,6 @@ constexpr std::size_t kTabWidth = 8;
 constexpr std::size_t kTitleWidth = book::directory_layout::kChapterTitle.width;
 constexpr std::string_view kTitlePrefix = "Title:";
 constexpr std::string_view kLineEndHyphen = "\xE2\x80\x90";  // U+2010, as man puts it
-
-bool IsBlank(const Cell& cell) {
-  return cell.tab || cell.byte == ' ';
-}
 
 Cells Trimmed(Cells cells) {
   const auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
@@ -53,6 +50,47 @@ Cells ExpandTabs(const Cells& cells) {
   return out;
 }
 
+// The length of the UTF-8 character that ends at `end` (1 for a stray byte).
+std::size_t CharBefore(std::string_view text, std::size_t end) {
+  std::size_t start = end - 1;
+  while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+    --start;
+  }
+  return end - start;
+}
+
+// The length of the UTF-8 character that starts at `at`.
+std::size_t CharAt(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  return std::min(length, text.size() - at);
+}
+
+// Text as a terminal shows it where `man` struck characters over with a backspace: bold
+// ("X\bX") and underlined ("_\bX") letters are the plain ones. A backspace at a line's
+// start or end stays, to be shown as what it is.
+std::string WithoutOverstrikes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const bool strikes = text[at] == '\b' && !out.empty() && out.back() != '\n' &&
+                         at + 1 < text.size() && text[at + 1] != '\n' && text[at + 1] != '\b';
+    if (!strikes) {
+      out += text[at++];
+      continue;
+    }
+    const std::size_t before = CharBefore(out, out.size());
+    const std::size_t after = CharAt(text, at + 1);
+    if (text.substr(at + 1, after) == "_" && out.substr(out.size() - before) != "_") {
+      at += 1 + after;  // the letter underlined stays
+    } else {
+      out.resize(out.size() - before);  // the character struck over it stays
+      ++at;
+    }
+  }
+  return out;
+}
+
 ChapterText Chapter(std::string title, PageFlow& flow) {
   ChapterPages::Result pages = flow.Finish();
   return {std::move(title), std::move(pages.pages), pages.count};
@@ -72,11 +110,8 @@ struct Piece {
 template <typename Visit>
 void ForEachPiece(std::string_view body, std::uint32_t firstLine, Visit&& visit) {
   std::uint32_t line = firstLine;
-  for (std::size_t start = 0; start <= body.size() && !body.empty(); ++line) {
-    const std::size_t newline = std::min(body.find('\n', start), body.size());
-    std::string_view raw = body.substr(start, newline - start);
-    start = newline + 1;
-    if (raw.ends_with('\r')) raw.remove_suffix(1);
+  ForEachLine(body, [&](std::string_view raw, std::size_t) {
+    const std::uint32_t number = line++;
     std::size_t from = 0;
     std::uint32_t column = 1;
     for (;;) {
@@ -84,13 +119,14 @@ void ForEachPiece(std::string_view body, std::uint32_t firstLine, Visit&& visit)
       const bool hasFeed = feed != std::string_view::npos;
       const std::string_view piece = raw.substr(from, hasFeed ? feed - from : raw.npos);
       if (!piece.empty() || (!hasFeed && from == 0))
-        visit(Piece{piece, line, column, false, !hasFeed});
+        visit(Piece{piece, number, column, false, !hasFeed});
       if (!hasFeed) break;
-      visit(Piece{{}, line, 0, true, false});
+      visit(Piece{{}, number, 0, true, false});
       column += static_cast<std::uint32_t>(DecodeUtf8Leniently(piece).size()) + 1;
       from = feed + 1;
     }
-  }
+    return true;
+  });
 }
 
 LineShape ShapeOf(const Piece& piece) {
@@ -102,54 +138,45 @@ LineShape ShapeOf(const Piece& piece) {
 // fits.
 class Parts : public LayoutTarget {
  public:
-  Parts(const ChapterSource& source, Diagnostics& diagnostics, std::string title,
-        std::vector<ChapterText>& chapters)
-      : source_(source),
-        diagnostics_(diagnostics),
-        title_(std::move(title)),
-        chapters_(chapters),
-        flow_(std::make_unique<PageFlow>(source.name, diagnostics)) {}
+  Parts(const ChapterSource& source, Diagnostics& diagnostics, std::string title)
+      : source_(source), title_(std::move(title)), split_(source.name, diagnostics) {}
 
-  PageFlow& Flow() override { return *flow_; }
+  PageFlow& Flow() override { return split_.Flow(); }
   void PageBreak() override {
     if (source_.splitLevel == 0) {
-      flow_->PageBreak();
+      split_.Flow().PageBreak();
       return;
     }
     Finish();
     ++part_;
-    flow_ = std::make_unique<PageFlow>(source_.name, diagnostics_);
   }
 
   // The first lines of the parts to come, seen before their lines are laid out.
   std::map<std::size_t, std::string>& titles() { return titles_; }
 
   void Finish() {
-    ChapterText chapter = Chapter(std::string(), *flow_);
+    ChapterText chapter = split_.Take();
     const bool first = part_ == 0 || source_.splitLevel == 0;
-    if (chapter.pageCount == 0 && !(first && chapters_.empty())) return;
-    if (chapters_.empty()) {
+    if (chapter.pageCount == 0 && !(first && split_.Count() == 0)) return;
+    if (split_.Count() == 0) {
       chapter.title = title_;
     } else {
       const auto named = titles_.find(part_);
       chapter.title =
           named != titles_.end() && named->second.size() <= kTitleWidth
               ? named->second
-              : (title_ + " (" + std::to_string(chapters_.size() + 1) + ")").substr(0, kTitleWidth);
+              : (title_ + " (" + std::to_string(split_.Count() + 1) + ")").substr(0, kTitleWidth);
     }
     titles_.erase(part_);
-    if (chapters_.size() >= static_cast<std::size_t>(book_writer::kMaxNumberedChapters)) {
-      throw InputError(source_.name + ": makes more than 32767 chapters");
-    }
-    chapters_.push_back(std::move(chapter));
+    split_.Add(std::move(chapter));
   }
+
+  std::vector<ChapterText> Chapters() && { return std::move(split_).Chapters(); }
 
  private:
   const ChapterSource& source_;
-  Diagnostics& diagnostics_;
   std::string title_;
-  std::vector<ChapterText>& chapters_;
-  std::unique_ptr<PageFlow> flow_;
+  ChapterSplit split_;
   std::size_t part_ = 0;
   std::map<std::size_t, std::string> titles_;  // the first lines of parts to come
 };
@@ -160,6 +187,10 @@ class ChapterParser {
       : source_(source), diagnostics_(diagnostics) {}
 
   std::vector<ChapterText> Parse(std::string_view contents) {
+    if (contents.find('\b') != std::string_view::npos) {
+      plain_ = WithoutOverstrikes(contents);
+      contents = plain_;
+    }
     if (contents.starts_with("\xEF\xBB\xBF")) contents.remove_prefix(3);
     if (contents.ends_with('\n')) contents.remove_suffix(1);
 
@@ -167,13 +198,10 @@ class ChapterParser {
     bool titled = false;
     std::string title;
     std::size_t start = 0;
-    while (start <= contents.size() && !contents.empty()) {
-      const std::size_t newline = std::min(contents.find('\n', start), contents.size());
-      std::string_view raw = contents.substr(start, newline - start);
-      if (raw.ends_with('\r')) raw.remove_suffix(1);
+    ForEachLine(contents, [&](std::string_view raw, std::size_t next) {
       const bool titleLine = line_ == 0 && raw.starts_with(kTitlePrefix);
       const bool layoutLine = line_ == 1 && titled && raw == kFixedLayoutLine;
-      if (!titleLine && !layoutLine && (!titled || fixed_ || !IsBlankText(raw))) break;
+      if (!titleLine && !layoutLine && (!titled || fixed_ || !IsBlankText(raw))) return false;
       ++line_;
       if (titleLine) {
         title_ = Title(raw.substr(kTitlePrefix.size()));
@@ -183,22 +211,20 @@ class ChapterParser {
         fixed_ = true;
         fixedFlow_.LayOut();
       }
-      start = newline + 1;
-    }
+      start = next;
+      return true;
+    });
     title = titled ? title_ : UntitledTitle();
     const std::string_view body = start <= contents.size() ? contents.substr(start) : "";
     const auto firstLine = static_cast<std::uint32_t>(line_ + 1);
 
     std::vector<ChapterText> chapters;
     if (fixed_) {
-      for (std::size_t at = 0; at <= body.size() && !body.empty();) {
-        const std::size_t newline = std::min(body.find('\n', at), body.size());
-        std::string_view raw = body.substr(at, newline - at);
-        if (raw.ends_with('\r')) raw.remove_suffix(1);
+      ForEachLine(body, [&](std::string_view raw, std::size_t) {
         ++line_;
         FixedLine(raw);
-        at = newline + 1;
-      }
+        return true;
+      });
       chapters.push_back(Chapter(std::move(title), fixedFlow_));
       return chapters;
     }
@@ -209,23 +235,27 @@ class ChapterParser {
     TextFacts facts = margin.Facts();
     if (facts.hardWrapped) {
       IndentCount indents;
+      BlockCount blocks;
       std::optional<LineShape> previous;
       ForEachPiece(body, firstLine, [&](const Piece& piece) {
         LineShape shape = ShapeOf(piece);
         if (previous) {
           Settle(*previous, &shape, facts);
           indents.Add(*previous);
+          blocks.Add(*previous);
         }
         previous = shape;
       });
       if (previous) {
         Settle(*previous, nullptr, facts);
         indents.Add(*previous);
+        blocks.Add(*previous);
       }
       facts.commonIndent = indents.CommonIndent();
+      facts.wrappedBlocks = std::move(blocks).Wrapped();
     }
 
-    Parts parts(source_, diagnostics_, std::move(title), chapters);
+    Parts parts(source_, diagnostics_, std::move(title));
     PlainTextLayout layout(facts, parts, {diagnostics_, source_.name, source_.encoding});
     std::size_t part = 0;
     bool titleOwed = false;  // with --split, the part's first line titles it
@@ -248,13 +278,16 @@ class ChapterParser {
     });
     layout.Finish();
     parts.Finish();
-    return chapters;
+    return std::move(parts).Chapters();
   }
+
+  // The line being read.
+  std::uint32_t Line() const { return static_cast<std::uint32_t>(line_); }
 
   // The title of a chapter that names none.
   std::string UntitledTitle() {
-    std::vector<CharIssue> ignored;
-    std::string title = ConvertText(source_.untitledName, ignored).substr(0, kTitleWidth);
+    std::string title =
+        ConvertName(diagnostics_, source_.name, source_.untitledName).substr(0, kTitleWidth);
     if (source_.warnUntitled) {
       Warn(0, 0, WarningKind::kOther,
            "no \"Title:\" line; the chapter is titled \"" + source_.untitledName + "\"");
@@ -273,8 +306,6 @@ class ChapterParser {
     WarnIssues(diagnostics_, source_.name, source_.encoding, issues);
     return cells;
   }
-
-  std::uint32_t Line() const { return static_cast<std::uint32_t>(line_); }
 
   std::string Title(std::string_view raw) {
     Cells cells = Trimmed(Convert(raw, static_cast<std::uint32_t>(kTitlePrefix.size() + 1)));
@@ -339,6 +370,7 @@ class ChapterParser {
 
   const ChapterSource& source_;
   Diagnostics& diagnostics_;
+  std::string plain_;  // the text without overstrikes, where it has some
   std::string title_;
   PageFlow fixedFlow_{source_.name, diagnostics_};
   std::size_t line_ = 0;
@@ -354,7 +386,7 @@ void CheckPages(const ChapterSource& source, std::vector<ChapterText>& chapters,
                        " pages; a chapter holds at most 32767");
     }
     if (chapter.pages.empty()) {
-      diagnostics.Warn(SingleWarning(source.name, 0, 0, WarningKind::kOther,
+      diagnostics.Warn(SingleWarning(source.name, chapter.line, 0, WarningKind::kOther,
                                      "has no text; the chapter is one blank page"));
       chapter.pages.emplace_back();
       chapter.pageCount = 1;
@@ -366,9 +398,21 @@ void CheckPages(const ChapterSource& source, std::vector<ChapterText>& chapters,
 
 std::vector<ChapterText> ParseChapters(const ChapterSource& source, std::string_view contents,
                                        Diagnostics& diagnostics) {
-  std::vector<ChapterText> chapters = source.format == TextFormat::kMarkdown
-                                          ? ReadMarkdown(source, contents, diagnostics)
-                                          : ChapterParser(source, diagnostics).Parse(contents);
+  std::vector<ChapterText> chapters;
+  if (source.format == TextFormat::kMarkdown) {
+    chapters = ReadMarkdown(source, contents, diagnostics);
+  } else {
+    // A fault of the layout's own names the file and the line it was at.
+    ChapterParser parser(source, diagnostics);
+    try {
+      chapters = parser.Parse(contents);
+    } catch (const InputError&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw InputError(source.name + ":" + std::to_string(parser.Line()) +
+                       ": cannot be laid out: " + e.what());
+    }
+  }
   CheckPages(source, chapters, diagnostics);
   return chapters;
 }

@@ -14,6 +14,7 @@ struct ChapterText {
   std::string title;                     // code page 437, up to 54 characters
   std::vector<book_writer::Page> pages;  // the first 32767
   std::size_t pageCount = 0;             // pages in the chapter, kept or not
+  std::uint32_t line = 0;                // of the heading that starts it; 0: the file's start
 };
 
 enum class TextFormat { kPlain, kMarkdown };
@@ -38,7 +39,9 @@ inline constexpr std::string_view kFixedLayoutLine = "Layout: fixed";
 //    columns at word boundaries; a word longer than a line is broken, with a warning;
 //  - a blank line stays as one blank line;
 //  - a laid-out line is kept as it is (tabs to 8 columns, trailing blanks dropped); wider
-//    than 60 columns it is wrapped, its continuation lines indented as it is;
+//    than 60 columns it is wrapped, its continuation lines indented as it is and marked
+//    as going on (see PageFlow::LaidOut); a rule is cut, a box drawn again (plain_text.h);
+//  - text that `man` struck over with backspaces reads as its plain letters;
 //  - a form feed starts a new page, and so does every 19th line;
 //  - blank lines at the end of the chapter are dropped.
 // A line "Layout: fixed" right after the title line says that the pages are laid out

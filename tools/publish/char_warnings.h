@@ -14,4 +14,8 @@ namespace lumeno::publish {
 void WarnIssues(Diagnostics& diagnostics, const std::string& file, std::string_view encoding,
                 const std::vector<CharIssue>& issues);
 
+// `name` (UTF-8, a file's name that titles its chapter) in code page 437, what its
+// conversion changed warned of for `file` as a whole.
+std::string ConvertName(Diagnostics& diagnostics, const std::string& file, std::string_view name);
+
 }  // namespace lumeno::publish

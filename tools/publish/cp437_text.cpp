@@ -44,6 +44,40 @@ bool InOtherScript(char32_t ch) {
   return ch < kInvalidByte && ch >= 0x80 && IsOtherScript(ch);
 }
 
+// The controls that reorder text for display: dropped, the text shows in stored order.
+bool IsDirectionControl(char32_t ch) {
+  return ch == 0x061C || ch == 0x200E || ch == 0x200F || (ch >= 0x202A && ch <= 0x202E) ||
+         (ch >= 0x2066 && ch <= 0x2069);
+}
+
+std::string Hex(char32_t ch) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(ch));
+  return text;
+}
+
+bool IsControl(char32_t ch) {
+  return ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+}
+
+bool IsLengthMark(char32_t ch) {
+  return ch == 0x30FC || ch == 0xFF70;
+}
+
+// How a script's letters were romanised, where it is not what a reader would expect.
+std::string RomanisationNote(char32_t letter) {
+  switch (RomanisationOf(letter)) {
+    case Romanisation::kChinese:
+      return " as Chinese, in pinyin without tone marks (Japanese kanji too: their readings "
+             "need a dictionary)";
+    case Romanisation::kKana:
+      return " (Hepburn, a long vowel with a circumflex)";
+    case Romanisation::kOther:
+      break;
+  }
+  return {};
+}
+
 bool IsAlphanumeric(const Cell& cell) {
   const std::uint8_t b = cell.byte;
   return !cell.tab && ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') ||
@@ -115,7 +149,12 @@ void LineConverter::Word(const std::u32string& word, std::uint32_t column) {
     }
     return;
   }
-  for (const char32_t ch : word) issues_.push_back({Loss::kTransliterated, line_, column, ch});
+  char32_t letter = word.front();
+  for (const char32_t ch : word) {
+    const bool ownScript = IsOtherScript(ch);
+    if (ownScript) letter = ch;
+    issues_.push_back({Loss::kTransliterated, line_, column, ch, ownScript ? U'\0' : letter});
+  }
   const bool spaced = WrittenWithoutSpaces(word.front());
   if (spaced && lastAlphanumeric_) Push(' ', column);
   const std::size_t start = pushed_;
@@ -151,11 +190,18 @@ void LineConverter::Append(char32_t ch, std::uint32_t column) {
     Push('?', column);
     return;
   }
+  if (IsSurrogate(ch)) {
+    issues_.push_back({Loss::kSurrogate, line_, column, ch});
+    Push('?', column);
+    return;
+  }
   const Cp437Form form = RenderInCp437(ch);
   if (form.rendering == Rendering::kUnshowable) {
     issues_.push_back({Loss::kUnshowable, line_, column, ch});
   } else if (form.rendering == Rendering::kMarkLost) {
     issues_.push_back({Loss::kMarkDropped, line_, column, ch});
+  } else if (form.rendering == Rendering::kInvisible) {
+    issues_.push_back({Loss::kInvisible, line_, column, ch});
   }
   for (const char byte : form.bytes) Push(static_cast<std::uint8_t>(byte), column);
 }
@@ -187,7 +233,29 @@ std::string DescribeIssue(const CharIssue& issue, std::string_view encoding) {
     }
     case Loss::kMarkDropped:
       return "combining mark " + DescribeCodePoint(issue.ch) + " has no letter to join; dropped";
+    case Loss::kSurrogate: {
+      std::string bytes;
+      AppendUtf8(bytes, issue.ch);
+      char text[64];
+      std::snprintf(text, sizeof text, "bytes 0x%02X 0x%02X 0x%02X write the surrogate U+%04X",
+                    static_cast<unsigned char>(bytes[0]), static_cast<unsigned char>(bytes[1]),
+                    static_cast<unsigned char>(bytes[2]), static_cast<unsigned>(issue.ch));
+      return std::string(text) + ", half of a UTF-16 pair, which is not valid " +
+             std::string(encoding) + "; shown as \"?\"";
+    }
+    case Loss::kInvisible:
+      if (IsDirectionControl(issue.ch)) {
+        return "direction control " + DescribeCodePoint(issue.ch) +
+               " dropped; the text around it shows in the order it is written";
+      }
+      return "invisible character " + DescribeCodePoint(issue.ch) + " dropped";
     case Loss::kTransliterated: {
+      if (IsLengthMark(issue.ch)) {
+        return DescribeCodePoint(issue.ch) + " makes the vowel before it long: a circumflex on it";
+      }
+      if (issue.word != 0) {
+        return DescribeCodePoint(issue.ch) + " transliterated with the letter before it";
+      }
       std::string shown;
       for (const char32_t ch : Composed(Romanized(std::u32string(1, issue.ch)))) {
         if (IsStarter(ch)) shown += RenderInCp437(ch).bytes;
@@ -204,26 +272,38 @@ std::string DescribeIssue(const CharIssue& issue, std::string_view encoding) {
 std::string IssueGroup(const CharIssue& issue) {
   switch (issue.loss) {
     case Loss::kTransliterated:
-      return "script " + ScriptName(issue.ch);
+      return "script " + ScriptName(issue.word != 0 ? issue.word : issue.ch);
     case Loss::kInvalidByte:
       return "invalid";
+    case Loss::kInvisible:
+      return "invisible";
+    case Loss::kSurrogate:
+      return "surrogates";
     case Loss::kUnshowable:
-      // The letters of a script that ICU cannot romanise are one change.
+      // The letters of a script that ICU cannot romanise are one change, the signs of one
+      // block another: a text of every character is a few hundred changes.
       if (InOtherScript(issue.ch)) return "no romanisation " + ScriptName(issue.ch);
-      break;
+      if (IsControl(issue.ch)) return "controls";
+      if (IsUnassigned(issue.ch)) return "unassigned";
+      return "block " + BlockName(issue.ch);
     case Loss::kMarkDropped:
       break;
   }
-  std::string key = "char ";
-  AppendUtf8(key, issue.ch);
-  return key;
+  return "marks " + BlockName(issue.ch);
+}
+
+bool GroupedByBlock(const CharIssue& issue) {
+  return issue.loss == Loss::kMarkDropped ||
+         (issue.loss == Loss::kUnshowable && !InOtherScript(issue.ch));
 }
 
 std::string DescribeIssueGroup(const CharIssue& first, std::string_view encoding) {
   switch (first.loss) {
-    case Loss::kTransliterated:
-      return ScriptName(first.ch) + " letters transliterated to Latin letters, the first " +
-             DescribeIssue(first, encoding);
+    case Loss::kTransliterated: {
+      const char32_t letter = first.word != 0 ? first.word : first.ch;
+      return ScriptName(letter) + " letters transliterated to Latin letters" +
+             RomanisationNote(letter) + ", the first " + DescribeIssue(first, encoding);
+    }
     case Loss::kInvalidByte: {
       char byte[8];
       std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned>(first.ch));
@@ -238,9 +318,26 @@ std::string DescribeIssueGroup(const CharIssue& first, std::string_view encoding
         return ScriptName(first.ch) + " letters have no romanisation; shown as \"?\", the first " +
                DescribeCodePoint(first.ch);
       }
-      break;
+      if (IsControl(first.ch)) {
+        return "control characters shown as \"?\", the first " + DescribeCodePoint(first.ch);
+      }
+      if (IsUnassigned(first.ch)) {
+        return "code points that Unicode assigns no character shown as \"?\", the first " +
+               DescribeCodePoint(first.ch);
+      }
+      return "characters of the block " + BlockName(first.ch) +
+             " have no form in code page 437; shown as \"?\", the first " +
+             DescribeCodePoint(first.ch);
+    case Loss::kSurrogate:
+      return "halves of UTF-16 pairs written as UTF-8 would write them, not valid " +
+             std::string(encoding) + ", shown as \"?\", the first U+" + Hex(first.ch);
+    case Loss::kInvisible:
+      return "invisible characters dropped (direction controls, zero-width spaces and the "
+             "like: the text shows in the order it is written), the first " +
+             DescribeCodePoint(first.ch);
     case Loss::kMarkDropped:
-      break;
+      return "combining marks of the block " + BlockName(first.ch) +
+             " have no letter to join; dropped, the first " + DescribeCodePoint(first.ch);
   }
   return DescribeIssue(first, encoding);
 }

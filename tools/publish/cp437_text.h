@@ -30,12 +30,17 @@ enum class Loss {
   kUnshowable,      // shown as "?"
   kInvalidByte,     // a byte that the file's encoding does not allow, shown as "?"
   kMarkDropped,     // an accent that composed with no letter
+  kInvisible,       // a format character (a direction control, a zero-width space): dropped
+  kSurrogate,       // half of a UTF-16 pair without the other: "?"
 };
 struct CharIssue {
   Loss loss;
   std::uint32_t line;
   std::uint32_t column;
   char32_t ch;  // for kInvalidByte the byte
+  // A sign of no script of its own romanised with its word (the kana length mark): the
+  // word's first letter, whose script it takes.
+  char32_t word = 0;
 };
 
 // `utf8` (one line, any bytes) composed (NFC) and converted: glyphs as they are, the words
@@ -84,5 +89,8 @@ std::string DescribeIssue(const CharIssue& issue, std::string_view encoding = "U
 // one change, as is every invalid byte.
 std::string IssueGroup(const CharIssue& issue);
 std::string DescribeIssueGroup(const CharIssue& first, std::string_view encoding = "UTF-8");
+// Whether the issue's group is of characters that Unicode puts together (a block, the
+// controls, the unassigned code points) rather than of one script or one kind of change.
+bool GroupedByBlock(const CharIssue& issue);
 
 }  // namespace lumeno::publish

@@ -1,5 +1,7 @@
 #include "publish/escaped_text.h"
 
+#include <utf8proc.h>
+
 #include <cstdio>
 
 #include "core/utf8.h"
@@ -8,8 +10,15 @@ namespace lumeno::publish {
 namespace {
 
 bool IsHiddenMark(char32_t ch) {
-  return (ch >= 0x80 && ch < 0xA0) || (ch >= 0x200B && ch <= 0x200F) ||
-         (ch >= 0x202A && ch <= 0x202E) || (ch >= 0x2066 && ch <= 0x2069);
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(ch))) {
+    case UTF8PROC_CATEGORY_CC:
+    case UTF8PROC_CATEGORY_CF:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void AppendEscape(std::string& out, const char* format, unsigned value) {
@@ -19,6 +28,12 @@ void AppendEscape(std::string& out, const char* format, unsigned value) {
 }
 
 }  // namespace
+
+bool IsHiddenInMessages(char32_t ch) {
+  return ch > 0x10FFFF || IsHiddenMark(ch) ||
+         utf8proc_category(static_cast<utf8proc_int32_t>(ch)) == UTF8PROC_CATEGORY_CS ||
+         utf8proc_category(static_cast<utf8proc_int32_t>(ch)) == UTF8PROC_CATEGORY_CN;
+}
 
 std::string EscapeControls(std::string_view text) {
   std::string out;

@@ -13,12 +13,10 @@ namespace {
 // Bytes decoded at a time, and the most cells handed on at once.
 constexpr std::size_t kPiece = 4096;
 
-bool IsBlank(const Cell& cell) {
-  return cell.tab || cell.byte == ' ';
-}
-
 std::size_t Width(char32_t ch) {
-  if (ch > 0x10FFFF) return 1;  // a byte that is no character
+  if (ch > 0x10FFFF || IsSurrogate(ch)) return 1;  // a byte or unit that is no character: "?"
+  // Format characters are dropped, the soft hyphen too, whatever width a terminal gives it.
+  if (utf8proc_category(static_cast<utf8proc_int32_t>(ch)) == UTF8PROC_CATEGORY_CF) return 0;
   const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(ch));
   return width < 0 ? 1 : static_cast<std::size_t>(width);
 }

@@ -13,6 +13,11 @@
 
 namespace lumeno::publish {
 
+// A blank of a line: a space or a tab still to expand.
+inline bool IsBlank(const Cell& cell) {
+  return cell.tab || cell.byte == ' ';
+}
+
 // One line of text as written, to convert.
 struct LineText {
   std::string_view utf8;          // without its line end

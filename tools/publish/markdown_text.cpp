@@ -3,14 +3,16 @@
 #include <md4c.h>
 
 #include <algorithm>
-#include <memory>
+#include <exception>
 #include <string>
 #include <utility>
 
 #include "book/record_layout.h"
 #include "core/utf8.h"
+#include "publish/chapter_split.h"
 #include "publish/char_warnings.h"
 #include "publish/cp437_text.h"
+#include "publish/line_cells.h"
 #include "publish/page_flow.h"
 
 namespace lumeno::publish {
@@ -20,13 +22,19 @@ constexpr std::size_t kWidth = book::page_layout::kLineWidth;
 constexpr std::size_t kTitleWidth = book::directory_layout::kChapterTitle.width;
 constexpr std::uint8_t kDoubleRule = 0xCD;  // ═
 constexpr std::uint8_t kSingleRule = 0xC4;  // ─
+
+// How a heading of each level shows: underlined by a rule, or after a sign.
+struct HeadingLook {
+  std::uint8_t rule = 0;
+  std::uint8_t sign = 0;
+};
+constexpr HeadingLook kHeadingLooks[] = {
+    {kDoubleRule, 0}, {kSingleRule, 0}, {0xF9, 0},  // ═ ─ ∙
+    {0, 0xFE},        {0, 0x04},        {0, 0xF9},  // ■ ♦ ∙
+};
 constexpr std::string_view kCodeIndent = "  ";
 constexpr std::size_t kColumnGap = 2;
 constexpr std::size_t kNarrowestColumn = 3;
-
-bool IsBlank(const Cell& cell) {
-  return cell.tab || cell.byte == ' ';
-}
 
 Cells Trimmed(const Cells& cells) {
   auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
@@ -40,43 +48,51 @@ std::string Bytes(const Cells& cells) {
 }
 
 // Line and column (in characters, from 1) of byte offsets, asked for mostly in order: each
-// answer goes on from the last, so that a whole document costs time linear in its length.
+// answer goes on from the last, so that a whole document costs time linear in its length,
+// and nothing is kept per line (a file of blank lines would cost memory by the line).
 class PlaceFinder {
  public:
-  explicit PlaceFinder(std::string_view text) : text_(text) {
-    lineStarts_.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\n') lineStarts_.push_back(i + 1);
-    }
-  }
+  explicit PlaceFinder(std::string_view text) : text_(text) {}
+
+  // The line of the last place found.
+  std::uint32_t Line() const { return static_cast<std::uint32_t>(lineIndex_ + 1); }
 
   // Where `pointer` points, when it points into the text; else the last place found.
   std::pair<std::uint32_t, std::uint32_t> At(const char* pointer) {
-    if (pointer < text_.data() || pointer > text_.data() + text_.size()) return {line_, column_};
+    if (pointer < text_.data() || pointer > text_.data() + text_.size()) {
+      return {Line(), column_};
+    }
     const auto offset = static_cast<std::size_t>(pointer - text_.data());
-    if (offset < offset_ || offset >= NextLineStart()) {
-      const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-      lineIndex_ = static_cast<std::size_t>(after - lineStarts_.begin()) - 1;
-      offset_ = lineStarts_[lineIndex_];
+    if (offset < offset_) {
+      // Back to the start of the line that holds `offset`, then on from there.
+      while (lineStart_ > offset) {
+        const std::size_t newline = lineStart_ - 1;
+        const std::size_t before =
+            newline == 0 ? std::string_view::npos : text_.rfind('\n', newline - 1);
+        lineStart_ = before == std::string_view::npos ? 0 : before + 1;
+        --lineIndex_;
+      }
+      offset_ = lineStart_;
       column_ = 1;
     }
     for (; offset_ < offset; ++offset_) {
-      if ((static_cast<unsigned char>(text_[offset_]) & 0xC0) != 0x80) ++column_;
+      const auto byte = static_cast<unsigned char>(text_[offset_]);
+      if (byte == '\n') {
+        ++lineIndex_;
+        lineStart_ = offset_ + 1;
+        column_ = 1;
+      } else if ((byte & 0xC0) != 0x80) {
+        ++column_;
+      }
     }
-    line_ = static_cast<std::uint32_t>(lineIndex_ + 1);
-    return {line_, column_};
+    return {Line(), column_};
   }
 
  private:
-  std::size_t NextLineStart() const {
-    return lineIndex_ + 1 < lineStarts_.size() ? lineStarts_[lineIndex_ + 1] : SIZE_MAX;
-  }
-
   std::string_view text_;
-  std::vector<std::size_t> lineStarts_;
+  std::size_t lineStart_ = 0;  // where the line of the last place starts
   std::size_t lineIndex_ = 0;
-  std::size_t offset_ = 0;
-  std::uint32_t line_ = 1;
+  std::size_t offset_ = 0;  // the last place
   std::uint32_t column_ = 1;
 };
 
@@ -173,7 +189,11 @@ std::vector<Cells> Fitted(const Cells& cells, std::size_t width) {
 class MarkdownReader {
  public:
   MarkdownReader(const ChapterSource& source, std::string_view text, Diagnostics& diagnostics)
-      : source_(source), text_(text), places_(text), diagnostics_(diagnostics) {}
+      : source_(source),
+        text_(text),
+        places_(text),
+        diagnostics_(diagnostics),
+        chapters_(source.name, diagnostics) {}
 
   std::vector<ChapterText> Read() {
     StartChapter();
@@ -181,25 +201,33 @@ class MarkdownReader {
     parser.abi_version = 0;
     parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_TASKLISTS;
     parser.enter_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
-      return static_cast<MarkdownReader*>(self)->EnterBlock(type, detail);
+      auto* reader = static_cast<MarkdownReader*>(self);
+      return reader->Guarded([&] { return reader->EnterBlock(type, detail); });
     };
     parser.leave_block = [](MD_BLOCKTYPE type, void* detail, void* self) {
-      return static_cast<MarkdownReader*>(self)->LeaveBlock(type, detail);
+      auto* reader = static_cast<MarkdownReader*>(self);
+      return reader->Guarded([&] { return reader->LeaveBlock(type, detail); });
     };
     parser.enter_span = [](MD_SPANTYPE type, void* detail, void* self) {
-      return static_cast<MarkdownReader*>(self)->EnterSpan(type, detail);
+      auto* reader = static_cast<MarkdownReader*>(self);
+      return reader->Guarded([&] { return reader->EnterSpan(type, detail); });
     };
     parser.leave_span = [](MD_SPANTYPE type, void*, void* self) {
-      return static_cast<MarkdownReader*>(self)->LeaveSpan(type);
+      auto* reader = static_cast<MarkdownReader*>(self);
+      return reader->Guarded([&] { return reader->LeaveSpan(type); });
     };
     parser.text = [](MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* self) {
-      return static_cast<MarkdownReader*>(self)->Text(type, std::string_view(text, size));
+      auto* reader = static_cast<MarkdownReader*>(self);
+      return reader->Guarded([&] {
+        reader->places_.At(text);
+        return reader->Text(type, std::string_view(text, size));
+      });
     };
-    if (md_parse(text_.data(), static_cast<MD_SIZE>(text_.size()), &parser, this) != 0) {
-      throw InputError(source_.name + ": cannot be read as Markdown");
-    }
+    const int parsed = md_parse(text_.data(), static_cast<MD_SIZE>(text_.size()), &parser, this);
+    if (fault_) std::rethrow_exception(fault_);
+    if (parsed != 0) throw InputError(source_.name + ": cannot be read as Markdown");
     FinishChapter(true);
-    return std::move(chapters_);
+    return std::move(chapters_).Chapters();
   }
 
  private:
@@ -221,10 +249,29 @@ class MarkdownReader {
     bool image = false;
   };
 
+  // No exception may cross md4c's C frames: the first stops the parse and is thrown again
+  // after it, a fault of the layout's own naming the file and the line it was at.
+  template <typename Callback>
+  int Guarded(const Callback& callback) noexcept {
+    try {
+      return callback();
+    } catch (const InputError&) {
+      fault_ = std::current_exception();
+    } catch (const std::exception& e) {
+      fault_ =
+          std::make_exception_ptr(InputError(source_.name + ":" + std::to_string(places_.Line()) +
+                                             ": cannot be laid out: " + e.what()));
+    } catch (...) {
+      fault_ = std::current_exception();
+    }
+    return 1;
+  }
+
   // --- chapters ---
 
+  PageFlow& Flow() { return chapters_.Flow(); }
+
   void StartChapter() {
-    flow_ = std::make_unique<PageFlow>(source_.name, diagnostics_);
     title_.clear();
     titled_ = false;
     split_ = false;
@@ -234,16 +281,17 @@ class MarkdownReader {
 
   void FinishChapter(bool last) {
     // Text before the first heading that splits is a chapter only when there is some.
-    if (!hasText_ && !split_ && !(last && chapters_.empty())) return;
+    if (!hasText_ && !split_ && !(last && chapters_.Count() == 0)) return;
     if (!titled_) {
-      std::vector<CharIssue> ignored;
-      title_ = ConvertText(source_.untitledName, ignored).substr(0, kTitleWidth);
-      if (source_.warnUntitled && chapters_.empty()) {
+      title_ = ConvertName(diagnostics_, source_.name, source_.untitledName).substr(0, kTitleWidth);
+      if (source_.warnUntitled && chapters_.Count() == 0) {
         Warn(0, 0, "no heading; the chapter is titled \"" + source_.untitledName + "\"");
       }
     }
-    ChapterPages::Result pages = flow_->Finish();
-    chapters_.push_back({title_, std::move(pages.pages), pages.count});
+    ChapterText chapter = chapters_.Take();
+    chapter.title = title_;
+    chapter.line = chapterLine_;
+    chapters_.Add(std::move(chapter));
   }
 
   void Warn(std::uint32_t line, std::uint32_t column, std::string text) {
@@ -280,7 +328,7 @@ class MarkdownReader {
   }
 
   void BeginBlock() {
-    if (blankOwed_ && !flow_->AtLineStart()) flow_->Blank();
+    if (blankOwed_ && !Flow().AtLineStart()) Flow().Blank();
     blankOwed_ = false;
     hasText_ = true;
   }
@@ -302,6 +350,14 @@ class MarkdownReader {
     breaks_.clear();
   }
 
+  // Text or a span straight in a list item: a tight list's paragraph, which starts empty
+  // whatever the block before it left.
+  void StartLooseText() {
+    if (collecting_ != Collecting::kNone) return;
+    StartInline(Collecting::kParagraph);
+    implicit_ = true;
+  }
+
   // The text of a tight list's item comes without a paragraph around it.
   void FlushLooseText() {
     if (collecting_ != Collecting::kParagraph || !implicit_) return;
@@ -315,7 +371,7 @@ class MarkdownReader {
     if (words.empty()) return;
     BeginBlock();
     const auto [first, rest] = Leads();
-    flow_->Paragraph(words, first, rest);
+    Flow().Paragraph(words, first, rest);
     EndBlock();
   }
 
@@ -324,7 +380,7 @@ class MarkdownReader {
     auto [first, rest] = Leads();
     bool firstLine = true;
     for (const Cells& line : lines) {
-      flow_->LaidOut(line, (firstLine ? first : rest) + std::string(indent));
+      Flow().LaidOut(line, (firstLine ? first : rest) + std::string(indent));
       firstLine = false;
     }
     EndBlock();
@@ -335,6 +391,7 @@ class MarkdownReader {
     if (headingLevel_ <= static_cast<unsigned>(source_.splitLevel)) {
       FinishChapter(false);
       StartChapter();
+      chapterLine_ = heading.empty() ? 0 : heading.front().line;
       TitleFrom(heading);
       split_ = true;
       return;
@@ -344,14 +401,16 @@ class MarkdownReader {
     if (words.empty()) return;
     BeginBlock();
     const auto [first, rest] = Leads();
-    flow_->Paragraph(words, first, rest);
-    if (headingLevel_ <= 2) {
+    // Each level its look: the first three underlined, the others after a sign of their own.
+    const HeadingLook& look = kHeadingLooks[std::clamp<unsigned>(headingLevel_, 1, 6) - 1];
+    const std::string sign = look.sign == 0 ? "" : std::string{static_cast<char>(look.sign), ' '};
+    Flow().KeepTogether(look.rule != 0 ? 4 : 3);
+    Flow().Paragraph(words, first + sign, rest + std::string(sign.size(), ' '));
+    if (look.rule != 0) {
       const std::size_t room = kWidth - std::min(kWidth - 1, rest.size());
       const Cell at = heading.front();
-      flow_->LaidOut(
-          Cells(std::min(heading.size(), room),
-                {headingLevel_ == 1 ? kDoubleRule : kSingleRule, false, at.column, at.line}),
-          rest);
+      Flow().LaidOut(Cells(std::min(heading.size(), room), {look.rule, false, at.column, at.line}),
+                     rest);
     }
     EndBlock();
   }
@@ -460,7 +519,7 @@ class MarkdownReader {
       case MD_BLOCK_HR: {
         BeginBlock();
         const auto [first, rest] = Leads();
-        flow_->LaidOut(Cells(kWidth - std::min(kWidth, first.size()), Cell{kSingleRule}), first);
+        Flow().LaidOut(Cells(kWidth - std::min(kWidth, first.size()), Cell{kSingleRule}), first);
         EndBlock();
         break;
       }
@@ -551,6 +610,7 @@ class MarkdownReader {
   }
 
   int EnterSpan(MD_SPANTYPE type, void* detail) {
+    StartLooseText();
     if (type == MD_SPAN_A) {
       links_.push_back({AttributeText(static_cast<const MD_SPAN_A_DETAIL*>(detail)->href),
                         inline_.size(), false});
@@ -566,7 +626,8 @@ class MarkdownReader {
     if ((type != MD_SPAN_A && type != MD_SPAN_IMG) || links_.empty()) return 0;
     const Link link = std::move(links_.back());
     links_.pop_back();
-    const Cells text(inline_.begin() + static_cast<std::ptrdiff_t>(link.start), inline_.end());
+    const std::size_t start = std::min(link.start, inline_.size());
+    const Cells text(inline_.begin() + static_cast<std::ptrdiff_t>(start), inline_.end());
     const Cell at = text.empty() ? (inline_.empty() ? Cell{} : inline_.back()) : text.front();
     std::vector<CharIssue> issues;
     const Cells address = ConvertLine(link.address, at.line, at.column, issues);
@@ -591,11 +652,7 @@ class MarkdownReader {
   }
 
   int Text(MD_TEXTTYPE type, std::string_view text) {
-    if (collecting_ == Collecting::kNone) {
-      // Text straight in a list item: a tight list's paragraph.
-      StartInline(Collecting::kParagraph);
-      implicit_ = true;
-    }
+    StartLooseText();
     const bool block = collecting_ == Collecting::kCode || collecting_ == Collecting::kHtml;
     switch (type) {
       case MD_TEXT_BR:
@@ -631,10 +688,10 @@ class MarkdownReader {
   const ChapterSource& source_;
   std::string_view text_;
   PlaceFinder places_;
+  std::uint32_t chapterLine_ = 0;  // of the heading that started the chapter
   Diagnostics& diagnostics_;
 
-  std::vector<ChapterText> chapters_;
-  std::unique_ptr<PageFlow> flow_;
+  ChapterSplit chapters_;
   std::string title_;
   bool titled_ = false;
   bool split_ = false;  // started by a heading
@@ -652,6 +709,7 @@ class MarkdownReader {
   std::vector<std::vector<Cells>> rows_;
   std::vector<MD_ALIGN> aligns_;
   std::size_t headerRows_ = 0;
+  std::exception_ptr fault_;
 };
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace lumeno::publish {
 //  - paragraphs reflow; emphasis marks go; a link shows its text and then its address in
 //    angle brackets (once, when the text is the address); an image its description and
 //    address; a hard line break stays;
-//  - a heading is a line of its own, underlined with a double rule at level 1 and a single
-//    one at level 2; the first heading titles the chapter. With `splitLevel` > 0 each
+//  - a heading is a line of its own, underlined with a double rule at level 1, a single
+//    one at level 2 and a dotted one at level 3, after a square, a diamond and a dot at
+//    levels 4 to 6; the first heading titles the chapter. With `splitLevel` > 0 each
 //    heading of that level or above starts a chapter instead and titles it; text before the
 //    first one is a chapter titled by the file's name;
 //  - list items keep their bullets and numbers, their lines hanging under the text; block

@@ -14,10 +14,9 @@ constexpr std::size_t kWidth = book::page_layout::kLineWidth;
 // Indents stop here, so that some text still fits beside them.
 constexpr std::size_t kMaxIndent = 40;
 constexpr std::uint8_t kNoBreakSpace = 0xFF;
-
-bool IsBlank(const Cell& cell) {
-  return cell.tab || cell.byte == ' ';
-}
+// Before the rest of a laid-out line too wide for the page, so that it reads as no line of
+// its own.
+constexpr std::string_view kContinued = "\xAF ";  // »
 
 // Where a word too long for `room` columns is best broken: after a slash, a hyphen, a dot
 // and the like in its second half, or else at the room's end.
@@ -51,9 +50,11 @@ void PageFlow::Paragraph(const std::vector<Word>& words, const std::string& firs
   EndParagraph();
 }
 
-void PageFlow::BeginParagraph(std::string firstLead, std::string lead) {
+void PageFlow::BeginParagraph(std::string firstLead, std::string lead, std::string trail) {
   firstLead_ = std::move(firstLead);
   lead_ = std::move(lead);
+  trail_ = std::move(trail).substr(0, kWidth - kMaxIndent - 1);
+  width_ = kWidth - trail_.size();
   firstLine_ = true;
   StartLine();
 }
@@ -65,26 +66,32 @@ void PageFlow::StartLine() {
 }
 
 void PageFlow::FlushLine() {
-  if (!empty_) Line(std::exchange(current_, {}));
+  if (!empty_) Line(Trailed(std::exchange(current_, {})));
   StartLine();
+}
+
+std::string PageFlow::Trailed(std::string line) const {
+  if (trail_.empty()) return line;
+  line.resize(width_, ' ');
+  return line + trail_;
 }
 
 // Cells [from, to) of `word` as a word of their own, or `glued` to the one before.
 void PageFlow::Place(const Cells& word, std::size_t from, std::size_t to, bool glued) {
   const std::size_t length = to - from;
   const std::size_t gap = glued ? 0 : 1;
-  if (!empty_ && current_.size() + gap + length <= kWidth) {
+  if (!empty_ && current_.size() + gap + length <= width_) {
     if (!glued) current_ += ' ';
     current_ += Bytes(word, from, to);
     return;
   }
   if (!empty_) FlushLine();
-  if (length > kWidth - current_.size()) {
-    Warn(word[from + kWidth - current_.size()], WarningKind::kWordBroken,
+  if (length > width_ - current_.size()) {
+    Warn(word[from + width_ - current_.size()], WarningKind::kWordBroken,
          "a word of " + std::to_string(length) + " characters is broken across lines",
          "word broken");
-    while (to - from > kWidth - current_.size()) {
-      const std::size_t cut = BreakPoint(word, from, kWidth - current_.size());
+    while (to - from > width_ - current_.size()) {
+      const std::size_t cut = BreakPoint(word, from, width_ - current_.size());
       current_ += Bytes(word, from, cut);
       empty_ = false;
       FlushLine();
@@ -99,7 +106,7 @@ void PageFlow::AddWord(const Cells& cells, bool lineBreakBefore) {
   if (lineBreakBefore && !empty_) FlushLine();
   if (cells.empty()) return;
   // Words joined by no-break spaces go apart after one when together they fit no line.
-  const std::size_t room = kWidth - std::min(kWidth, std::max(firstLead_.size(), lead_.size()));
+  const std::size_t room = width_ - std::min(width_, std::max(firstLead_.size(), lead_.size()));
   if (cells.size() > room) {
     std::size_t from = 0;
     for (std::size_t k = 0; k < cells.size(); ++k) {
@@ -113,8 +120,10 @@ void PageFlow::AddWord(const Cells& cells, bool lineBreakBefore) {
 }
 
 void PageFlow::EndParagraph() {
-  if (!empty_) Line(std::exchange(current_, {}));
+  if (!empty_) Line(Trailed(std::exchange(current_, {})));
   empty_ = true;
+  trail_.clear();
+  width_ = kWidth;
 }
 
 void PageFlow::LaidOut(const Cells& cells, const std::string& lead) {
@@ -140,11 +149,12 @@ void PageFlow::LaidOut(CellWindow& line, std::size_t first) {
   std::size_t from = first;
   bool wrapped = false;
   Cell wrapAt;
+  const std::string continued = std::string(continuation, ' ') + std::string(kContinued);
   while (true) {
-    const std::size_t blanks = wrapped ? continuation : 0;
-    const std::size_t room = kWidth - blanks;
+    const std::string lead = wrapped ? continued : std::string();
+    const std::size_t room = kWidth - lead.size();
     if (!line.Has(from + room)) {
-      Line(std::string(blanks, ' ') + Bytes(line, from, line.Size()));
+      Line(lead + Bytes(line, from, line.Size()));
       break;
     }
     // The last blank within the room, past the indent, is the break.
@@ -154,7 +164,7 @@ void PageFlow::LaidOut(CellWindow& line, std::size_t first) {
     if (cut == floor) cut = from + room;
     std::size_t end = cut;
     while (end > from && IsBlank(line[end - 1])) --end;
-    Line(std::string(blanks, ' ') + Bytes(line, from, end));
+    Line(lead + Bytes(line, from, end));
     const Cell atCut = line[cut];
     std::size_t next = cut;
     while (line.Has(next) && IsBlank(line[next])) line.Release(++next);
@@ -181,7 +191,7 @@ std::size_t PageFlow::AddLongWord(CellWindow& cells, std::size_t from) {
   while (inWord(from)) {
     std::size_t to = from;
     bool ended = false;
-    while (to - from <= kWidth && inWord(to)) {
+    while (to - from <= width_ && inWord(to)) {
       if (cells[to++].byte == kNoBreakSpace) {
         ended = true;
         break;
@@ -194,14 +204,14 @@ std::size_t PageFlow::AddLongWord(CellWindow& cells, std::size_t from) {
     } else {
       if (!empty_) FlushLine();
       const std::size_t start = from;
-      const Cell warnAt = cells[from + kWidth - current_.size()];
+      const Cell warnAt = cells[from + width_ - current_.size()];
       // The piece goes on past the room while a cell stands at the room's end.
       const auto inPiece = [&](std::size_t k) {
         while (to <= k && !ended && inWord(to)) ended = cells[to++].byte == kNoBreakSpace;
         return k < to;
       };
-      while (inPiece(from + kWidth - current_.size())) {
-        const std::size_t cut = BreakPoint(cells, from, kWidth - current_.size());
+      while (inPiece(from + width_ - current_.size())) {
+        const std::size_t cut = BreakPoint(cells, from, width_ - current_.size());
         current_ += Bytes(cells, from, cut);
         empty_ = false;
         FlushLine();
@@ -230,6 +240,10 @@ void PageFlow::Blank() {
 void PageFlow::PageBreak() {
   pages_.PageBreak();
   atLineStart_ = true;
+}
+
+void PageFlow::KeepTogether(std::size_t lines) {
+  if (pages_.LinesOnPage() > 0 && pages_.LinesLeft() < lines) PageBreak();
 }
 
 }  // namespace lumeno::publish

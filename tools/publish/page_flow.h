@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "book/record_layout.h"
 #include "book_writer/book.h"
 #include "publish/chapter_pages.h"
 #include "publish/cp437_text.h"
@@ -30,12 +31,13 @@ class PageFlow {
   // bullet), the others after `lead`. A word wider than its line is broken, with a warning.
   void Paragraph(const std::vector<Word>& words, const std::string& firstLead,
                  const std::string& lead);
-  // The same, word by word: a paragraph of any length costs its line being filled.
-  void BeginParagraph(std::string firstLead, std::string lead);
+  // The same, word by word: a paragraph of any length costs its line being filled. With a
+  // `trail` (a box's side), every line is filled to the room before it and ends with it.
+  void BeginParagraph(std::string firstLead, std::string lead, std::string trail = {});
   void AddWord(const Cells& word, bool lineBreakBefore = false);
   void EndParagraph();
   // A line as it is, after `lead`; wider than the page, it goes on in lines indented like
-  // it, with a warning.
+  // it and marked "» " as going on, with a warning.
   void LaidOut(const Cells& line, const std::string& lead = {});
   // The same for the cells of `line` from `first` on, taken as they come.
   void LaidOut(CellWindow& line, std::size_t first);
@@ -44,6 +46,9 @@ class PageFlow {
   std::size_t AddLongWord(CellWindow& cells, std::size_t from);
   void Blank();
   void PageBreak();
+  // The next `lines` go on one page: a heading, its rule and the start of its text. A page
+  // with too little room left ends here.
+  void KeepTogether(std::size_t lines);
   // Nothing on the page yet, at the start or after a page break.
   bool AtLineStart() const { return atLineStart_; }
   // Before any line: the text is laid out already, every page break closes a page, an
@@ -61,6 +66,7 @@ class PageFlow {
   void StartLine();
   void FlushLine();
   void Place(const Cells& word, std::size_t from, std::size_t to, bool glued);
+  std::string Trailed(std::string line) const;
 
   std::string file_;
   Diagnostics& diagnostics_;
@@ -69,6 +75,8 @@ class PageFlow {
   // The paragraph being filled.
   std::string firstLead_;
   std::string lead_;
+  std::string trail_;
+  std::size_t width_ = book::page_layout::kLineWidth;  // the room before the trail
   std::string current_;
   bool empty_ = true;  // nothing but the lead in `current_`
   bool firstLine_ = true;

@@ -60,13 +60,6 @@ std::string TitleFromFileName(const std::filesystem::path& path) {
   return (text ? path.stem() : path.filename()).string();
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // The directory of this program, with its final slash.
 std::string OwnDirectory() {
   const std::optional<std::string> directory = lumeno::platform::ProgramDirectory(nullptr);
@@ -133,7 +126,6 @@ class Publisher {
          << Counted(book.chapters.size(), "chapter", "chapters") << ", "
          << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", "
          << layout.fileLength << " bytes\n";
-    CheckOutputName();
     return 0;
   }
 
@@ -227,16 +219,6 @@ class Publisher {
                  "\" after its first chapter" + (cut ? ", cut to fit" : "") +
                  " (--title gives it another)\n";
     book.bookTitle = std::move(title);
-  }
-
-  // The viewer looks for its book by one name; under another the book does not find itself.
-  void CheckOutputName() const {
-    const std::string name = std::filesystem::path(options_.output).filename().string();
-    if (SameIgnoringCase(name, build::kBookFilePattern)) return;
-    err_ << kPrefix << "warning: the book opens only as " << build::kBookFilePattern
-         << " (its viewer looks for that name in the current directory, then beside itself): "
-            "rename "
-         << options_.output << " before it is read\n";
   }
 
   // A special chapter's code given on the command line must not be one that the list gives a
@@ -345,7 +327,8 @@ class Publisher {
     source.format = markdown ? TextFormat::kMarkdown : TextFormat::kPlain;
     source.splitLevel = split ? options_.splitLevel : 0;
     source.warnUntitled = !folder_;
-    DecodedText decoded = DecodeText(contents, options_.encoding);
+    DecodedText decoded =
+        DecodeText(std::move(contents), options_.encoding, diagnostics_, source.name);
     source.encoding = decoded.encoding;
     std::vector<book_writer::Chapter> chapters;
     for (ChapterText& text : ParseChapters(source, decoded.utf8, diagnostics_)) {
@@ -395,7 +378,8 @@ class Publisher {
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
-  Diagnostics diagnostics_{options_.verbose};
+  Diagnostics diagnostics_ =
+      options_.verbose ? Diagnostics(Listing{err_, options_.strict}) : Diagnostics();
   std::optional<Folder> project_;  // the project's folder, when a project is published
   bool folder_ = false;            // a folder without a manifest is published
   std::string manifestName_;

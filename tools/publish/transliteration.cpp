@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace lumeno::publish {
 namespace {
@@ -57,6 +58,16 @@ const icu::Transliterator& HanToLatin() {
       Made("Any-Latin; NFD; [\\u0300\\u0301\\u0304\\u030C] Remove; NFC");
   return *transform;
 }
+// Kana in their own romanisation (Hepburn); decomposed, so that the macron of a long vowel
+// can become the circumflex that code page 437 has ("kôhî" for "コーヒー").
+const icu::Transliterator& KatakanaToLatin() {
+  static const Transform transform = Made("Katakana-Latin; NFD");
+  return *transform;
+}
+const icu::Transliterator& HiraganaToLatin() {
+  static const Transform transform = Made("Hiragana-Latin; NFD");
+  return *transform;
+}
 const icu::Transliterator& LatinToAscii() {
   static const Transform transform = Made("Latin-ASCII");
   return *transform;
@@ -73,6 +84,52 @@ std::u32string Transliterated(const icu::Transliterator& transform, std::u32stri
   if (U_FAILURE(status)) return std::u32string(text);
   out.resize(static_cast<std::size_t>(length));
   return out;
+}
+
+constexpr char32_t kMacron = 0x0304;
+constexpr char32_t kCircumflex = 0x0302;
+
+std::u32string KanaRomanized(const icu::Transliterator& transform, std::u32string_view run) {
+  std::u32string latin = Transliterated(transform, run);
+  std::replace(latin.begin(), latin.end(), kMacron, kCircumflex);
+  return latin;
+}
+
+// The script a letter's segment of a word is romanised by: the length and iteration marks
+// and combining marks go with the letter before them.
+UScriptCode SegmentScript(char32_t ch, UScriptCode before) {
+  const UScriptCode script = ScriptOf(ch);
+  if (script == USCRIPT_COMMON || script == USCRIPT_INHERITED) return before;
+  return script;
+}
+
+std::u32string SegmentRomanized(UScriptCode script, std::u32string_view segment) {
+  switch (script) {
+    case USCRIPT_HAN:
+      return Transliterated(HanToLatin(), segment);
+    case USCRIPT_KATAKANA:
+      return KanaRomanized(KatakanaToLatin(), segment);
+    case USCRIPT_HIRAGANA:
+      return KanaRomanized(HiraganaToLatin(), segment);
+    default:
+      return Transliterated(AnyToLatin(), segment);
+  }
+}
+
+// A word of capitals stays in capitals: the romanisations write a digraph after a capital
+// in title case ("OPISANIYe" for "ОПИСАНИЕ").
+bool AllCapitals(std::u32string_view run) {
+  std::size_t capitals = 0;
+  for (const char32_t ch : run) {
+    if (u_islower(static_cast<UChar32>(ch)) || u_istitle(static_cast<UChar32>(ch))) return false;
+    if (u_isupper(static_cast<UChar32>(ch))) ++capitals;
+  }
+  return capitals >= 2;
+}
+
+std::u32string Capitals(std::u32string text) {
+  for (char32_t& ch : text) ch = static_cast<char32_t>(u_toupper(static_cast<UChar32>(ch)));
+  return text;
 }
 
 }  // namespace
@@ -107,13 +164,41 @@ bool WrittenWithoutSpaces(char32_t ch) {
 }
 
 std::u32string Romanized(std::u32string_view run) {
-  if (ScriptOf(run.empty() ? U' ' : run.front()) == USCRIPT_CYRILLIC) {
+  if (run.empty()) return {};
+  if (ScriptOf(run.front()) == USCRIPT_CYRILLIC) {
     const bool ukrainian = std::any_of(run.begin(), run.end(), IsUkrainianLetter);
-    return Transliterated(ukrainian ? UkrainianToLatin() : RussianToLatin(), run);
+    std::u32string latin = Transliterated(ukrainian ? UkrainianToLatin() : RussianToLatin(), run);
+    return AllCapitals(run) ? Capitals(std::move(latin)) : latin;
   }
-  const bool han =
-      std::any_of(run.begin(), run.end(), [](char32_t ch) { return ScriptOf(ch) == USCRIPT_HAN; });
-  return Transliterated(han ? HanToLatin() : AnyToLatin(), run);
+  // Each script's letters of the word by their own romanisation: Japanese writes kana after
+  // kanji in one word. Pinyin's syllables stand apart, from the kana's too.
+  std::u32string latin;
+  std::size_t start = 0;
+  UScriptCode script = ScriptOf(run.front());
+  UScriptCode before = USCRIPT_INVALID_CODE;
+  for (std::size_t i = 1; i <= run.size(); ++i) {
+    const UScriptCode next = i < run.size() ? SegmentScript(run[i], script) : USCRIPT_INVALID_CODE;
+    if (next == script) continue;
+    const std::u32string part = SegmentRomanized(script, run.substr(start, i - start));
+    const bool apart = script == USCRIPT_HAN || before == USCRIPT_HAN;
+    if (apart && !part.empty() && !latin.empty() && latin.back() != U' ') latin += U' ';
+    latin += part;
+    start = i;
+    before = std::exchange(script, next);
+  }
+  return AllCapitals(run) ? Capitals(std::move(latin)) : latin;
+}
+
+Romanisation RomanisationOf(char32_t ch) {
+  switch (ScriptOf(ch)) {
+    case USCRIPT_HAN:
+      return Romanisation::kChinese;
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+      return Romanisation::kKana;
+    default:
+      return Romanisation::kOther;
+  }
 }
 
 std::u32string LatinPlainForm(char32_t ch) {
@@ -125,6 +210,18 @@ std::u32string LatinPlainForm(char32_t ch) {
 std::string ScriptName(char32_t ch) {
   const char* name = uscript_getName(ScriptOf(ch));
   return name != nullptr ? name : "Unknown";
+}
+
+std::string BlockName(char32_t ch) {
+  const char* name = u_getPropertyValueName(UCHAR_BLOCK, ublock_getCode(static_cast<UChar32>(ch)),
+                                            U_LONG_PROPERTY_NAME);
+  std::string text = name != nullptr ? name : "No_Block";
+  std::replace(text.begin(), text.end(), '_', ' ');
+  return text;
+}
+
+bool IsUnassigned(char32_t ch) {
+  return u_charType(static_cast<UChar32>(ch)) == U_UNASSIGNED;
 }
 
 std::string CharacterName(char32_t ch) {

@@ -16,9 +16,15 @@ bool JoinsRun(char32_t ch);
 bool WrittenWithoutSpaces(char32_t ch);
 
 // `run`, the letters of one word in another script, in Latin letters (accented ones
-// included, for the caller to render); Russian and Ukrainian after BGN/PCGN, Chinese in
-// pinyin, Japanese and Korean in their usual romanisation. As it is where ICU has nothing.
+// included, for the caller to render); Russian and Ukrainian after BGN/PCGN, Han characters
+// as Chinese in pinyin (kanji too: their Japanese readings need a dictionary), kana in
+// Hepburn with a circumflex for a long vowel, the others as ICU's Any-Latin has them; a
+// word in capitals in capitals. As it is where ICU has nothing.
 std::u32string Romanized(std::u32string_view run);
+
+// How the letters of `ch`'s script are romanised where messages say so.
+enum class Romanisation { kChinese, kKana, kOther };
+Romanisation RomanisationOf(char32_t ch);
 
 // A Latin letter or sign in plain Latin letters: "L" for "Ł", "oe" for "œ", "(C)" for "©";
 // empty when ICU gives none.
@@ -26,6 +32,10 @@ std::u32string LatinPlainForm(char32_t ch);
 
 // "Cyrillic", "Han": the name of the script of `ch`.
 std::string ScriptName(char32_t ch);
+// "Miscellaneous Symbols": the name of the Unicode block of `ch`, "No Block" outside them.
+std::string BlockName(char32_t ch);
+// Whether Unicode assigns no character to `ch`.
+bool IsUnassigned(char32_t ch);
 // "CYRILLIC CAPITAL LETTER ZHE"; empty where Unicode gives no name.
 std::string CharacterName(char32_t ch);
 

@@ -146,13 +146,16 @@ Chapter files are text, one file per chapter, numbered in the order given:
   - A first line "Title: X" gives the chapter title (up to {chapter-title-width} characters).
   - Paragraphs are found by their shape and filled into lines of {page-columns} columns:
     lines at the first column are joined; in a text hard-wrapped wider than
-    the page, lines of one indent that end near its margin are a paragraph,
-    the indent that its prose shares is taken off and man's line-end hyphens
-    join their words. A word longer than a line is broken.
+    the page, in each block wrapped at its margin, lines of one indent that
+    end near the margin are a paragraph (a list's item or a man option under
+    its bullet or tag), the indent that its prose shares is taken off and
+    man's line-end hyphens join their words. A word longer than a line is
+    broken.
   - A blank line ends a paragraph and stays as one blank line.
-  - Lines laid out on purpose (tables, rules, code, verse) are kept as they
-    are, tabs stopping every 8 columns; a wider one is wrapped at {page-columns} columns,
-    its continuation lines indented like it.
+  - Lines laid out on purpose (tables, rules, code, shell commands, verse) are
+    kept as they are, tabs stopping every 8 columns; a wider one is wrapped at
+    {page-columns} columns, its continuation lines indented like it and marked;
+    a box drawn with *, # or | is drawn again {page-columns} columns wide.
   - A form feed (Ctrl-L) starts a new page; a page holds {page-lines} lines.
   - A line "Layout: fixed" after the title line keeps every line as a page
     line and every form feed line as a page end (extracted books say so).

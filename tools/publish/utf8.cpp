@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/utf8.h"
+#include "publish/escaped_text.h"
 #include "publish/transliteration.h"
 
 namespace lumeno::publish {
@@ -18,6 +19,16 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeAt(std::string_view text, 
   const Utf8Step step = DecodeUtf8Front(text.substr(i));
   if (step.kind != Utf8Step::Kind::Character) return std::nullopt;
   return std::pair{step.ch, step.length};
+}
+
+// ED A0..BF 80..BF: a surrogate in UTF-8's form.
+std::optional<char32_t> SurrogateAt(std::string_view text, std::size_t i) {
+  if (text.size() - i < 3) return std::nullopt;
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  const auto b1 = static_cast<unsigned char>(text[i + 1]);
+  const auto b2 = static_cast<unsigned char>(text[i + 2]);
+  if (b0 != 0xED || b1 < 0xA0 || b1 > 0xBF || (b2 & 0xC0) != 0x80) return std::nullopt;
+  return 0xD000 | static_cast<char32_t>(b1 & 0x3F) << 6 | (b2 & 0x3F);
 }
 
 }  // namespace
@@ -41,6 +52,9 @@ std::u32string DecodeUtf8Leniently(std::string_view text) {
     if (const auto decoded = DecodeAt(text, i)) {
       out += decoded->first;
       i += decoded->second;
+    } else if (const auto surrogate = SurrogateAt(text, i)) {
+      out += *surrogate;
+      i += 3;
     } else {
       out += kInvalidByte + static_cast<std::uint8_t>(text[i]);
       ++i;
@@ -66,12 +80,9 @@ std::string DescribeCodePoint(char32_t ch) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
   std::string text = code;
-  // Controls and the invisible direction marks are left out of the message.
-  const bool printable = ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0) &&
-                         !(ch >= 0x200B && ch <= 0x200F) && !(ch >= 0x202A && ch <= 0x202E) &&
-                         !(ch >= 0x2066 && ch <= 0x2069) && !(ch >= 0xD800 && ch <= 0xDFFF) &&
-                         ch <= 0x10FFFF;
-  if (printable) {
+  // Controls, invisible format characters and what is no character are left out of the
+  // message.
+  if (ch <= 0x10FFFF && !IsHiddenInMessages(ch)) {
     text += " (";
     AppendUtf8(text, ch);
     text += ")";

@@ -1,5 +1,7 @@
 #include "platform/windows/console_input.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "core/cp437.h"
@@ -88,13 +90,15 @@ std::optional<KeyInput> ControlKey(WORD vk, wchar_t ch, const Modifiers& mods) {
   return std::nullopt;
 }
 
-// A typed character as the CP437 key it stands for; Alt goes with it, AltGr does not.
+// A typed character as the CP437 key it stands for, or unmapped where it has no glyph;
+// Alt goes with it, AltGr does not.
 std::optional<KeyInput> CharacterKey(wchar_t ch, DWORD state) {
   // Surrogates come one record each: no CP437 glyph lies outside the first plane.
   if (ch < 32 || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+  const Modifiers mods{.alt = !AltGr(state) && ModifiersOf(state).alt};
   const auto cp437 = UnicodeToCp437(static_cast<char32_t>(ch));
-  if (!cp437) return std::nullopt;
-  return KeyInput{Key::Char, *cp437, {.alt = !AltGr(state) && ModifiersOf(state).alt}};
+  if (!cp437) return KeyInput{Key::Char, 0, mods, static_cast<char32_t>(ch)};
+  return KeyInput{Key::Char, *cp437, mods};
 }
 
 }  // namespace
@@ -122,11 +126,26 @@ std::vector<tk::InputEvent> ConsoleInputDecoder::Key(const KEY_EVENT_RECORD& key
 
 std::vector<tk::InputEvent> ConsoleInputDecoder::Mouse(const MOUSE_EVENT_RECORD& mouse,
                                                        int windowTop, int windowLeft) {
+  const int row = mouse.dwMousePosition.Y - windowTop;
+  const int col = mouse.dwMousePosition.X - windowLeft;
+  std::vector<tk::InputEvent> events;
+  // The wheels say nothing about the buttons. The high word of a turn of the wheel is its
+  // signed distance, positive away from the user, in notches of WHEEL_DELTA (a fine wheel
+  // sends less: one notch still).
+  if ((mouse.dwEventFlags & MOUSE_HWHEELED) != 0) return events;
+  if ((mouse.dwEventFlags & MOUSE_WHEELED) != 0) {
+    const auto distance = static_cast<SHORT>(HIWORD(mouse.dwButtonState));
+    if (distance == 0) return events;
+    const int notches = std::max(1, std::abs(static_cast<int>(distance)) / WHEEL_DELTA);
+    const tk::WheelInput wheel{.turn = distance > 0 ? tk::WheelTurn::Up : tk::WheelTurn::Down,
+                               .row = row,
+                               .col = col,
+                               .mods = ModifiersOf(mouse.dwControlKeyState)};
+    events.assign(static_cast<std::size_t>(notches), wheel);
+    return events;
+  }
   const DWORD before = buttons_;
   buttons_ = mouse.dwButtonState;
-  // The wheels say nothing about the buttons.
-  if ((mouse.dwEventFlags & (MOUSE_WHEELED | MOUSE_HWHEELED)) != 0) buttons_ = before;
-  std::vector<tk::InputEvent> events;
   constexpr struct {
     DWORD bit;
     tk::MouseButton button;
@@ -137,8 +156,8 @@ std::vector<tk::InputEvent> ConsoleInputDecoder::Mouse(const MOUSE_EVENT_RECORD&
     events.push_back(tk::MouseInput{
         .action = (buttons_ & bit) != 0 ? tk::MouseAction::Press : tk::MouseAction::Release,
         .button = button,
-        .row = mouse.dwMousePosition.Y - windowTop,
-        .col = mouse.dwMousePosition.X - windowLeft,
+        .row = row,
+        .col = col,
         .mods = ModifiersOf(mouse.dwControlKeyState)});
   }
   return events;

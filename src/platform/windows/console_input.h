@@ -1,7 +1,7 @@
 // The console's input records as the toolkit's events: keys by their virtual-key codes and
 // shift states, the mouse by its button states. Every key and click comes out as the same
 // event a terminal's bytes give on other systems: Shift+Tab is BackTab, Ctrl+letter the
-// letter with Ctrl, Alt+key the key with Alt, a character without a CP437 glyph nothing.
+// letter with Ctrl, Alt+key the key with Alt, a character without a CP437 glyph unmapped.
 #pragma once
 
 #include <windows.h>
@@ -17,8 +17,9 @@ class ConsoleInputDecoder {
   // The events of one key record: those of a key going down (as often as it repeats);
   // Alt going up after a character typed by its code on the keypad gives that character.
   std::vector<tk::InputEvent> Key(const KEY_EVENT_RECORD& key) const;
-  // The buttons that went down or up since the last record, at the cell under the pointer,
-  // counted from the window's top left (`windowTop`, `windowLeft` in the screen buffer).
+  // The buttons that went down or up since the last record, or the notches the wheel
+  // turned, at the cell under the pointer, counted from the window's top left
+  // (`windowTop`, `windowLeft` in the screen buffer).
   std::vector<tk::InputEvent> Mouse(const MOUSE_EVENT_RECORD& mouse, int windowTop, int windowLeft);
 
  private:

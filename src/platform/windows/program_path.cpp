@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 #include "platform/windows/wide_text.h"
 
 namespace lumeno::platform {
@@ -32,8 +34,9 @@ std::optional<std::pair<DWORD, ULONGLONG>> FolderIdentity(const std::string& pat
 
 }  // namespace
 
-// From the path Windows loaded the program from, in any script; else from argv[0].
-std::optional<std::string> ProgramDirectory(const char* argv0) {
+// From the path Windows loaded the program from, in any script; else from argv[0] when it
+// holds a separator.
+std::optional<std::string> ProgramFile(const char* argv0) {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length =
@@ -41,13 +44,20 @@ std::optional<std::string> ProgramDirectory(const char* argv0) {
     if (length == 0) break;
     if (length < path.size()) {
       path.resize(length);
-      return DirectoryOf(Utf8FromWide(path));
+      return Utf8FromWide(path);
     }
     if (path.size() >= 32768) break;  // longer than any path the system takes
     path.resize(path.size() * 2);
   }
-  if (argv0 != nullptr) return DirectoryOf(argv0);
+  if (argv0 != nullptr && std::string_view(argv0).find_first_of("\\/") != std::string_view::npos) {
+    return std::string(argv0);
+  }
   return std::nullopt;
+}
+
+std::optional<std::string> ProgramDirectory(const char* argv0) {
+  const std::optional<std::string> file = ProgramFile(argv0);
+  return file ? DirectoryOf(*file) : std::nullopt;
 }
 
 bool SameDirectory(const std::string& a, const std::string& b) {

@@ -4,6 +4,7 @@
 // its window another size, which the console reports to the program as a resize.
 //
 //   lumeno_console_driver PROGRAM.EXE mouse ROW COL BUTTONS   (1 left, 2 right, 0 none)
+//   lumeno_console_driver PROGRAM.EXE wheel ROW COL NOTCHES   (up from the user when > 0)
 //   lumeno_console_driver PROGRAM.EXE size COLS ROWS
 //
 // Rows and columns are cells of the window, from 0. Exit status 0 when it was done.
@@ -40,7 +41,8 @@ SHORT Number(const char* text) {
   return static_cast<SHORT>(std::atoi(text));
 }
 
-bool Mouse(SHORT row, SHORT col, DWORD buttons) {
+// `flags` MOUSE_WHEELED: the high word of `buttons` is the wheel's signed distance.
+bool Mouse(SHORT row, SHORT col, DWORD buttons, DWORD flags = 0) {
   const HANDLE output = Open(L"CONOUT$");
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!::GetConsoleScreenBufferInfo(output, &info)) return false;
@@ -49,6 +51,7 @@ bool Mouse(SHORT row, SHORT col, DWORD buttons) {
   record.Event.MouseEvent.dwMousePosition = COORD{static_cast<SHORT>(info.srWindow.Left + col),
                                                   static_cast<SHORT>(info.srWindow.Top + row)};
   record.Event.MouseEvent.dwButtonState = buttons;
+  record.Event.MouseEvent.dwEventFlags = flags;
   DWORD written = 0;
   return ::WriteConsoleInputW(Open(L"CONIN$"), &record, 1, &written) && written == 1;
 }
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
   if (argc < 5) {
     std::fprintf(stderr,
                  "usage: lumeno_console_driver PROGRAM.EXE mouse ROW COL BUTTONS\n"
+                 "       lumeno_console_driver PROGRAM.EXE wheel ROW COL NOTCHES\n"
                  "       lumeno_console_driver PROGRAM.EXE size COLS ROWS\n");
     return 2;
   }
@@ -95,6 +99,10 @@ int main(int argc, char** argv) {
   bool done = false;
   if (what == "mouse" && argc == 6) {
     done = Mouse(Number(argv[3]), Number(argv[4]), static_cast<DWORD>(std::atoi(argv[5])));
+  } else if (what == "wheel" && argc == 6) {
+    const auto distance = static_cast<WORD>(static_cast<SHORT>(std::atoi(argv[5]) * WHEEL_DELTA));
+    done =
+        Mouse(Number(argv[3]), Number(argv[4]), static_cast<DWORD>(distance) << 16, MOUSE_WHEELED);
   } else if (what == "size" && argc == 5) {
     done = Size(Number(argv[3]), Number(argv[4]));
   }

@@ -11,6 +11,8 @@ using tk::Modifiers;
 using tk::MouseAction;
 using tk::MouseButton;
 using tk::MouseInput;
+using tk::WheelInput;
+using tk::WheelTurn;
 
 KEY_EVENT_RECORD KeyRecord(WORD vk, wchar_t ch, DWORD state = 0, bool down = true,
                            WORD repeat = 1) {
@@ -62,7 +64,8 @@ TEST(ConsoleInputTest, KeysComeOutAsATerminalsBytesGiveThem) {
       {"a letter with a CP437 glyph", KeyRecord('E', L'\u00e9'), KeyInput{Key::Char, 0x82, {}}},
       {"AltGr types a plain character", KeyRecord('Q', L'@', RIGHT_ALT_PRESSED | LEFT_CTRL_PRESSED),
        KeyInput{Key::Char, '@', {}}},
-      {"no CP437 glyph", KeyRecord('E', L'\u20ac'), std::nullopt},
+      {"no CP437 glyph: the character, unmapped", KeyRecord('E', L'\u20ac'),
+       KeyInput{Key::Char, 0, {}, U'\u20ac'}},
       {"half of a surrogate pair", KeyRecord(0, 0xD83D), std::nullopt},
       {"Shift alone", KeyRecord(VK_SHIFT, 0, SHIFT_PRESSED), std::nullopt},
       {"Alt alone", KeyRecord(VK_MENU, 0, LEFT_ALT_PRESSED), std::nullopt},
@@ -105,10 +108,10 @@ TEST(ConsoleInputTest, ButtonsGoingDownAndUpAreClicksInTheWindowsCells) {
   ASSERT_EQ(press.size(), 1u);
   EXPECT_EQ(std::get<MouseInput>(press[0]),
             (MouseInput{MouseAction::Press, MouseButton::Left, 5, 10, {}}));
-  // Moving with the button held, and the wheel, say nothing of the buttons.
+  // Moving with the button held says nothing, and the wheel nothing of the buttons.
   EXPECT_TRUE(decoder.Mouse(MouseRecord(13, 105, FROM_LEFT_1ST_BUTTON_PRESSED, MOUSE_MOVED), 100, 2)
                   .empty());
-  EXPECT_TRUE(decoder.Mouse(MouseRecord(13, 105, 0x00780000, MOUSE_WHEELED), 100, 2).empty());
+  EXPECT_EQ(decoder.Mouse(MouseRecord(13, 105, 0x00780000, MOUSE_WHEELED), 100, 2).size(), 1u);
   const auto release = decoder.Mouse(MouseRecord(13, 105, 0, 0, SHIFT_PRESSED), 100, 2);
   ASSERT_EQ(release.size(), 1u);
   EXPECT_EQ(std::get<MouseInput>(release[0]),
@@ -130,6 +133,23 @@ TEST(ConsoleInputTest, ButtonsGoingDownAndUpAreClicksInTheWindowsCells) {
           .Mouse(MouseRecord(0, 100, RIGHTMOST_BUTTON_PRESSED | FROM_LEFT_2ND_BUTTON_PRESSED), 100,
                  2)
           .empty());
+}
+
+// The high word is the signed distance, in notches of 120; positive rolls away from the user.
+TEST(ConsoleInputTest, TheWheelTurnsInNotchesAtTheCellUnderThePointer) {
+  ConsoleInputDecoder decoder;
+  const auto up = decoder.Mouse(MouseRecord(12, 105, 0x00780000, MOUSE_WHEELED), 100, 2);
+  ASSERT_EQ(up.size(), 1u);
+  EXPECT_EQ(std::get<WheelInput>(up[0]), (WheelInput{WheelTurn::Up, 5, 10, {}}));
+  const auto down =
+      decoder.Mouse(MouseRecord(2, 101, 0xFF100000, MOUSE_WHEELED, LEFT_CTRL_PRESSED), 100, 2);
+  ASSERT_EQ(down.size(), 2u);  // -240
+  EXPECT_EQ(std::get<WheelInput>(down[1]), (WheelInput{WheelTurn::Down, 1, 0, {.ctrl = true}}));
+  // A fine wheel's part of a notch is one; the sideways wheel turns nothing.
+  EXPECT_EQ(decoder.Mouse(MouseRecord(2, 101, 0xFFE20000, MOUSE_WHEELED), 100, 2).size(), 1u);
+  EXPECT_TRUE(decoder.Mouse(MouseRecord(2, 101, 0x00780000, MOUSE_HWHEELED), 100, 2).empty());
+  // Nor does a turn change what the buttons are: the next record still finds none down.
+  EXPECT_TRUE(decoder.Mouse(MouseRecord(2, 101, 0), 100, 2).empty());
 }
 
 }  // namespace

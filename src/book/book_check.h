@@ -1,0 +1,21 @@
+// Whether a file that was handed over as a book can be one at all: its last record must be
+// a trailer whose directory lies inside the file.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "book/directory_record.h"
+#include "book/record_file.h"
+
+namespace lumeno::book {
+
+// The record the book's opening reads as the trailer (TrailerRecord); all zero bytes for a
+// file too short to hold one. A failed read raises its fault.
+DirectoryRecord ReadTrailer(const RecordFile& file);
+
+// Why `file` is no book, in one line; nullopt when it may be one. A failed read raises its
+// fault.
+std::optional<std::string> NoBookReason(const RecordFile& file);
+
+}  // namespace lumeno::book

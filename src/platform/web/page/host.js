@@ -1,0 +1,482 @@
+// The page around the viewer: the book it shows (embedded in the page as #lumeno-book, or a
+// file the reader picks), the form's rows, keys and clicks, the browser's storage, and each
+// start of the book as a fresh run of the viewer's program.
+"use strict";
+(() => {
+  const ROWS = 25;
+  const COLS = 80;
+  const SLICE = 64 * 1024;
+  const body = document.body;
+  const screen = document.getElementById("screen");
+  const rows = Array.from(screen.children);
+  const cursor = document.getElementById("cursor");
+  const reason = document.getElementById("reason");
+  const reader = document.getElementById("reader");
+  const end = document.getElementById("end");
+  const report = document.getElementById("report");
+  const logBox = document.getElementById("log");
+  const logText = document.getElementById("log-text");
+  const probe = document.getElementById("probe");
+  const HEX = "0123456789abcdef";
+
+  // Keys by KeyboardEvent.key, named as the viewer names them.
+  const KEYS = {
+    ArrowUp: "Up", ArrowDown: "Down", ArrowLeft: "Left", ArrowRight: "Right",
+    PageUp: "PgUp", PageDown: "PgDn", Home: "Home", End: "End", Tab: "Tab",
+    Enter: "Enter", Escape: "Esc", Backspace: "BSpace", Insert: "Ins", Delete: "Del",
+    F1: "F1", F2: "F2", F3: "F3", F4: "F4", F5: "F5", F6: "F6",
+    F7: "F7", F8: "F8", F9: "F9", F10: "F10", F11: "F11", F12: "F12",
+  };
+
+  // The book: {length, bytes} held whole, or {length, file, slices} read a slice at a time;
+  // features: the publisher's feature bits where a web book says them, -1 for any other
+  // book, whose viewer notes hold them.
+  let book = null;
+  let refused = null;
+  let features = -1;
+  let run = null;  // this start of the book: its queue of input and the one waiting on it
+  let logKey = "lumeno-log/";
+  let embedded = false;  // the page holds its book, rather than being the reader page
+  let pressed = false;  // a button went down on the form and has not come up yet
+
+  function bytesText(module, ptr, size) {
+    let text = "";
+    for (let i = 0; i < size; i += 8192) {
+      text += String.fromCharCode.apply(null, module.HEAPU8.subarray(ptr + i, ptr + Math.min(size, i + 8192)));
+    }
+    return text;
+  }
+
+  const ALT = 4;
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+  }
+
+  function queue(event) {
+    if (!run) return;
+    run.events.push(event);
+    if (run.wake) {
+      const wake = run.wake;
+      run.wake = null;
+      wake();
+    }
+  }
+
+  // The viewer's side of the page, for one run.
+  function makeHost(module) {
+    return {
+      hasBook: () => book !== null && refused === null,
+      bookLength: () => (book ? book.length : 0),
+      bookPicked: () => Boolean(book && book.picked),
+      bookFeatures: () => features,
+      // The error log is kept for the book by its trailer's name, as the viewer reads it.
+      setBookKey(key) {
+        logKey = "lumeno-log/" + key;
+      },
+      refuseBook(why) {
+        refused = why;
+        reason.textContent = why;
+        reason.hidden = false;
+        fit();
+      },
+      readHeld(offset, out) {
+        const stop = Math.min(book.length, offset + out.length);
+        if (stop <= offset) return 0;
+        if (book.bytes) {
+          out.set(book.bytes.subarray(offset, stop));
+          return stop - offset;
+        }
+        for (let s = Math.floor(offset / SLICE); s * SLICE < stop; ++s) {
+          if (!book.slices.has(s)) return -1;
+        }
+        for (let at = offset; at < stop;) {
+          const s = Math.floor(at / SLICE);
+          const slice = book.slices.get(s);
+          const from = at - s * SLICE;
+          const n = Math.min(slice.length - from, stop - at);
+          out.set(slice.subarray(from, from + n), at - offset);
+          at += n;
+        }
+        return stop - offset;
+      },
+      async readSlices(offset, size) {
+        const stop = Math.min(book.length, offset + size);
+        try {
+          for (let s = Math.floor(offset / SLICE); s * SLICE < stop; ++s) {
+            if (book.slices.has(s)) continue;
+            const part = book.file.slice(s * SLICE, Math.min(book.length, (s + 1) * SLICE));
+            book.slices.set(s, new Uint8Array(await part.arrayBuffer()));
+          }
+          return 0;
+        } catch (e) {
+          return -1;
+        }
+      },
+      bytesText: (ptr, size) => bytesText(module, ptr, size),
+      storedText(key) {
+        try {
+          return window.localStorage.getItem(key);
+        } catch (e) {
+          return null;
+        }
+      },
+      // 0 kept, 1 the storage is full, 2 the page has none.
+      storeText(key, text) {
+        try {
+          window.localStorage.setItem(key, text);
+          return 0;
+        } catch (e) {
+          return e && e.name === "QuotaExceededError" ? 1 : 2;
+        }
+      },
+      appendLog(text) {
+        const kept = this.storedText(logKey) || "";
+        // The newest entries, within what any browser's storage holds for a page.
+        const all = (kept + text).slice(-65536);
+        const answer = this.storeText(logKey, all);
+        if (answer === 0) run.logged = true;
+        return answer;
+      },
+      download(name, bytes) {
+        const url = URL.createObjectURL(new Blob([bytes], { type: "text/plain;charset=utf-8" }));
+        const link = document.createElement("a");
+        link.href = url;
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(url), 10000);
+      },
+      showRow(row, text, runs) {
+        const glyphs = Array.from(text);
+        const spans = [];
+        for (let i = 0, col = 0; i < runs.length; i += 2) {
+          const span = document.createElement("span");
+          span.className = "f" + HEX[runs[i + 1] >> 4] + " b" + HEX[runs[i + 1] & 15];
+          span.textContent = glyphs.slice(col, col + runs[i]).join("");
+          col += runs[i];
+          spans.push(span);
+        }
+        rows[row].replaceChildren(...spans);
+      },
+      frameShown(row, col) {
+        screen.dataset.frames = String(Number(screen.dataset.frames) + 1);
+        cursorAt = row >= 0 && col >= 0 ? { row, col } : null;
+        placeCursor();
+        if (body.dataset.lumeno !== "running") {
+          body.dataset.lumeno = "running";
+          reader.hidden = true;
+          if (!firstScreenMarked) {
+            firstScreenMarked = true;
+            performance.mark("lumeno-first-screen");
+          }
+        }
+      },
+      takeEvent(out, namePtr, nameSize) {
+        const event = run.events.shift();
+        if (!event) return 0;
+        out[4] = event.mods;
+        if (event.key) {
+          module.stringToUTF8(event.key, namePtr, nameSize);
+          return 1;
+        }
+        if (event.ch !== undefined) {
+          out[0] = event.ch;
+          return 2;
+        }
+        if (event.turn !== undefined) {
+          out[0] = event.turn;
+          out[2] = event.row;
+          out[3] = event.col;
+          return 4;
+        }
+        out[0] = event.action;
+        out[1] = event.button;
+        out[2] = event.row;
+        out[3] = event.col;
+        return 3;
+      },
+      eventQueued: () => new Promise((wake) => { run.wake = wake; }),
+      leaveForm() {
+        document.getElementById("frame").hidden = true;
+        cursorAt = null;
+        placeCursor();
+      },
+      clearPlain() {
+        report.textContent = "";
+      },
+      addPlain(text) {
+        report.textContent += text;
+      },
+      programEnded(exitCode) {
+        const log = this.storedText(logKey);
+        logBox.hidden = !(run.logged && log);
+        logText.value = log || "";
+        ended(exitCode);
+      },
+    };
+  }
+  let firstScreenMarked = false;
+  let cursorAt = null;  // the cell the screen wants the cursor in, if any
+
+  // An underline in the cell, blinking, over the form.
+  function placeCursor() {
+    cursor.hidden = cursorAt === null;
+    if (!cursorAt) return;
+    cursor.style.left = cursorAt.col * cell.width + "px";
+    cursor.style.top = (cursorAt.row + 0.85) * cell.height + "px";
+    cursor.style.width = cell.width + "px";
+    cursor.style.height = Math.max(1, cell.height * 0.15) + "px";
+  }
+
+  // The run is over: the report below where the form was, and the ways on from it.
+  function ended(exitCode) {
+    document.getElementById("frame").hidden = true;
+    cursorAt = null;
+    placeCursor();
+    end.hidden = false;
+    end.dataset.exitCode = String(exitCode);
+    body.dataset.lumeno = "report";
+    // The reader page offers another book too.
+    reader.hidden = embedded;
+    run = null;
+    document.getElementById("again").focus();
+  }
+
+  // One start of the book: a fresh run of the viewer's program with the form in the page.
+  function start() {
+    // Keys are the form's now: none may reach the file input or the button on the way.
+    if (document.activeElement && document.activeElement !== body) document.activeElement.blur();
+    end.hidden = true;
+    report.textContent = "";
+    for (const row of rows) row.replaceChildren();
+    document.getElementById("frame").hidden = false;
+    logKey = "lumeno-log/";
+    run = { events: [], wake: null, logged: false };
+    const module = {};
+    module.host = makeHost(module);
+    module.print = () => {};
+    module.printErr = (text) => console.error(text);
+    // What the other systems' viewers say on an exception that nobody caught.
+    module.onAbort = () => {
+      report.textContent = "lumeno: ended by an exception that was not handled\n";
+      logBox.hidden = true;
+      ended(255);
+    };
+    fit();
+    LumenoViewer(module);
+  }
+
+  // Keys: those the viewer knows, kept from the browser; everything else (copying with
+  // Ctrl+C among them) left to it.
+  function onKey(event) {
+    if (!run || event.isComposing || event.metaKey) return;
+    const mods = modifiers(event);
+    // AltGr (Ctrl+Alt to the browser on some systems) types the characters it is for.
+    const altGraph = event.getModifierState && event.getModifierState("AltGraph");
+    let named = KEYS[event.key];
+    if (named === "Tab" && event.shiftKey) named = "BTab";
+    let queued = null;
+    if (named) {
+      queued = { key: named, mods };
+    } else if (altGraph && Array.from(event.key).length === 1) {
+      queued = { ch: event.key.codePointAt(0), mods: 0 };
+    } else if (event.altKey && !event.ctrlKey && /^Key[A-Z]$/.test(event.code)) {
+      // By the key's place, so that Option+M on a Mac (which types a letter of its own)
+      // is Alt+M as on a PC.
+      const letter = event.code.charCodeAt(3);
+      queued = { ch: event.shiftKey ? letter : letter + 32, mods: ALT };
+    } else if (event.altKey && !event.ctrlKey && /^Digit[0-9]$/.test(event.code)) {
+      queued = { ch: event.code.charCodeAt(5), mods: ALT };
+    } else if (!event.ctrlKey && Array.from(event.key).length === 1) {
+      // A character says its Shift itself, as a terminal's do.
+      queued = { ch: event.key.codePointAt(0), mods: 0 };
+    }
+    if (!queued) return;
+    event.preventDefault();
+    queue(queued);
+  }
+
+  function cellOf(event) {
+    const box = screen.getBoundingClientRect();
+    const col = Math.floor(((event.clientX - box.left) / box.width) * COLS);
+    const row = Math.floor(((event.clientY - box.top) / box.height) * ROWS);
+    return { row: Math.min(ROWS - 1, Math.max(0, row)), col: Math.min(COLS - 1, Math.max(0, col)) };
+  }
+
+  // Left and right buttons on cells; a tap comes as the left button.
+  function onPointer(event, action) {
+    if (!run || (event.button !== 0 && event.button !== 2)) return;
+    if (action === 1 && !pressed) return;
+    pressed = action === 0;
+    const at = cellOf(event);
+    queue({ action, button: event.button === 2 ? 2 : 1, row: at.row, col: at.col, mods: modifiers(event) });
+  }
+
+  // The wheel by notches: a mouse's notch is about 100 pixels (more or less by browser and
+  // zoom), 3 lines or a page, each at least one turn; a touch pad's small steps add up.
+  const NOTCH = [100, 3, 1];
+  let wheelRest = 0;
+  function onWheel(event) {
+    if (!run) return;
+    event.preventDefault();
+    const steps = event.deltaY / NOTCH[event.deltaMode];
+    let turns = 0;
+    if (Math.abs(steps) >= 0.5) {
+      turns = Math.sign(steps) * Math.max(1, Math.round(Math.abs(steps)));
+      wheelRest = 0;
+    } else {
+      wheelRest += steps;
+      turns = Math.trunc(wheelRest);
+      wheelRest -= turns;
+    }
+    const at = cellOf(event);
+    for (let i = 0; i < Math.abs(turns); ++i) {
+      queue({ turn: turns > 0 ? 1 : 0, row: at.row, col: at.col, mods: modifiers(event) });
+    }
+  }
+
+  // The cell's size for the font as fitted; the screen fills the window keeping its
+  // 80x25 shape, and the rows meet, so that box glyphs join up.
+  const cell = { width: 8, height: 16 };
+  function fit() {
+    probe.style.fontSize = "100px";
+    probe.style.letterSpacing = "0px";
+    // A letter's advance: every glyph of a monospace font has it, the box glyphs too.
+    probe.textContent = "M".repeat(COLS);
+    const natural = probe.getBoundingClientRect();
+    const width = natural.width / COLS;
+    const height = natural.height;
+    const free = {
+      width: window.innerWidth,
+      // Room for the line below the form that says why a file is no book.
+      height: window.innerHeight - (reason.hidden ? 0 : reason.offsetHeight + 16),
+    };
+    const scale = Math.min(free.width / (COLS * width), free.height / (ROWS * height));
+    // A row is a whole number of device pixels, and the font's own line (its glyphs' full
+    // height, which box glyphs span) exactly as high as a row: the rows meet at every zoom.
+    const pixel = 1 / (window.devicePixelRatio || 1);
+    cell.height = Math.max(pixel, Math.floor((height * scale) / pixel) * pixel);
+    const size = (100 * cell.height) / height;
+    cell.width = (width * size) / 100;
+    // The glyphs' advance at this size, whatever the font's hinting makes of it, spaced out
+    // to the cell's width.
+    probe.style.fontSize = size + "px";
+    const advance = probe.getBoundingClientRect().width / COLS;
+    screen.style.fontSize = size + "px";
+    screen.style.lineHeight = cell.height + "px";
+    screen.style.letterSpacing = cell.width - advance + "px";
+    for (const row of rows) {
+      row.style.height = cell.height + "px";
+      row.style.width = cell.width * COLS + "px";
+    }
+    // In the middle of the window's height too, on a whole device pixel.
+    const spare = free.height - ROWS * cell.height;
+    document.getElementById("frame").style.marginTop = Math.floor(spare / 2 / pixel) * pixel + "px";
+    placeCursor();
+  }
+
+  function decodeBase64(text) {
+    const plain = atob(text.replace(/\s+/g, ""));
+    const bytes = new Uint8Array(plain.length);
+    for (let i = 0; i < plain.length; ++i) bytes[i] = plain.charCodeAt(i);
+    return bytes;
+  }
+
+  // A web book's features as its script element says them (decimal bits); none where it
+  // says nothing, its program part being empty.
+  function featuresOf(element) {
+    const said = element.getAttribute("data-features");
+    return said !== null && /^[0-9]{1,10}$/.test(said) ? Number(said) >>> 0 : 0;
+  }
+
+  // A book file as picked: a web book is an HTML page holding its image; any other file is
+  // read as it is, records counted from its first byte, whatever program part it carries.
+  async function openPicked(file) {
+    refused = null;
+    features = -1;
+    reason.hidden = true;
+    const head = new Uint8Array(await file.slice(0, 512).arrayBuffer());
+    const lead = String.fromCharCode.apply(null, head).replace(/^(\xEF\xBB\xBF)?\s*/, "").slice(0, 15).toLowerCase();
+    if (lead.startsWith("<!doctype html") || lead.startsWith("<html") || /\.html?$/i.test(file.name)) {
+      let why = null;
+      try {
+        const page = new DOMParser().parseFromString(await file.text(), "text/html");
+        const element = page.getElementById("lumeno-book");
+        if (!element) {
+          why = "The web page holds no book.";
+        } else {
+          const bytes = decodeBase64(element.textContent);
+          features = featuresOf(element);
+          book = { length: bytes.length, bytes, picked: true };
+        }
+      } catch (e) {
+        why = "The web page's book is not readable base64.";
+      }
+      if (why) {
+        book = { length: 0, bytes: new Uint8Array(0), picked: true };
+        refused = why;
+        reason.textContent = why;
+        reason.hidden = false;
+      }
+    } else {
+      book = { length: file.size, file, slices: new Map(), picked: true };
+    }
+    start();
+  }
+
+  function pickPage() {
+    body.dataset.lumeno = "reader";
+    reader.hidden = false;
+    document.getElementById("frame").hidden = true;
+    const input = document.getElementById("book-file");
+    input.addEventListener("change", () => {
+      if (input.files.length > 0 && !run) openPicked(input.files[0]);
+      input.value = "";  // the same file picked again is a change too
+    });
+    body.addEventListener("dragover", (event) => event.preventDefault());
+    body.addEventListener("drop", (event) => {
+      event.preventDefault();
+      const files = event.dataTransfer && event.dataTransfer.files;
+      if (files && files.length > 0 && !run) openPicked(files[0]);
+    });
+  }
+
+  function begin() {
+    window.addEventListener("keydown", onKey);
+    screen.addEventListener("pointerdown", (event) => onPointer(event, 0));
+    // A button let go outside the form still comes up, on the nearest cell.
+    window.addEventListener("pointerup", (event) => onPointer(event, 1));
+    screen.addEventListener("contextmenu", (event) => event.preventDefault());
+    screen.addEventListener("wheel", onWheel, { passive: false });
+    window.addEventListener("resize", fit);
+    document.getElementById("again").addEventListener("click", start);
+    document.getElementById("copy-log").addEventListener("click", () => {
+      logText.select();
+      if (navigator.clipboard) navigator.clipboard.writeText(logText.value).catch(() => {});
+    });
+    const element = document.getElementById("lumeno-book");
+    embedded = element !== null;
+    if (!embedded) {
+      pickPage();
+      return;
+    }
+    try {
+      const bytes = decodeBase64(element.textContent);
+      features = featuresOf(element);
+      book = { length: bytes.length, bytes };
+    } catch (e) {
+      book = { length: 0, bytes: new Uint8Array(0) };
+      refused = "The page's book is not readable base64.";
+      reason.textContent = refused;
+      reason.hidden = false;
+    }
+    start();
+  }
+
+  if (document.readyState === "loading") {
+    document.addEventListener("DOMContentLoaded", begin);
+  } else {
+    begin();
+  }
+})();
