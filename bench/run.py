@@ -14,6 +14,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import threading
 import time
 from pathlib import Path
 
@@ -25,9 +26,11 @@ LESS_TEXT = "jargon-60col.txt"
 STATUS_LINE = b"[ Esc = Exit ]"
 BOTTOM_RIGHT = "\u2518".encode()  # the last cell of the form's outer frame
 DOWN, ESC, ENTER, SPACE, F7 = b"\x1b[B", b"\x1b", b"\r", b" ", b"\x1b[18~"
-# Lumeno asks the terminal for its device attributes at start and waits a moment for the
-# answer, which every terminal gives: the runner answers as a VT220 with colour would.
+# Lumeno asks the terminal for its device attributes with its first screen and takes the
+# answer when it comes: the runner answers as a VT220 with colour would, at once or after
+# a slow link's round trip.
 DEVICE_ATTRIBUTES, VT220_ANSWER = b"\x1b[c", b"\x1b[?62;22c"
+SLOW_LINK_MS = 50
 # The first frame follows the start's last code, the cursor hidden, and holds the clear.
 CURSOR_HIDDEN, CLEAR = b"\x1b[?25l", b"\x1b[H\x1b[2J"
 # Words to find: one the Jargon File holds 24 times, across its chapters, and one it does
@@ -92,16 +95,24 @@ class Programs:
         session.write(ENTER)  # confirmed: the report, then the end
 
 
-def answer_start(program, session, pace):
-    """Answers what the program asks the terminal as it starts, as a terminal would."""
-    if "asks" in program:
+def answer_start(program, session, pace, delay_ms=0):
+    """Answers what the program asks the terminal as it starts, as a terminal would,
+    `delay_ms` after the question came; returns the thread that does, to be joined."""
+    def answer():
         request, reply = program["asks"]
         session.wait_for(request, pace["timeout"])
+        time.sleep(delay_ms / 1000)
         session.write(reply)
 
+    thread = threading.Thread(target=answer if "asks" in program else lambda: None)
+    thread.start()
+    return thread
 
-def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_memory=None):
-    """Starts, waits for the first complete screen, turns `turns` pages, quits.
+
+def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_memory=None,
+                delay_ms=0):
+    """Starts, waits for the first complete screen, turns `turns` pages, quits; the
+    terminal answers the start's questions `delay_ms` after they came.
 
     Returns the time to the first screen, everything written until the first key, the bytes
     of each turn and, when `peak_memory` names the launcher that reports it, the peak memory
@@ -111,8 +122,9 @@ def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_me
         wrapper = [str(peak_memory), str(rss_file)] + list(wrapper)
     argv = list(wrapper) + program["argv"]
     with PtyProgram(argv, program["cwd"], env=program["env"]) as session:
-        answer_start(program, session, pace)
+        answering = answer_start(program, session, pace, delay_ms)
         first = session.wait_for(program["first_screen"], pace["timeout"])
+        answering.join()
         session.settle(pace["quiet"], pace["timeout"])
         start = session.output
         for key in keys_before:
@@ -127,11 +139,16 @@ def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_me
 
 
 def first_frame_bytes(start):
-    """The bytes of Lumeno's first frame in what it wrote before the first key."""
+    """The bytes of Lumeno's first frame in what it wrote before the first key: after the
+    start's last code, the cursor hidden, and the questions that go out with the frame."""
     clear = start.find(CLEAR)
     if clear < 0:
         raise RuntimeError("no clear in the first frame")
-    return len(start) - (start.rfind(CURSOR_HIDDEN, 0, clear) + len(CURSOR_HIDDEN))
+    begin = start.rfind(CURSOR_HIDDEN, 0, clear) + len(CURSOR_HIDDEN)
+    asked = start.rfind(DEVICE_ATTRIBUTES, begin, clear)
+    if asked >= 0:
+        begin = asked + len(DEVICE_ATTRIBUTES)
+    return len(start) - begin
 
 
 def find_run(program, word, pace=NATIVE, peak_memory=None):
@@ -141,7 +158,7 @@ def find_run(program, word, pace=NATIVE, peak_memory=None):
     rss_file = program["cwd"] / "peak-memory.txt"
     argv = ([str(peak_memory), str(rss_file)] if peak_memory else []) + program["argv"]
     with PtyProgram(argv, program["cwd"], env=program["env"]) as session:
-        answer_start(program, session, pace)
+        answer_start(program, session, pace).join()
         session.wait_for(program["first_screen"], pace["timeout"])
         session.settle(pace["quiet"], pace["timeout"])
         session.answer(program["find"], **pace)
@@ -283,6 +300,12 @@ def measure(args, work, facts, programs):
                        lambda: session_run(programs.less(), 0))
     r["start_ms"] = (median(x["first"] for x in a) * 1000, median(x["first"] for x in b) * 1000)
     r["first_frame"] = median(first_frame_bytes(x["start"]) for x in a)
+    log(f"start-up over a slow link ({SLOW_LINK_MS} ms answers), {args.wall_rounds} rounds each")
+    a, b = interleaved(args.wall_rounds,
+                       lambda: session_run(programs.lumeno(), 0, delay_ms=SLOW_LINK_MS),
+                       lambda: session_run(programs.less(), 0, delay_ms=SLOW_LINK_MS))
+    r["slow_start_ms"] = (median(x["first"] for x in a) * 1000,
+                          median(x["first"] for x in b) * 1000)
     # What starting any program through the same path costs, for scale.
     r["spawn_ms"] = median(session_run(programs.echo(), 0)["first"]
                            for _ in range(args.wall_rounds)) * 1000
@@ -375,8 +398,11 @@ def table(r):
         rows.append([figure, lumeno, less, ratio, floor, target, "" if ok is None else verdict(ok)])
 
     a, b = r["start_ms"]
-    row("start-up to first screen, wall (ms)", f"{a:.1f}", f"{b:.1f}", f"{a / b:.2f}x", "",
-        "<= 0.8x less", a <= 0.8 * b)
+    row("start-up to first screen, answers at once, wall (ms)", f"{a:.1f}", f"{b:.1f}",
+        f"{a / b:.2f}x", "", "<= 0.8x less", a <= 0.8 * b)
+    a, b = r["slow_start_ms"]
+    row(f"start-up to first screen, answers after {SLOW_LINK_MS} ms, wall (ms)", f"{a:.1f}",
+        f"{b:.1f}", f"{a - b:+.1f} ms", "", "<= less + 2 ms", a <= b + 2)
     a, b = r["start_instr"]
     row("start-up and quit, instructions", f"{a:,.0f}", f"{b:,.0f}", f"{a / b:.2f}x", "",
         "<= 0.5x less", a <= 0.5 * b)

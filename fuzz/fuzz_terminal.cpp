@@ -10,7 +10,6 @@
 // keys decoded. Nothing may crash or leak; a frame with nothing changed is empty; what a
 // non-UTF-8 terminal gets is one byte a glyph; text is never sent raw.
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -27,6 +26,7 @@
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_startup.h"
+#include "terminal/terminfo_database.h"
 #include "terminal/terminfo_entry.h"
 #include "terminal/utf8_probe.h"
 
@@ -52,16 +52,13 @@ Drawing DrawingOf(unsigned flags) {
   return {kCharsets[(flags & 3) % 3], rows, cols};
 }
 
-// The database's directory of this process, the first it reads: TERMINFO, and neither a
-// home directory's entries nor TERMINFO_DIRS.
+// The database's directory of this process, the first it reads: as TERMINFO would name
+// it, and neither a home directory's entries nor TERMINFO_DIRS.
 const fs::path& TerminfoDir() {
   static const fs::path dir = [] {
     const fs::path terminfo = fuzz::PrivateDir() / "terminfo";
     fs::create_directories(terminfo / "x");
     fs::create_directories(terminfo / "78");
-    ::setenv("TERMINFO", terminfo.c_str(), 1);
-    ::setenv("HOME", fuzz::PrivateDir().c_str(), 1);
-    ::unsetenv("TERMINFO_DIRS");
     return terminfo;
   }();
   return dir;
@@ -215,7 +212,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parsed = tk::TerminfoProfile(*entry);
       }
       WriteEntry(rest, (data[0] & 4) != 0);
-      std::optional<tk::TerminalProfile> profile = tk::ReadTerminfo(kFuzzTerm);
+      std::optional<tk::TerminalProfile> profile =
+          tk::ReadTerminfo(kFuzzTerm,
+                           {.terminfo = TerminfoDir().string(), .home = {}, .terminfoDirs = {}})
+              .profile;
       if (profile != parsed) Finding("the database reads the entry otherwise than its bytes");
       // As the start-up does: a refused entry falls back to the family's profile.
       if (!profile) profile = tk::BuiltinProfile(kFuzzTerm);

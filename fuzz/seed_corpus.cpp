@@ -1,7 +1,8 @@
 // Writes the seed corpora of the fuzzers into a directory: <dir>/book, <dir>/keys,
-// <dir>/viewer, <dir>/terminal, <dir>/publish, <dir>/encodings and <dir>/warnings. Books come from
-// the tests' book builder, as published and damaged in the ways that matter: cut short, fields at
-// their edges, special codes with blanks. Terminfo entries come from this machine's database and
+// <dir>/viewer, <dir>/terminal, <dir>/terminfo_keys, <dir>/publish, <dir>/encodings and
+// <dir>/warnings. Books come from the tests' book builder, as published and damaged in the ways
+// that matter: cut short, fields at their edges, special codes with blanks. Terminfo entries come
+// from this machine's database and
 // chapter texts from the sample book's sources (the optional second argument), where there are any.
 #include <cstdint>
 #include <cstdio>
@@ -181,6 +182,28 @@ std::vector<std::string> TerminalInputs() {
                      static_cast<char>(vt100.size()) + vt100 + text);
     inputs.push_back(std::string(1, static_cast<char>(kLineDrawing | charset << 2)) + "\x06" +
                      "q\x1bx\x00l"s + text);
+  }
+  return inputs;
+}
+
+// The terminfo keys fuzzer's inputs: the installed entries of terminals whose keys send
+// control bytes, and of a few others, under a name of the xterm family and one of none,
+// in UTF-8 and in Latin-1.
+std::vector<std::string> TerminfoKeyInputs() {
+  std::vector<std::string> inputs;
+  const char* databases[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
+  const char* entries[] = {"a/adm3a", "w/wy50",  "t/tvi925", "v/vt52",   "h/hp2621",
+                           "x/xterm", "l/linux", "v/vt100",  "m/mlterm", "s/screen"};
+  char flags = 0;
+  for (const char* entry : entries) {
+    for (const char* database : databases) {
+      std::ifstream in(fs::path(database) / entry, std::ios::binary);
+      if (!in) continue;
+      const std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+      inputs.push_back(std::string(1, static_cast<char>(flags++ % 4)) + bytes);
+      break;
+    }
   }
   return inputs;
 }
@@ -369,6 +392,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> terminal = TerminalInputs();
   WriteAll(dir / "terminal", terminal);
+  WriteAll(dir / "terminfo_keys", TerminfoKeyInputs());
   const std::vector<std::string> publish = PublishInputs(books, argc == 3 ? argv[2] : "");
   WriteAll(dir / "publish", publish);
   WriteAll(dir / "encodings", EncodingInputs());

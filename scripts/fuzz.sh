@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang (build-fuzz/) and runs each of them for SECONDS (default 60),
-# all at once: book access, the key decoder, the terminal's profiles, the whole viewer, the
-# publisher, and the publisher's encodings and warnings. Fails on any finding: a crash, a
-# sanitizer report, a leak, a fault outside the fault table, a broken expectation, a hang
-# (20 s for one input) or memory beyond 2 GB. Prints each target's executions and time.
+# all at once: book access, the key decoder, the terminal's profiles, the keys of terminfo
+# entries, the whole viewer, the publisher, and the publisher's encodings and warnings. Fails
+# on any finding: a crash, a sanitizer report, a leak, a fault outside the fault table, a
+# broken expectation, a hang (20 s for one input) or memory beyond 2 GB. Prints each target's
+# executions and time.
 #
 #   scripts/fuzz.sh          # a minute each
 #   scripts/fuzz.sh 3600     # the long run
@@ -30,7 +31,7 @@ build="$PWD/build-fuzz"
 echo "== building the fuzzers in $build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DLUMENO_FUZZ=ON -DLUMENO_TESTS=OFF \
   -DLUMENO_BENCH=OFF >/dev/null
-names=(book keys terminal viewer publish encodings warnings)
+names=(book keys terminal terminfo_keys viewer publish encodings warnings)
 cmake --build "$build" -j"$(nproc)" --target "${names[@]/#/fuzz_}" fuzz_seeds
 
 rm -rf "$build/seeds"
@@ -44,8 +45,8 @@ scratch=$(mktemp -d "$scratch_parent/lumeno-fuzz-run.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export TMPDIR="$scratch"
 
-declare -A max_len=([book]=12000 [keys]=4096 [terminal]=8192 [viewer]=16000 [publish]=16000
-  [encodings]=16000 [warnings]=16000)
+declare -A max_len=([book]=12000 [keys]=4096 [terminal]=8192 [terminfo_keys]=8192 [viewer]=16000
+  [publish]=16000 [encodings]=16000 [warnings]=16000)
 pids=()
 started=$SECONDS
 for name in "${names[@]}"; do

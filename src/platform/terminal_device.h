@@ -18,11 +18,10 @@ namespace lumeno::platform {
 
 // What the device is, beyond what it reads and writes. A terminal takes the screen
 // writer's bytes and sends bytes back; its type is what TERM names. A console (Windows')
-// is a terminal of its own known type that hands over keys and clicks decoded; a console
-// without virtual-terminal processing takes the cells themselves (ShowCells) and clears its
-// plain screen itself (ClearPlainScreen). A console says so from the start, and which of
-// the two it is once its modes are saved.
-enum class DeviceKind { kTerminal, kConsole, kCellConsole };
+// hands over keys and clicks decoded, and says so from the start; once its modes are saved
+// it is either a terminal of its own known type or a console that takes the cells
+// themselves (Cells).
+enum class DeviceKind { kTerminal, kConsole };
 
 struct TerminalSize {
   int rows = 0;
@@ -41,6 +40,22 @@ struct WindowResized {};
 struct InputTimedOut {};
 struct InputEnded {};  // end of file, or the terminal hung up
 using DeviceInput = std::variant<InputBytes, InputEvents, WindowResized, InputTimedOut, InputEnded>;
+
+// The output of a console without virtual-terminal processing: no bytes for a screen
+// writer, but the cells themselves.
+class CellOutput {
+ public:
+  CellOutput() = default;
+  CellOutput(const CellOutput&) = delete;
+  CellOutput& operator=(const CellOutput&) = delete;
+  virtual ~CellOutput() = default;
+
+  // In raw modes: shows `cells` with their top left at (`top`, `left`) of the window and
+  // blank cells around them; false when the console did not take them.
+  virtual bool ShowCells(const tk::CellScreen& cells, int top, int left) = 0;
+  // Off the full screen: the window blank, the cursor at its top left.
+  virtual void ClearPlainScreen() = 0;
+};
 
 class TerminalDevice {
  public:
@@ -84,13 +99,9 @@ class TerminalDevice {
   virtual void WaitForOneKey(std::chrono::milliseconds pause) = 0;
 
   virtual DeviceKind Kind() const { return DeviceKind::kTerminal; }
-  // A cell console in raw modes: shows `cells` with their top left at (`top`, `left`) of
-  // the window and blank cells around them; false when the console did not take them.
-  virtual bool ShowCells(const tk::CellScreen& /*cells*/, int /*top*/, int /*left*/) {
-    return false;
-  }
-  // A cell console off the full screen: its window blank, the cursor at its top left.
-  virtual void ClearPlainScreen() {}
+  // A console, its modes saved, that takes the cells themselves: its output of cells, which
+  // lives as long as the device; nullptr for every device that takes bytes.
+  virtual CellOutput* Cells() { return nullptr; }
 };
 
 // The terminal of standard input and output. Nothing is sent to it and its modes stay as

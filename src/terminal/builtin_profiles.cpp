@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/key_rows.h"
+#include "terminal/terminal_families.h"
 #include "terminal/terminal_profile.h"
 
 namespace lumeno::tk {
@@ -19,30 +20,6 @@ constexpr std::string_view kAnsi256Back =
 constexpr std::string_view kAnsi8Fore = "\033[3%p1%dm";
 constexpr std::string_view kAnsi8Back = "\033[4%p1%dm";
 constexpr std::string_view kVt100LineDrawing = "``aaffggjjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
-
-bool StartsWith(std::string_view name, std::string_view prefix) {
-  return name.substr(0, prefix.size()) == prefix;
-}
-
-bool Contains(std::string_view name, std::string_view part) {
-  return name.find(part) != std::string_view::npos;
-}
-
-// A name without a database entry is only trusted as far as its family goes: colours
-// beyond 8 only where the name promises them.
-int ColorsOf(std::string_view term) {
-  if (Contains(term, "256color") || Contains(term, "direct") || Contains(term, "truecolor")) {
-    return 256;
-  }
-  static constexpr std::string_view kTrueColourTerminals[] = {
-      "xterm-kitty", "kitty", "alacritty", "foot", "wezterm", "ghostty", "contour"};
-  for (const std::string_view name : kTrueColourTerminals) {
-    if (StartsWith(term, name)) return 256;
-  }
-  if (Contains(term, "88color") || StartsWith(term, "rxvt-unicode")) return 88;
-  if (Contains(term, "16color")) return 16;
-  return 8;
-}
 
 // Keys in the forms of the VT100, the VT220 and their followers, from the keys' rows.
 KeyString Ss3(Key key) {
@@ -103,7 +80,7 @@ TerminalProfile Common() {
 
 // What the xterm, screen and tmux families share: the alternate screen, keypad transmit,
 // the cursor, colours by name, and keys; the form of Home and End differs.
-TerminalProfile XtermLike(std::string_view term, KeyString (*homeAndEnd)(Key)) {
+TerminalProfile XtermLike(const TerminalFamily& family, KeyString (*homeAndEnd)(Key)) {
   TerminalProfile p = Common();
   p.smcup = "\033[?1049h";
   p.rmcup = "\033[?1049l";
@@ -111,7 +88,7 @@ TerminalProfile XtermLike(std::string_view term, KeyString (*homeAndEnd)(Key)) {
   p.rmkx = "\033[?1l\033>";
   p.civis = "\033[?25l";
   p.cnorm = "\033[?25h";
-  AddColors(p, ColorsOf(term));
+  AddColors(p, family.colors);
   p.keys = {{"\033[Z", Key::BackTab}};
   Add(p, Ss3, {Key::F1, Key::F2, Key::F3, Key::F4});
   Add(p, homeAndEnd, {Key::Home, Key::End});
@@ -121,17 +98,17 @@ TerminalProfile XtermLike(std::string_view term, KeyString (*homeAndEnd)(Key)) {
   return p;
 }
 
-TerminalProfile Xterm(std::string_view term) {
-  TerminalProfile p = XtermLike(term, Ss3);
+TerminalProfile Xterm(const TerminalFamily& family) {
+  TerminalProfile p = XtermLike(family, Ss3);
   p.sgr0 = "\033(B\033[m";
   p.ech = "\033[%p1%dX";
   p.backColorErase = true;
-  p.metaSetsEighthBit = StartsWith(term, "xterm") && !StartsWith(term, "xterm-kitty");
+  p.metaSetsEighthBit = family.metaSetsEighthBit;
   return p;
 }
 
-TerminalProfile ScreenOrTmux(std::string_view term) {
-  TerminalProfile p = XtermLike(term, Tilde);
+TerminalProfile ScreenOrTmux(const TerminalFamily& family) {
+  TerminalProfile p = XtermLike(family, Tilde);
   p.cnorm = "\033[34h\033[?25h";
   p.sgr0 = "\033[m\017";
   return p;
@@ -179,29 +156,32 @@ TerminalProfile Vt100(bool vt220) {
   return p;
 }
 
-bool XtermFamily(std::string_view term) {
-  static constexpr std::string_view kPrefixes[] = {
-      "xterm", "kitty",   "alacritty", "foot",    "wezterm", "rxvt",  "vte",
-      "gnome", "konsole", "st-",       "contour", "ghostty", "iterm", "putty"};
-  for (const std::string_view prefix : kPrefixes) {
-    if (StartsWith(term, prefix)) return true;
-  }
-  return term == "st" || Contains(term, "-256color") || Contains(term, "-direct");
-}
-
 }  // namespace
 
 std::optional<TerminalProfile> BuiltinProfile(const std::string& term) {
-  const std::string_view name = term;
-  // screen-256color and tmux-256color are of their own family, not the xterm one.
-  if (StartsWith(name, "screen") || StartsWith(name, "tmux")) return ScreenOrTmux(name);
-  if (StartsWith(name, "linux")) return LinuxConsole();
-  if (StartsWith(name, "vt100") || StartsWith(name, "vt102")) return Vt100(false);
-  if (StartsWith(name, "vt220") || StartsWith(name, "vt320") || StartsWith(name, "vt420")) {
-    return Vt100(true);
+  const TerminalFamily family = FamilyOf(term);
+  std::optional<TerminalProfile> profile;
+  switch (family.builtin) {
+    case BuiltinKind::None:
+      return std::nullopt;
+    case BuiltinKind::Xterm:
+      profile = Xterm(family);
+      break;
+    case BuiltinKind::ScreenOrTmux:
+      profile = ScreenOrTmux(family);
+      break;
+    case BuiltinKind::LinuxConsole:
+      profile = LinuxConsole();
+      break;
+    case BuiltinKind::Vt100:
+      profile = Vt100(false);
+      break;
+    case BuiltinKind::Vt220:
+      profile = Vt100(true);
+      break;
   }
-  if (XtermFamily(name)) return Xterm(name);
-  return std::nullopt;
+  profile->mouseReports = family.mouse;
+  return profile;
 }
 
 }  // namespace lumeno::tk

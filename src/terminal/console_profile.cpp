@@ -2,10 +2,9 @@
 
 namespace lumeno::tk {
 
-TerminalProfile ConsoleProfile(platform::DeviceKind kind) {
+TerminalProfile ConsoleProfile() {
   TerminalProfile p;
   p.mouseReports = false;
-  if (kind != platform::DeviceKind::kConsole) return p;
   // Only the forms that the screen writer formats itself: nothing here needs terminfo's
   // parameter interpreter.
   p.cup = "\033[%i%p1%d;%p2%dH";

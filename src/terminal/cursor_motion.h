@@ -45,7 +45,7 @@ class CursorMotion {
   std::string move_;  // the last CUP formatted
   // The shortest a CUP can be, the one to the top left: a shorter move need not be compared.
   std::size_t shortestCup_;
-  const std::string crlfBytes_ = "\r\n";
+  std::string crlfBytes_ = "\r\n";
   int top_ = 0;
   int left_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "core/cp437.h"
 #include "core/key_rows.h"
@@ -20,6 +21,7 @@ struct Token {
   bool complete = true;  // false: the token may go on in a later read
   std::size_t length = 0;
   std::optional<InputEvent> event;  // none: swallowed
+  bool answer = false;              // the terminal's answer to a question, not a key
 };
 
 Token Incomplete() {
@@ -30,6 +32,9 @@ Token Swallow(std::size_t length) {
 }
 Token Emit(std::size_t length, InputEvent event) {
   return Token{true, length, event};
+}
+Token Answer(std::size_t length) {
+  return Token{true, length, std::nullopt, true};
 }
 
 std::uint8_t Byte(std::string_view s, std::size_t i) {
@@ -55,8 +60,9 @@ Modifiers MouseModifiers(int code) {
 }
 
 // A character as the CP437 key it stands for; with the eighth-bit meta, Alt and the key.
+// A character that came as UTF-8 is that character, whatever the terminal's Meta does.
 Token CharacterKey(std::size_t length, char32_t ch, const InputCharset& charset) {
-  if (charset.metaSetsEighthBit && ch >= 0xA0 && ch <= 0xFE) {
+  if (!charset.utf8 && charset.metaSetsEighthBit && ch >= 0xA0 && ch <= 0xFE) {
     return Emit(length, Char(static_cast<std::uint8_t>(ch & 0x7F), {.alt = true}));
   }
   const auto cp437 = UnicodeToCp437(ch);
@@ -259,8 +265,15 @@ Token ParseCsi(std::string_view s, std::optional<MouseButton>& pressed) {
 
   const std::string_view paramText = s.substr(2, paramEnd - 2);
   const bool privateForm = !paramText.empty() && paramText[0] >= '<' && paramText[0] <= '?';
+  // ESC [ ? ... c and ESC [ > ... c: the device attributes.
+  if (privateForm && final == 'c' && paramEnd == i) return Answer(length);
   if (privateForm || paramEnd != i) return Swallow(length);
   const auto params = Parameters(paramText);
+  // ESC [ row ; column R: a cursor position report. F3 with modifiers has the same form
+  // from row 1 on, whose column would then be a modifier of at least 2.
+  if (final == 'R' && params.size() == 2 && (params[0] != 1 || params[1] < 2)) {
+    return Answer(length);
+  }
   const Modifiers mods = ModifiersOf(Param(params, 1));
 
   if (final == '~') {
@@ -290,23 +303,24 @@ Token ParseSs3(std::string_view s) {
   return Swallow(length);
 }
 
-// ESC P ... ST and ESC ] ... ST or BEL: a terminal's answer to a question of the start,
-// come too late for it. No key sends these: swallowed whole.
+// ESC P ... ST and ESC ] ... ST or BEL: a terminal's answer to a question of the start.
+// No key sends these.
 Token ParseControlString(std::string_view s) {
   for (std::size_t i = 2; i < s.size() && i < kMaxWaiting; ++i) {
-    if (s[i] == '\a' && s[1] == ']') return Swallow(i + 1);
+    if (s[i] == '\a' && s[1] == ']') return Answer(i + 1);
     if (s[i] == kEsc) {
       if (i + 1 >= s.size()) return Incomplete();
       // ST ends the string; any other ESC begins what comes next.
-      return Swallow(s[i + 1] == '\\' ? i + 2 : i);
+      return s[i + 1] == '\\' ? Answer(i + 2) : Swallow(i);
     }
   }
   return s.size() >= kMaxWaiting ? Swallow(kMaxWaiting) : Incomplete();
 }
 
 // The longest of the terminal's own key strings at the front; incomplete while the bytes
-// so far could still become one.
-std::optional<Token> ParseKeyString(std::string_view s, const std::vector<KeyString>& keys) {
+// so far could still become one, unless the wait for more is `over`.
+std::optional<Token> ParseKeyString(std::string_view s, const std::vector<KeyString>& keys,
+                                    bool over) {
   const KeyString* best = nullptr;
   bool mayGrow = false;
   for (const KeyString& key : keys) {
@@ -317,15 +331,22 @@ std::optional<Token> ParseKeyString(std::string_view s, const std::vector<KeyStr
       mayGrow = true;
     }
   }
-  if (mayGrow) return Incomplete();
+  if (mayGrow && !over) return Incomplete();
   if (best == nullptr) return std::nullopt;
   return Emit(best->bytes.size(), Plain(best->key));
 }
 
+// A byte that no printable character is: a key string may start with it.
+bool ControlByte(char c) {
+  return static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F;
+}
+
 Token ParseOne(std::string_view s, std::optional<MouseButton>& pressed,
-               const std::vector<KeyString>& keys, const InputCharset& charset) {
+               const std::vector<KeyString>& keys, const InputCharset& charset, bool over = false) {
+  if (ControlByte(s[0])) {
+    if (auto token = ParseKeyString(s, keys, over)) return *token;
+  }
   if (s[0] != kEsc) return ParsePlain(s, charset);
-  if (auto token = ParseKeyString(s, keys)) return *token;
   if (s.size() < 2) return Incomplete();
   if (s[1] == '[') return ParseCsi(s, pressed);
   if (s[1] == 'O') return ParseSs3(s);
@@ -341,10 +362,14 @@ Token ParseOne(std::string_view s, std::optional<MouseButton>& pressed,
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::vector<KeyString> keys, InputCharset charset) : charset_(charset) {
-  for (KeyString& key : keys) {
-    if (key.bytes.size() >= 2 && key.bytes[0] == kEsc) keys_.push_back(std::move(key));
-  }
+// Once a run: built for size.
+[[gnu::cold]] KeyDecoder::KeyDecoder(std::vector<KeyString> keys, InputCharset charset)
+    : keys_(std::move(keys)), charset_(charset) {
+  // A string that starts with a printable character would hold up every character typed,
+  // and a lone ESC is the Esc key.
+  std::erase_if(keys_, [](const KeyString& key) {
+    return key.bytes.empty() || !ControlByte(key.bytes[0]) || key.bytes == "\x1b";
+  });
 }
 
 std::vector<InputEvent> KeyDecoder::Feed(std::string_view bytes, Clock::time_point now) {
@@ -359,14 +384,23 @@ std::vector<InputEvent> KeyDecoder::Feed(std::string_view bytes, Clock::time_poi
   return out;
 }
 
+bool KeyDecoder::HoldsAnswer() const {
+  return answersDue_ && pending_.size() >= 2 && pending_[0] == kEsc &&
+         (pending_[1] == '[' || pending_[1] == 'P' || pending_[1] == ']');
+}
+
 std::vector<InputEvent> KeyDecoder::Expire(Clock::time_point now) {
   std::vector<InputEvent> out;
-  if (!pending_.empty() && now - pendingSince_ >= kEscTimeout) Settle(out);
+  if (!pending_.empty() && now - pendingSince_ >= kEscTimeout && !HoldsAnswer()) Settle(out);
   return out;
 }
 
+std::string KeyDecoder::TakeAnswers() {
+  return std::exchange(answers_, {});
+}
+
 std::optional<KeyDecoder::Clock::time_point> KeyDecoder::Deadline() const {
-  if (pending_.empty()) return std::nullopt;
+  if (pending_.empty() || HoldsAnswer()) return std::nullopt;
   return pendingSince_ + kEscTimeout;
 }
 
@@ -377,6 +411,9 @@ void KeyDecoder::Decode(std::vector<InputEvent>& out) {
     const Token token = ParseOne(s.substr(pos), pressed_, keys_, charset_);
     if (!token.complete) break;
     if (token.event) out.push_back(*token.event);
+    if (token.answer && answers_.size() + token.length <= kMaxWaiting) {
+      answers_.append(s.substr(pos, token.length));
+    }
     pos += token.length;
   }
   pending_.erase(0, pos);
@@ -384,10 +421,19 @@ void KeyDecoder::Decode(std::vector<InputEvent>& out) {
 
 void KeyDecoder::Settle(std::vector<InputEvent>& out) {
   // Decode stops only at an unfinished token, which then runs to the end of the buffer.
-  if (pending_ == "\x1b") {
+  // Bytes that might have begun a longer key string (wy50's ^A of ^A@^M) are the keys
+  // they are; of what is left, a lone ESC is Esc, and ESC [ and ESC O are Alt+[ and Alt+O.
+  std::string_view s = pending_;
+  while (!s.empty()) {
+    const Token token = ParseOne(s, pressed_, keys_, charset_, true);
+    if (!token.complete) break;
+    if (token.event) out.push_back(*token.event);
+    s.remove_prefix(token.length);
+  }
+  if (s == "\x1b") {
     out.push_back(Plain(Key::Esc));
-  } else if (pending_ == "\x1b[" || pending_ == "\x1bO") {
-    out.push_back(Char(static_cast<std::uint8_t>(pending_[1]), {.alt = true}));
+  } else if (s == "\x1b[" || s == "\x1bO") {
+    out.push_back(Char(static_cast<std::uint8_t>(s[1]), {.alt = true}));
   }
   pending_.clear();
 }

@@ -16,7 +16,8 @@ namespace lumeno::tk {
 // How the terminal sends characters.
 struct InputCharset {
   bool utf8 = true;  // else one byte a character, in Latin-1
-  // Alt+key as the key's character with the eighth bit set (0xED for Alt+M).
+  // Alt+key as the key's character with the eighth bit set (0xED for Alt+M), where a
+  // character is one byte: one that comes as UTF-8 is that character.
   bool metaSetsEighthBit = false;
 };
 
@@ -35,7 +36,9 @@ class KeyDecoder {
   // An ESC with nothing after it for this long is the Esc key.
   static constexpr std::chrono::milliseconds kEscTimeout{25};
 
-  // Key strings that do not begin with ESC are left to the common forms.
+  // Key strings that begin with another control byte (adm3a's Down ^J, wy50's F1 ^A@^M)
+  // go before that byte's own meaning; those that begin with a printable character are
+  // left out.
   explicit KeyDecoder(std::vector<KeyString> keys = {}, InputCharset charset = {});
 
   // Adds the bytes read at `now` and returns the events they complete. Bytes left waiting
@@ -46,14 +49,28 @@ class KeyDecoder {
   std::vector<InputEvent> Expire(Clock::time_point now);
   // When Expire should run, if bytes are waiting.
   std::optional<Clock::time_point> Deadline() const;
+  // The terminal's answers to questions that came among the keys since the last call,
+  // each whole as it came: device control and operating system command strings, device
+  // attributes, cursor position reports. None of them is ever a key.
+  std::string TakeAnswers();
+  bool HasAnswers() const { return !answers_.empty(); }
+  // How the terminal sends characters from now on (its answers may tell).
+  void UseCharset(InputCharset charset) { charset_ = charset; }
+  // While answers are due, an unfinished ESC [, ESC P or ESC ] is an answer split across
+  // reads (a slow link's packets): it waits for its end past the Esc timeout, so that its
+  // rest is not taken for keys. A lone ESC is still the Esc key.
+  void AwaitAnswers(bool due) { answersDue_ = due; }
 
  private:
   void Decode(std::vector<InputEvent>& out);
   void Settle(std::vector<InputEvent>& out);
+  bool HoldsAnswer() const;
 
   std::vector<KeyString> keys_;
   InputCharset charset_;
   std::string pending_;
+  std::string answers_;
+  bool answersDue_ = false;
   Clock::time_point pendingSince_{};
   // X10 releases do not say which button: credit the one pressed last.
   std::optional<MouseButton> pressed_;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "terminal/terminal_question.h"
-
 namespace lumeno::tk {
 namespace {
 
@@ -162,14 +160,6 @@ TerminalAnswers AnswersFrom(std::string_view s) {
     ++at;
   }
   return answers;
-}
-
-TerminalAnswers AskTerminal(platform::TerminalDevice& device, const TerminalQuestions& questions,
-                            std::chrono::steady_clock::time_point deadline) {
-  if (!questions.any()) return {};
-  return AnswersFrom(
-      AskAndGather(device, QuestionText(questions), deadline, kLongestAnswers,
-                   [](std::string_view bytes) { return AnswersFrom(bytes).complete; }));
 }
 
 }  // namespace lumeno::tk

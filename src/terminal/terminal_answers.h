@@ -1,15 +1,12 @@
 // What a terminal says of itself when asked, where its type's entry may tell less than it
 // can do: how many colours it has (XTGETTCAP for `colors` and `RGB`, and whether its
 // palette has an entry 255), and its name and version (XTVERSION). The answers are outside
-// input: read within a limit, bounded and checked before they count.
+// input: bounded and checked before they count.
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/terminal_device.h"
 
 namespace lumeno::tk {
 
@@ -34,10 +31,5 @@ struct TerminalAnswers {
 // Whatever the answers in `bytes` say; anything else in them (keys typed meanwhile, an
 // answer that does not parse) is passed over.
 TerminalAnswers AnswersFrom(std::string_view bytes);
-
-// Sends the questions and reads the answers, with the terminal in raw mode, until the
-// device attributes come or `deadline` passes.
-TerminalAnswers AskTerminal(platform::TerminalDevice& device, const TerminalQuestions& questions,
-                            std::chrono::steady_clock::time_point deadline);
 
 }  // namespace lumeno::tk

@@ -1,6 +1,5 @@
 #include "terminal/terminal_charset.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "core/cp437.h"
@@ -161,10 +160,6 @@ Charset LocaleCharset(const char* lcAll, const char* lcCtype, const char* lang) 
   if (SaysUtf8(words)) return Charset::Utf8;
   if (SaysLatin1(words)) return Charset::Latin1;
   return Charset::Ascii;
-}
-
-Charset LocaleCharsetOfEnvironment() {
-  return LocaleCharset(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
 }
 
 GlyphTable GlyphsFor(Charset charset, std::string_view acsc) {

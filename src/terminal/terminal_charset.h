@@ -14,7 +14,6 @@ enum class Charset { Utf8, Latin1, Ascii };
 // What the locale's words say (the first set of LC_ALL, LC_CTYPE and LANG): UTF-8, Latin-1,
 // or Ascii for anything else (C, POSIX, unset). Needs no locale files.
 Charset LocaleCharset(const char* lcAll, const char* lcCtype, const char* lang);
-Charset LocaleCharsetOfEnvironment();
 
 struct Glyph {
   std::string bytes;         // what to send

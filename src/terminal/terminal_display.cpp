@@ -1,5 +1,7 @@
 #include "terminal/terminal_display.h"
 
+#include <algorithm>
+
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_startup.h"
 
@@ -24,15 +26,21 @@ bool LeavesTooSmallNotice(const KeyInput& key) {
   return (plain && key.ch == 'q') || (key.mods == Modifiers{.ctrl = true} && key.ch == 'c');
 }
 
-TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device, const TerminalProfile& profile,
-                                 Charset charset)
+void IntoFormCells(int& row, int& col, int top, int left) {
+  row = std::clamp(row - top, 0, kScreenRows - 1);
+  col = std::clamp(col - left, 0, kScreenCols - 1);
+}
+
+// Once a run, as is the leaving: built for size.
+[[gnu::cold]] TerminalDisplay::TerminalDisplay(platform::TerminalDevice& device,
+                                               const TerminalProfile& profile, Charset charset)
     : device_(device),
-      cellConsole_(device.Kind() == platform::DeviceKind::kCellConsole),
       leave_(RestoreSequence(profile)),
+      lineDrawing_(charset != Charset::Utf8),
       writer_(CodesFor(profile, DepthOf(profile), charset), DepthOf(profile)) {
   device_.UseRawModes();
   // The cells go out with the first Show; only the notice cannot wait.
-  const std::string enter = EnterSequence(profile, charset != Charset::Utf8);
+  const std::string enter = EnterSequence(profile, lineDrawing_);
   device_.Write(enter + writer_.HandOver());
   // Only now that the enter sequence went out may an ending send what undoes it: xterm's
   // restore of its Meta setting without the save before it would turn that setting off.
@@ -45,11 +53,25 @@ TerminalDisplay::~TerminalDisplay() {
   Leave();
 }
 
-void TerminalDisplay::Leave() {
+[[gnu::cold]] void TerminalDisplay::Leave() {
   if (!active_) return;
   active_ = false;
   device_.Write(writer_.HandOver() + leave_);
   device_.UseSavedModes();
+}
+
+// Once at most in a run: built for size.
+[[gnu::cold]] void TerminalDisplay::Retake(const TerminalProfile& profile, Charset charset,
+                                           bool redraw) {
+  if (!active_) return;
+  // What undoes the new modes is armed before anything of the old ones is undone.
+  leave_ = RestoreSequence(profile);
+  device_.ArmRestore(leave_, EnterSequence(profile, lineDrawing_));
+  if (!redraw) return;
+  ScreenWriter writer(CodesFor(profile, DepthOf(profile), charset), DepthOf(profile));
+  writer.Forget(rows_, cols_);
+  writer_ = std::move(writer);
+  if (!tooSmall_ && cells_) Draw();
 }
 
 std::string TerminalDisplay::Notice() const {
@@ -72,15 +94,8 @@ void TerminalDisplay::Resize() {
 }
 
 void TerminalDisplay::ShowNotice() {
-  const std::string message = Notice();
-  if (!cellConsole_) {
-    device_.Write(writer_.Notice(rows_, cols_, message));
-    return;
-  }
-  // A console that takes cells: the message in the top row of a blank screen.
-  CellScreen notice;
-  notice.Text(0, 0, message, 7, 0);
-  device_.ShowCells(notice, 0, 0);
+  if (!questions_.empty()) device_.Write(Questions());
+  device_.Write(writer_.Notice(rows_, cols_, Notice()));
 }
 
 void TerminalDisplay::TakeSize() {
@@ -94,11 +109,7 @@ void TerminalDisplay::TakeSize() {
 }
 
 void TerminalDisplay::Draw() {
-  if (cellConsole_) {
-    // Where the cells did not arrive, the console paints them all with the next frame.
-    device_.ShowCells(cells_ ? *cells_ : CellScreen{}, Top(), Left());
-    return;
-  }
+  if (!questions_.empty()) device_.Write(Questions());
   const std::string_view bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
   // Whatever did not arrive is painted again with the next frame.
   if (!device_.Write(bytes)) writer_.Forget(rows_, cols_);

@@ -2,8 +2,10 @@
 // through the screen writer, and the notice for a terminal that is too small.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/cell_screen.h"
 #include "core/input_event.h"
@@ -39,15 +41,26 @@ class TerminalDisplay {
   int Left() const { return writer_.Left(); }
   // Mouse off, modes and the normal screen back. Idempotent.
   void Leave();
+  // `questions` go out with the first screen drawn, just before it and its clear: whatever
+  // they show on the terminal (the UTF-8 probe's character) is drawn over.
+  void AskWithFirstScreen(std::string questions) { questions_ = std::move(questions); }
+  bool QuestionsPending() const { return !questions_.empty(); }
+  // The terminal's answers changed its profile or its charset: from now on an ending puts
+  // the terminal back as `profile` says, and where `redraw` (the looks or the glyphs
+  // changed) the screen is drawn afresh as it says.
+  void Retake(const TerminalProfile& profile, Charset charset, bool redraw);
 
  private:
   void TakeSize();
   void Draw();
   void ShowNotice();
+  // What goes out before the next bytes drawn: the questions, once.
+  std::string Questions() { return std::exchange(questions_, {}); }
 
   platform::TerminalDevice& device_;
-  bool cellConsole_;  // the device takes the cells themselves, not the writer's bytes
   std::string leave_;
+  std::string questions_;
+  bool lineDrawing_;  // the line-drawing set was made available on entering
   bool active_ = true;
   bool tooSmall_ = false;
   int rows_ = kScreenRows;
@@ -63,5 +76,12 @@ ColorDepth DepthOf(const TerminalProfile& profile);
 std::string TooSmallMessage(int cols, int rows);
 // The keys that end the program at the notice: Ctrl+C, Esc and q.
 bool LeavesTooSmallNotice(const KeyInput& key);
+// A click or a wheel's turn at (`row`, `col`) of a screen that shows the form's top left
+// at (`top`, `left`), in the form's cells: like the pointer of a PC screen, it stops at the
+// edges of the 80x25.
+void IntoFormCells(int& row, int& col, int top, int left);
+
+// Keys already on their way when a message came up do not count as its answer.
+inline constexpr std::chrono::milliseconds kTypeAheadPause{300};
 
 }  // namespace lumeno::tk

@@ -57,19 +57,28 @@ struct TerminalProfile {
   // Asks the terminal to send ESC before a key with Meta, and puts its setting back.
   std::string metaSendsEscapeOn;
   std::string metaSendsEscapeOff;
-  // The mouse is asked for in the byte stream (press and release reports); a console
-  // reports it in records of its own instead.
-  bool mouseReports = true;
+  // The mouse is asked for in the byte stream (press and release reports): only where the
+  // entry or the family says the terminal has one. A console reports it in records of its
+  // own instead.
+  bool mouseReports = false;
   std::vector<KeyString> keys;
   bool operator==(const TerminalProfile&) const = default;
 };
 
 class TerminfoEntry;
+struct TerminfoPlaces;
 
-// The profile from the terminal's compiled terminfo entry, found where TERMINFO, HOME and
-// TERMINFO_DIRS say and then in the system's directories; nullopt where there is no entry
-// for `term`, or the first found is damaged or of no terminal with a screen (see below).
-std::optional<TerminalProfile> ReadTerminfo(const std::string& term);
+// What the terminfo database holds for a terminal type. The first entry found is the
+// terminal's: a damaged one is not passed over for another.
+struct TerminfoLookup {
+  enum class Outcome { kFound, kMissing, kDamaged, kNoScreen };
+  Outcome outcome = Outcome::kMissing;
+  std::optional<TerminalProfile> profile;  // where found
+};
+
+// The profile from the terminal's compiled terminfo entry, looked for where `places` say
+// and then in the system's directories. kNoScreen: a printing terminal or a generic type.
+TerminfoLookup ReadTerminfo(const std::string& term, const TerminfoPlaces& places);
 
 // The profile an entry gives; nullopt for a printing terminal or a generic type.
 std::optional<TerminalProfile> TerminfoProfile(const TerminfoEntry& entry);

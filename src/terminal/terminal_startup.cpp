@@ -1,23 +1,13 @@
 #include "terminal/terminal_startup.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <utility>
 
 #include "terminal/terminal_codes.h"
+#include "terminal/terminal_families.h"
+#include "terminal/terminfo_database.h"
 
 namespace lumeno::tk {
-namespace {
-
-// A name of the xterm family that no other terminal claims for its own.
-bool XtermName(std::string_view term) {
-  if (!term.starts_with("xterm")) return false;
-  for (const std::string_view other : {"xterm-kitty", "xterm-ghostty", "xterm-termite"}) {
-    if (term.starts_with(other)) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string PrintableTermName(std::string_view name) {
   constexpr std::size_t kLongest = 40;
@@ -27,26 +17,37 @@ std::string PrintableTermName(std::string_view name) {
   return out;
 }
 
+Charset LocaleCharsetOf(const platform::TerminalEnvironment& environment) {
+  return LocaleCharset(environment.lcAll.c_str(), environment.lcCtype.c_str(),
+                       environment.lang.c_str());
+}
+
 std::string EnterSequence(const TerminalProfile& p, bool lineDrawing) {
   return WithoutPadding(p.smcup) + WithoutPadding(p.smkx) +
          (lineDrawing ? WithoutPadding(p.enacs) : std::string()) + p.metaSendsEscapeOn +
          std::string(p.mouseReports ? kMouseOn : std::string_view());
 }
 
-std::string RestoreSequence(const TerminalProfile& p) {
-  return std::string(p.mouseReports ? kMouseOff : std::string_view()) + p.metaSendsEscapeOff +
+namespace {
+
+std::string Restore(const TerminalProfile& p, std::string_view metaOff) {
+  return std::string(p.mouseReports ? kMouseOff : std::string_view()) + std::string(metaOff) +
          WithoutPadding(p.rmkx) + WithoutPadding(p.cnorm) + WithoutPadding(p.rmacs) +
          WithoutPadding(p.sgr0) + WithoutPadding(p.rmcup);
 }
 
+}  // namespace
+
+std::string RestoreSequence(const TerminalProfile& p) {
+  return Restore(p, p.metaSendsEscapeOff);
+}
+
 std::string RestoreSequenceBeforeEntering(const TerminalProfile& p) {
-  TerminalProfile unsaved = p;
-  unsaved.metaSendsEscapeOff.clear();
-  return RestoreSequence(unsaved);
+  return Restore(p, {});
 }
 
 TerminalQuestions QuestionsFor(std::string_view term, const TerminalProfile& p) {
-  const bool xterm = XtermName(term);
+  const bool xterm = FamilyOf(term).xterm;
   return {.colours = xterm && p.colors < 256 && !p.directColour, .version = xterm};
 }
 
@@ -62,34 +63,52 @@ void TakeAnswers(TerminalProfile& p, const TerminalAnswers& answers) {
     p.metaSendsEscapeOn.clear();
     p.metaSendsEscapeOff.clear();
   }
-  // An xterm asked to send ESC for Meta, and a terminal that names itself, send Alt+letter
-  // as ESC and the letter: a character with the eighth bit is then one typed, such as é.
-  if (!p.metaSendsEscapeOn.empty() || !answers.version.empty()) p.metaSetsEighthBit = false;
+  // A terminal that names itself sends Alt+letter as ESC and the letter: a character with
+  // the eighth bit is then one typed, such as é.
+  if (!answers.version.empty()) p.metaSetsEighthBit = false;
 }
 
-std::optional<TerminalProfile> CheckTerminal(std::string& error) {
-  const char* term = std::getenv("TERM");
-  if (term == nullptr || *term == '\0') {
+std::optional<TerminalProfile> CheckTerminal(const platform::TerminalEnvironment& environment,
+                                             std::string& error, std::string& warning) {
+  const std::string& term = environment.term;
+  if (term.empty()) {
     error = "TERM is not set, so the terminal type is unknown";
     return std::nullopt;
   }
   const std::string shown = PrintableTermName(term);
-  std::optional<TerminalProfile> profile = ReadTerminfo(term);
+  const TerminalFamily family = FamilyOf(term);
+  const TerminfoLookup lookup =
+      ReadTerminfo(term, {environment.terminfo, environment.home, environment.terminfoDirs});
+  std::optional<TerminalProfile> profile = std::move(lookup.profile);
   if (!profile) profile = BuiltinProfile(term);
+  if (lookup.outcome == TerminfoLookup::Outcome::kDamaged) {
+    const std::string entry = "the terminfo entry for TERM=" + shown + " is damaged";
+    if (!profile) {
+      error = entry + ", and no built-in profile fits the type";
+      return std::nullopt;
+    }
+    warning = entry + "; the built-in profile of its family is used";
+  }
+  if (!profile && lookup.outcome == TerminfoLookup::Outcome::kNoScreen) {
+    error = "the terminal type TERM=" + shown + " cannot show a full screen";
+    return std::nullopt;
+  }
   if (!profile) {
     error = "unknown terminal type TERM=" + shown;
     return std::nullopt;
   }
+  profile->mouseReports = profile->mouseReports || family.mouse;
   // The terminal's own word that it takes colours as red, green and blue.
-  if (const char* colorterm = std::getenv("COLORTERM")) {
-    const std::string_view word = colorterm;
-    if (word == "truecolor" || word == "24bit") profile->directColour = true;
+  if (environment.colorterm == "truecolor" || environment.colorterm == "24bit") {
+    profile->directColour = true;
   }
   // An xterm left as installed sends Alt+letter with the eighth bit set; while the viewer
-  // runs it is asked to send ESC first, and its own setting is saved and put back.
-  if (XtermName(term)) {
+  // runs it is asked to send ESC first, and its own setting is saved and put back. Alt
+  // then comes as ESC, and a character with the eighth bit is one typed, such as é.
+  if (family.xterm) {
     profile->metaSendsEscapeOn = "\033[?1036s\033[?1036h";
     profile->metaSendsEscapeOff = "\033[?1036r";
+    profile->metaSetsEighthBit = false;
   }
   if (profile->cup.empty()) {
     error = "the terminal type TERM=" + shown + " cannot show a full screen";

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/terminal_environment.h"
 #include "terminal/terminal_answers.h"
+#include "terminal/terminal_charset.h"
 #include "terminal/terminal_profile.h"
 
 namespace lumeno::tk {
@@ -17,16 +19,21 @@ inline constexpr std::string_view kMouseOff = "\033[?1006l\033[?1000l";
 
 // TERM must name a type that can address the cursor, known to the terminfo database or of
 // a family with a built-in profile (the database wins). Otherwise nullopt and a one-line
-// reason in `error`.
-std::optional<TerminalProfile> CheckTerminal(std::string& error);
+// reason in `error`. A damaged entry gives way to its family's profile, with a one-line
+// `warning` that says so.
+std::optional<TerminalProfile> CheckTerminal(const platform::TerminalEnvironment& environment,
+                                             std::string& error, std::string& warning);
+
+// The charset the locale's words in `environment` say.
+Charset LocaleCharsetOf(const platform::TerminalEnvironment& environment);
 
 // What is worth asking the terminal that TERM names: its colours where the entry may
-// understate them (an xterm entry of fewer than 256), and whether it is xterm itself
-// before xterm's own Meta mode goes out.
+// understate them (an xterm entry of fewer than 256), and whether it is xterm itself,
+// whose own Meta mode went out on TERM's word.
 TerminalQuestions QuestionsFor(std::string_view term, const TerminalProfile& profile);
 // The profile as the terminal's answers correct it: the PC palette where it reported 256
 // colours or more, or red, green and blue; no xterm Meta mode where it named itself as
-// another terminal.
+// another terminal (the caller undoes what went out).
 void TakeAnswers(TerminalProfile& profile, const TerminalAnswers& answers);
 
 // What takes the full screen: the alternate screen, keypad transmit, the line-drawing set

@@ -76,6 +76,8 @@ std::optional<TerminalProfile> TerminfoProfile(const TerminfoEntry& entry) {
       entry.ExtendedFlag(terminfo::kDirectColour) || entry.ExtendedFlag(terminfo::kTrueColour);
   p.metaSetsEighthBit = entry.Flag(PlaceOf(kFlags, "km")) &&
                         !entry.String(PlaceOf(kStrings, "smm")).value_or("").empty();
+  p.mouseReports = entry.String(PlaceOf(kStrings, "kmous")).has_value() ||
+                   entry.ExtendedString(terminfo::kMouseFormat).has_value();
   p.autoMargins = entry.Flag(PlaceOf(kFlags, "am"));
   p.deferredWrap = entry.Flag(PlaceOf(kFlags, "xenl"));
   // Where an entry gives two keys the same string, the decoder takes the first: a

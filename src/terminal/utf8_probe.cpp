@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "terminal/terminal_question.h"
-
 namespace lumeno::tk {
 namespace {
 
@@ -48,15 +46,6 @@ std::optional<bool> Utf8FromAnswers(std::string_view answers) {
   if (moved == 1) return true;
   if (moved >= 2) return false;
   return std::nullopt;  // a terminal that did not move, or wrapped: no telling
-}
-
-std::optional<bool> ProbeUtf8(platform::TerminalDevice& device,
-                              std::chrono::steady_clock::time_point deadline) {
-  // Past 4096 bytes without both reports the rest would be keys, or a terminal gone wrong.
-  constexpr std::size_t kEnough = 4096 + 1;
-  return Utf8FromAnswers(
-      AskAndGather(device, kUtf8Probe, deadline, kEnough,
-                   [](std::string_view answers) { return Utf8FromAnswers(answers).has_value(); }));
 }
 
 }  // namespace lumeno::tk

@@ -2,11 +2,8 @@
 // between two cursor position reports moves a UTF-8 terminal one column, another two.
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string_view>
-
-#include "platform/terminal_device.h"
 
 namespace lumeno::tk {
 
@@ -17,10 +14,5 @@ inline constexpr std::string_view kUtf8Probe = "\r\033[6n\xc3\xa9\033[6n";
 // more; nullopt until both reports ("ESC [ row ; col R") are in, or when they make no
 // sense. Anything else in `answers` (keys typed meanwhile) is passed over.
 std::optional<bool> Utf8FromAnswers(std::string_view answers);
-
-// Sends the probe and reads the answers, with the terminal in raw mode, until `deadline`;
-// nullopt when the terminal does not answer in time.
-std::optional<bool> ProbeUtf8(platform::TerminalDevice& device,
-                              std::chrono::steady_clock::time_point deadline);
 
 }  // namespace lumeno::tk

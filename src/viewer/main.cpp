@@ -10,6 +10,7 @@
 #include "core/version.h"
 #include "platform/program_path.h"
 #include "platform/reader_files.h"
+#include "platform/terminal_environment.h"
 #include "terminal/terminal_backend.h"
 #include "toolkit/toolkit.h"
 #include "viewer/book_directories.h"
@@ -65,7 +66,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  std::unique_ptr<lumeno::tk::Backend> backend = lumeno::tk::OpenTerminalBackend(error);
+  std::string warning;
+  std::unique_ptr<lumeno::tk::Backend> backend = lumeno::tk::OpenTerminalBackend(
+      lumeno::platform::TerminalEnvironmentOfProcess(), error, warning);
+  // Said on the plain screen, where it stays to be read after the full screen.
+  if (!warning.empty()) std::fprintf(stderr, "lumeno: %s\n", warning.c_str());
   if (!backend) {
     std::fprintf(stderr, "%s: %s\n", name, error.c_str());
     return 1;

@@ -26,7 +26,10 @@ std::ostream& operator<<(std::ostream& out, const Appearance& a) {
 }
 
 WriterOnModel::WriterOnModel(const std::string& term, int rows, int cols)
-    : profile_(*BuiltinProfile(term)),
+    : WriterOnModel(*BuiltinProfile(term), rows, cols) {}
+
+WriterOnModel::WriterOnModel(const TerminalProfile& profile, int rows, int cols)
+    : profile_(profile),
       depth_(DepthOf(profile_)),
       codes_(CodesFor(profile_, depth_)),
       writer_(codes_, depth_),

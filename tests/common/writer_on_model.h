@@ -28,6 +28,8 @@ class WriterOnModel {
  public:
   // A terminal of `term`'s built-in profile, `rows` x `cols` big, in UTF-8.
   WriterOnModel(const std::string& term, int rows = kScreenRows, int cols = kScreenCols);
+  // The same for a terminal of `profile`.
+  WriterOnModel(const TerminalProfile& profile, int rows, int cols);
 
   // Sends the frame for `cells` to the model. Returns what is wrong afterwards, one line
   // each (at most a few cells): the model's faults, cells that do not show what `cells`

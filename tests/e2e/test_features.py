@@ -9,6 +9,7 @@ machine's home.
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -237,6 +238,30 @@ class FeaturesTest(unittest.TestCase):
                 self.wait_page(tmux, "c1 p1")
                 self.assertFalse(any("Opened at" in r for r in tmux.text()))
                 self.quit(tmux)
+
+    @unittest.skipUnless(shutil.which("strace"), "strace is not installed")
+    def test_an_ending_during_a_marks_write_leaves_no_temporary_file(self):
+        publish(self.dir, "marks")
+        folder = os.path.join(self.state, "lumeno")
+        for sig in (signal.SIGHUP, signal.SIGTERM, signal.SIGINT):
+            with self.subTest(signal=sig.name):
+                # Every fsync waits two seconds: the signal comes while the mark's waits.
+                tmux = TmuxSession(["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
+                                    "-e", "inject=fsync:delay_enter=2000000", "./pagoruna.EXE"],
+                                   cwd=self.dir, term=TERM, observe_end=True,
+                                   env={"XDG_STATE_HOME": self.state, "HOME": self.dir})
+                tmux.start()
+                self.addCleanup(tmux.close)
+                tmux.wait_for_text("Harbour Book - Chapter", timeout=10)
+                tmux.send_keys("F4")
+                tmux.wait_for(lambda s: any("-" in n for n in self.state_files()),
+                              what="the mark's temporary file")
+                tracer = tmux.program_pid()
+                with open("/proc/%d/task/%d/children" % (tracer, tracer)) as f:
+                    viewer = int(f.read().split()[0])
+                os.kill(viewer, sig)
+                tmux.wait_exit(timeout=10)
+                self.assertEqual([n for n in os.listdir(folder) if n.startswith(".")], [])
 
     def test_screen_saved_as_it_stands(self):
         publish(self.dir, "screen-save")

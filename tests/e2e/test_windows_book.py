@@ -20,6 +20,7 @@ import unittest
 
 from tmux_harness import PALETTE_OF_PC, RESTORED_MODES, TmuxSession, ansi_of_pc
 from test_aarch64_book import records
+from viewer_books import PAGE_COUNT, PRESS_ANY_KEY, PUBLISH, patch_chapter, publish
 from wine_harness import WineSession, wine_ready
 
 SAMPLE = os.environ.get("LUMENO_SAMPLE_BOOK", "")
@@ -162,6 +163,10 @@ class WindowsBookScreensTest(unittest.TestCase):
         # console is one such (no Windows shell started the program).
         report = self.windows.wait_for_text("Code S", timeout=20)
         self.assertIsNone(self.windows.exit_status())
+        # The window closes with the program, and its last line says when.
+        rows = self.windows.wait_for_text("Press any key to close this window")
+        self.assertEqual([r for r in rows if r.strip()][-1].strip(),
+                         "Press any key to close this window")
         # The same version and format codes; the memory figures are the machine's own.
         self.assertEqual(self.native.text()[:7], report[:7])
         # Keys typed before the report came are not the answer: a key until it ends.
@@ -210,6 +215,37 @@ class WindowsRenamedBookTest(unittest.TestCase):
             wine.wait_for(lambda s: s.send_keys("x", pause=0.3) or s.exit_status() is not None,
                           timeout=20, what="the end after a key")
             self.assertEqual(wine.exit_status(), 0)
+
+
+@unittest.skipUnless(BINARY_WINDOWS and PUBLISH and wine_ready(), "no Windows viewer, or no Wine")
+class WindowsLogTest(unittest.TestCase):
+    def test_a_log_linked_on_the_unix_side_is_refused_as_on_linux(self):
+        # Wine follows such a link as if it were the file: it once took the entry, or
+        # made the file a link to nowhere named.
+        for target, what in (("target.txt", "a link to a file"),
+                             ("nowhere.txt", "a link to nowhere")):
+            with self.subTest(what):
+                folder = tempfile.mkdtemp(prefix="lumeno-windows-log-")
+                self.addCleanup(shutil.rmtree, folder, True)
+                book = publish(folder, viewer=BINARY_WINDOWS)
+                patch_chapter(book, 2, PAGE_COUNT, 0)  # opening chapter 2 is caught and logged
+                with open(os.path.join(folder, "target.txt"), "w") as f:
+                    f.write("kept\n")
+                os.symlink(target, os.path.join(folder, "LUMENO.ERR"))
+                with WineSession("pagoruna.EXE", cwd=folder) as wine:
+                    wine.wait_for_text("[ F-1 = Help ]", timeout=START_TIMEOUT)
+                    wine.send_keys("Left", "Enter")
+                    rows = wine.wait_for_text(PRESS_ANY_KEY, timeout=20)
+                    self.assertIn("Error -> 381", rows)
+                    self.assertTrue(any(r.startswith("Path/File access error in line ")
+                                        for r in rows), rows)
+                    wine.wait_for(lambda s: s.send_keys("x", pause=0.3) or
+                                  s.exit_status() is not None, timeout=20, what="the end")
+                    self.assertEqual(wine.exit_status(), 255)
+                with open(os.path.join(folder, "target.txt")) as f:
+                    self.assertEqual(f.read(), "kept\n")
+                self.assertFalse(os.path.exists(os.path.join(folder, "nowhere.txt")))
+                self.assertTrue(os.path.islink(os.path.join(folder, "LUMENO.ERR")))
 
 
 def pe_header(path):

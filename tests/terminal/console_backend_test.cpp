@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/terminal_device.h"
+#include "terminal/cell_console_backend.h"
 #include "terminal/console_profile.h"
 #include "terminal/terminal_backend.h"
 
@@ -29,10 +30,10 @@ struct ConsoleLog {
   int cleared = 0;
 };
 
-class FakeConsole final : public platform::TerminalDevice {
+class FakeConsole final : public platform::TerminalDevice, public platform::CellOutput {
  public:
-  FakeConsole(DeviceKind kind, ConsoleLog& log, std::deque<platform::DeviceInput> input)
-      : kind_(kind), log_(log), input_(std::move(input)) {}
+  FakeConsole(bool cells, ConsoleLog& log, std::deque<platform::DeviceInput> input)
+      : cells_(cells), log_(log), input_(std::move(input)) {}
 
   bool SaveModes() override { return true; }
   void UseRawModes() override {}
@@ -56,7 +57,8 @@ class FakeConsole final : public platform::TerminalDevice {
   }
   void DiscardTypeAhead() override {}
   void WaitForOneKey(std::chrono::milliseconds) override {}
-  DeviceKind Kind() const override { return kind_; }
+  DeviceKind Kind() const override { return DeviceKind::kConsole; }
+  CellOutput* Cells() override { return cells_ ? this : nullptr; }
   bool ShowCells(const CellScreen& cells, int top, int left) override {
     log_.shown.push_back({cells, top, left});
     return true;
@@ -67,7 +69,7 @@ class FakeConsole final : public platform::TerminalDevice {
   std::vector<platform::TerminalSize> sizes_;
 
  private:
-  DeviceKind kind_;
+  bool cells_;
   ConsoleLog& log_;
   std::deque<platform::DeviceInput> input_;
   std::size_t resizes_ = 0;
@@ -84,10 +86,8 @@ CellScreen Coloured() {
 TEST(ConsoleBackendTest, AVirtualTerminalConsoleTakesTheWritersBytesWithoutTheMouse) {
   ConsoleLog log;
   std::string error;
-  auto device =
-      std::make_unique<FakeConsole>(DeviceKind::kConsole, log, std::deque<platform::DeviceInput>{});
-  auto backend = StartFullScreen(std::move(device), ConsoleProfile(DeviceKind::kConsole),
-                                 Charset::Utf8, error);
+  auto device = std::make_unique<FakeConsole>(false, log, std::deque<platform::DeviceInput>{});
+  auto backend = StartFullScreen(std::move(device), ConsoleProfile(), Charset::Utf8, error);
   ASSERT_NE(backend, nullptr) << error;
   backend->Present(Coloured());
   backend->LeaveFullScreen();
@@ -109,11 +109,11 @@ TEST(ConsoleBackendTest, ACellConsoleGetsTheCellsInTheMiddleOfItsWindow) {
   std::deque<platform::DeviceInput> input{
       platform::WindowResized{}, platform::WindowResized{},
       platform::InputEvents{{MouseInput{MouseAction::Press, MouseButton::Left, 7, 20, {}}}}};
-  auto device = std::make_unique<FakeConsole>(DeviceKind::kCellConsole, log, std::move(input));
+  auto device = std::make_unique<FakeConsole>(true, log, std::move(input));
   device->size_ = {30, 100};
   device->sizes_ = {{20, 70}, {30, 100}};
-  auto backend = StartFullScreen(std::move(device), ConsoleProfile(DeviceKind::kCellConsole),
-                                 Charset::Utf8, error);
+  platform::CellOutput& cells = *device->Cells();
+  auto backend = StartCellConsole(std::move(device), cells, error);
   ASSERT_NE(backend, nullptr) << error;
   backend->Present(Coloured());
   ASSERT_EQ(log.shown.size(), 1u);

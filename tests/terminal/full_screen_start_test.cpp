@@ -1,12 +1,15 @@
 // The full screen started on a terminal device that keeps everything it was asked to do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/terminal_device.h"
+#include "terminal/key_decoder.h"
 #include "terminal/terminal_backend.h"
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_startup.h"
@@ -20,6 +23,7 @@ constexpr std::string_view kMetaRestore = "\033[?1036r";
 // What the device saw, kept beyond the device's life.
 struct DeviceLog {
   std::string written;
+  int waits = 0;                    // for input
   std::vector<std::string> writes;  // each Write on its own
   // What an ending would have written at each moment between two calls: a signal may come
   // at any of them.
@@ -61,13 +65,20 @@ class RecordingDevice final : public platform::TerminalDevice {
     return platform::TerminalSize{25, 80};
   }
   bool WatchResizes(std::string&) override { return Noted(true); }
-  platform::DeviceInput Wait(std::optional<std::chrono::milliseconds>) override {
+  platform::DeviceInput Wait(std::optional<std::chrono::milliseconds> timeout) override {
+    ++log_.waits;
     Note();
     if (input_.empty()) return platform::InputEnded{};
     platform::DeviceInput next = std::move(input_.front());
     input_.pop_front();
+    // Nothing comes for the time asked, up to twice the Esc timeout.
+    if (std::holds_alternative<platform::InputTimedOut>(next)) {
+      std::this_thread::sleep_for(std::min(timeout.value_or(kLongestPause), kLongestPause));
+    }
     return next;
   }
+
+  static constexpr std::chrono::milliseconds kLongestPause = 2 * KeyDecoder::kEscTimeout;
   void DiscardTypeAhead() override { Note(); }
   void WaitForOneKey(std::chrono::milliseconds) override { Note(); }
 
@@ -128,7 +139,23 @@ TEST(FullScreenStart, XtermsMetaSettingIsRestoredOnlyAfterItWasSaved) {
   }
 }
 
-TEST(FullScreenStart, TheTerminalsAnswersChooseItsColoursAndItsModes) {
+CellScreen CyanScreen() {
+  CellScreen cells;
+  cells.Fill(kScreenRect, Cell{' ', 0, 3});
+  cells.Text(1, 1, "\xc9\xcd\xbb", 7, 3);  // a box's corners and line
+  return cells;
+}
+
+std::size_t Count(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST(FullScreenStart, TheFirstScreenWaitsForNoAnswerAndTheAnswersRedrawWhatTheyChange) {
   const std::string attributes = "\033[?64;1;2;6;22c";
   const struct {
     const char* name;
@@ -167,13 +194,101 @@ TEST(FullScreenStart, TheTerminalsAnswersChooseItsColoursAndItsModes) {
     auto backend = StartFullScreen(std::make_unique<RecordingDevice>(log, c.answers), Xterm(),
                                    Charset::Utf8, error, questions);
     ASSERT_NE(backend, nullptr) << error;
-    EXPECT_NE(log.written.find(QuestionText(questions)), std::string::npos);
-    CellScreen cells;
-    cells.Fill(kScreenRect, Cell{' ', 0, 3});
-    backend->Present(cells);
-    // Cyan as the palette's entry 37, or as the terminal's own ANSI cyan.
-    EXPECT_EQ(log.written.find(";5;37m") != std::string::npos, c.palette);
-    EXPECT_EQ(log.written.find(kMetaSave) != std::string::npos, c.meta);
+    backend->Present(CyanScreen());
+    // The questions, then at once the first screen, before anything was read; cyan as the
+    // terminal's own ANSI cyan until it says more.
+    EXPECT_EQ(log.waits, 0);
+    ASSERT_GE(log.writes.size(), 2U);
+    EXPECT_EQ(log.writes[log.writes.size() - 2], QuestionText(questions));
+    EXPECT_NE(log.writes.back().find(";46m"), std::string::npos);
+    const std::size_t firstScreen = log.written.size();
+    // xterm's Meta mode went out on TERM's word.
+    EXPECT_NE(log.written.find(kMetaSave), std::string::npos);
+    while (backend->NextEvent()) {
+    }
+    const std::string afterAnswers = log.written.substr(firstScreen);
+    // Cyan as the palette's entry 37 only once the answers said so, and then everything
+    // drawn afresh; nothing drawn again for answers that change nothing of the looks.
+    EXPECT_EQ(afterAnswers.find(";5;37m") != std::string::npos, c.palette);
+    EXPECT_EQ(afterAnswers.find("\033[2J") != std::string::npos, c.palette);
+    // Another terminal gets its setting back at once; xterm keeps the mode until the end.
+    EXPECT_EQ(afterAnswers.find(kMetaRestore) != std::string::npos, !c.meta);
+    backend.reset();
+    EXPECT_EQ(Count(log.written, kMetaRestore), 1U);
+  }
+}
+
+TEST(FullScreenStart, KeysAmongTheAnswersAreKeptAndLateAnswersAreNoKeys) {
+  DeviceLog log;
+  std::deque<platform::DeviceInput> input{
+      platform::InputBytes{"\033[Bq\033P>|XTerm(379)\033\\"},
+      platform::InputBytes{"\033[?64;1c\033[A"},
+      // Come once more, or come after the program stopped waiting: never a key.
+      platform::InputBytes{"\033[?64;1c\033[3;1R\033P>|XTerm(379)\033\\x"},
+  };
+  std::string error;
+  auto backend = StartFullScreen(std::make_unique<RecordingDevice>(log, std::move(input)), Xterm(),
+                                 Charset::Utf8, error, {.version = true});
+  ASSERT_NE(backend, nullptr) << error;
+  backend->Present(CyanScreen());
+  std::vector<InputEvent> events;
+  while (const auto event = backend->NextEvent()) events.push_back(*event);
+  const std::vector<InputEvent> expected{KeyInput{Key::Down, 0, {}}, KeyInput{Key::Char, 'q', {}},
+                                         KeyInput{Key::Up, 0, {}}, KeyInput{Key::Char, 'x', {}}};
+  EXPECT_EQ(events, expected);
+}
+
+TEST(FullScreenStart, AnAnswerInPiecesFarApartIsNoKeys) {
+  DeviceLog log;
+  std::deque<platform::DeviceInput> input{
+      platform::InputBytes{"\033P>|XTe"},
+      platform::InputTimedOut{},  // for longer than the Esc timeout
+      platform::InputBytes{"rm(379)\033\\\033[?64;1c"},
+      platform::InputBytes{"q"},
+  };
+  std::string error;
+  auto backend = StartFullScreen(std::make_unique<RecordingDevice>(log, std::move(input)), Xterm(),
+                                 Charset::Utf8, error, {.version = true});
+  ASSERT_NE(backend, nullptr) << error;
+  backend->Present(CyanScreen());
+  std::vector<InputEvent> events;
+  while (const auto event = backend->NextEvent()) events.push_back(*event);
+  EXPECT_EQ(events, (std::vector<InputEvent>{KeyInput{Key::Char, 'q', {}}}));
+}
+
+TEST(FullScreenStart, WithoutAUtf8LocaleTheTerminalIsAskedAndDrawnInTheLocalesCharactersTillThen) {
+  const struct {
+    const char* name;
+    std::string answer;
+    bool utf8;
+  } cases[] = {
+      {"a UTF-8 terminal: é took one column", "\033[3;1R\033[3;2R", true},
+      {"a Latin-1 terminal: two", "\033[3;1R\033[3;3R", false},
+      {"no answer", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceLog log;
+    std::deque<platform::DeviceInput> input;
+    if (!c.answer.empty()) input.push_back(platform::InputBytes{c.answer});
+    std::string error;
+    auto backend = StartFullScreen(std::make_unique<RecordingDevice>(log, std::move(input)),
+                                   Xterm(), Charset::Latin1, error);
+    ASSERT_NE(backend, nullptr) << error;
+    backend->Present(CyanScreen());
+    EXPECT_EQ(log.waits, 0);
+    // The probe on the third row, just before the first screen that draws over it.
+    ASSERT_GE(log.writes.size(), 2U);
+    EXPECT_EQ(log.writes[log.writes.size() - 2], "\033[3;1H\r\033[6n\xc3\xa9\033[6n");
+    const std::string& first = log.writes.back();
+    EXPECT_NE(first.find("\033[2J"), std::string::npos);
+    EXPECT_EQ(first.find("\u2554"), std::string::npos);  // no UTF-8 box corner yet
+    const std::size_t firstScreen = log.written.size();
+    while (backend->NextEvent()) {
+    }
+    EXPECT_EQ(log.written.find("\u2554", firstScreen) != std::string::npos, c.utf8);
+    backend->WriteLine("\x82");  // é on the plain screen, in the charset the terminal said
+    EXPECT_EQ(log.writes.back(), c.utf8 ? "\u00e9\n" : "\xe9\n");
   }
 }
 

@@ -1,5 +1,6 @@
 // Every entry of this machine's terminfo database, read by the viewer's reader and printed
-// by infocmp: the capabilities the viewer uses must agree, one by one.
+// by infocmp: the capabilities the viewer uses must agree, one by one, and the keys the
+// entry names must be decoded as those keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,9 @@
 #include <vector>
 
 #include "common/work_dir.h"
+#include "core/key_rows.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_profile.h"
 #include "terminal/terminfo_database.h"
 #include "terminal/terminfo_entry.h"
 #include "terminal/terminfo_places.h"
@@ -134,11 +138,46 @@ void Compare(const TerminfoEntry& entry, const std::map<std::string, Printed>& p
   }
 }
 
+// Every key string of the entry that begins with a control byte, typed alone, is its key
+// (the first of those bytes: a function key before the others); Enter and Tab stay
+// themselves where no string begins with their byte.
+void CheckKeys(const TerminfoEntry& entry) {
+  const std::optional<TerminalProfile> profile = TerminfoProfile(entry);
+  if (!profile) return;  // a printing terminal or a generic type: the viewer refuses it
+  const auto typed = [&profile](std::string_view bytes) {
+    KeyDecoder decoder(profile->keys);
+    const KeyDecoder::Clock::time_point now{};
+    std::vector<InputEvent> events = decoder.Feed(bytes, now);
+    for (const auto& event : decoder.Expire(now + KeyDecoder::kEscTimeout)) {
+      events.push_back(event);
+    }
+    return events;
+  };
+  const auto claimed = [&profile](char byte) {
+    return std::any_of(profile->keys.begin(), profile->keys.end(), [byte](const KeyString& key) {
+      return !key.bytes.empty() && key.bytes[0] == byte;
+    });
+  };
+  for (const KeyString& key : profile->keys) {
+    const auto first = static_cast<unsigned char>(key.bytes[0]);
+    if ((first >= 0x20 && first != 0x7F) || key.bytes == "\033") continue;
+    const auto same = std::find_if(profile->keys.begin(), profile->keys.end(),
+                                   [&key](const KeyString& k) { return k.bytes == key.bytes; });
+    EXPECT_EQ(typed(key.bytes), (std::vector<InputEvent>{KeyInput{same->key, 0, {}}}))
+        << RowOf(key.key).name;
+  }
+  for (const auto& [byte, key] : {std::pair{'\r', Key::Enter}, std::pair{'\t', Key::Tab}}) {
+    if (!claimed(byte)) {
+      EXPECT_EQ(typed(std::string(1, byte)), (std::vector<InputEvent>{KeyInput{key, 0, {}}}));
+    }
+  }
+}
+
 // The entries are shared out by their first character, one test each, so that they run
 // side by side.
 class InstalledTerminfo : public ::testing::TestWithParam<char> {};
 
-TEST_P(InstalledTerminfo, EveryEntryReadsAsInfocmpPrintsIt) {
+TEST_P(InstalledTerminfo, EveryEntryReadsAsInfocmpPrintsItAndItsKeysAreDecoded) {
   if (std::system("infocmp -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "no infocmp";
   for (const std::string_view dir : kSystemTerminfoDirs) {
     const fs::path letter = fs::path(dir) / std::string(1, GetParam());
@@ -154,6 +193,7 @@ TEST_P(InstalledTerminfo, EveryEntryReadsAsInfocmpPrintsIt) {
       const auto printed = Infocmp(dir, name);
       ASSERT_TRUE(printed.has_value());
       Compare(*entry, *printed);
+      CheckKeys(*entry);
     }
   }
 }

@@ -260,5 +260,76 @@ TEST(KeyDecoder, StaleHalfSequenceIsDroppedNotTyped) {
   EXPECT_EQ(decoder.Feed("A", kT0 + 100ms), Events{C('A')});
 }
 
+// Key strings of terminals whose keys send control bytes: an adm3a's arrows, a wy50's
+// Home and its function keys (SOH, a character, CR), and one that begins with a printable
+// character, which would hold up everything typed and is left out.
+TEST(KeyDecoder, KeyStringsOfControlBytesGoBeforeTheBytesOwnMeaning) {
+  const std::vector<KeyString> keys{{"\n", Key::Down},    {"\x0b", Key::Up},   {"\x08", Key::Left},
+                                    {"\x0c", Key::Right}, {"\x1e", Key::Home}, {"\x01@\r", Key::F1},
+                                    {"\x01A\r", Key::F2}, {"~\x12", Key::End}};
+  const struct {
+    const char* what;
+    std::string bytes;
+    Events events;
+  } cases[] = {
+      {"the arrows", "\n\x0b\x08\x0c", {K(Key::Down), K(Key::Up), K(Key::Left), K(Key::Right)}},
+      {"Enter, Tab and Ctrl keys that no string claims",
+       "\r\t\x03\x1a",
+       {K(Key::Enter), K(Key::Tab), C('c', kCtrl), C('z', kCtrl)}},
+      {"Home and two function keys", "\x1e\x01@\r\x01A\r", {K(Key::Home), K(Key::F1), K(Key::F2)}},
+      {"Ctrl+A that begins no key string", "\x01x", {C('a', kCtrl), C('x')}},
+      {"Ctrl+A alone, once the wait is over", "\x01", {C('a', kCtrl)}},
+      {"a function key cut short", "\x01@", {C('a', kCtrl), C('@')}},
+      {"a string that begins with a character", "~\x12", {C('~'), C('r', kCtrl)}},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder(keys);
+    Events events = decoder.Feed(c.bytes, kT0);
+    for (const auto& e : decoder.Expire(kT0 + KeyDecoder::kEscTimeout)) events.push_back(e);
+    EXPECT_EQ(events, c.events) << c.what;
+  }
+  // Spread over reads within the wait, a function key is still one.
+  KeyDecoder decoder(keys);
+  EXPECT_TRUE(decoder.Feed("\x01", kT0).empty());
+  EXPECT_TRUE(decoder.Feed("@", kT0 + 5ms).empty());
+  EXPECT_EQ(decoder.Feed("\r", kT0 + 10ms), Events{K(Key::F1)});
+}
+
+// The terminal's answers to the start's questions come among the keys: they are kept
+// apart, whole, and none of them is a key.
+TEST(KeyDecoder, AnswersAreKeptApartFromTheKeys) {
+  KeyDecoder decoder;
+  const std::string answers =
+      "\x1bP>|XTerm(379)\x1b\\\x1b]4;255;rgb:ee/ee/ee\a\x1b[3;1R\x1b[3;2R\x1b[?64;1c";
+  const Events events = decoder.Feed("a" + answers.substr(0, 20), kT0);
+  EXPECT_EQ(events, Events{C('a')});
+  EXPECT_EQ(decoder.Feed(answers.substr(20) + "\x1b[1;5R\x1b[B", kT0 + 5ms),
+            (Events{K(Key::F3, kCtrl), K(Key::Down)}));
+  EXPECT_EQ(decoder.TakeAnswers(), answers);
+  EXPECT_EQ(decoder.TakeAnswers(), "");
+}
+
+// Over a slow link an answer may come in pieces further apart than the Esc timeout: while
+// answers are due its rest is no keys. A lone Esc is still the Esc key, and once no answers
+// are due an unfinished sequence settles as ever.
+TEST(KeyDecoder, AnAnswerSplitAcrossReadsIsKeptWholeWhileAnswersAreDue) {
+  for (const std::string answer : {"\x1bP>|XTerm(379)\x1b\\", "\x1b[?64;1;2c", "\x1b[3;2R"}) {
+    KeyDecoder decoder;
+    decoder.AwaitAnswers(true);
+    EXPECT_TRUE(decoder.Feed(answer.substr(0, 4), kT0).empty());
+    EXPECT_EQ(decoder.Deadline(), std::nullopt);
+    EXPECT_TRUE(decoder.Expire(kT0 + 100ms).empty());
+    EXPECT_EQ(decoder.Feed(answer.substr(4) + "x", kT0 + 100ms), Events{C('x')}) << answer;
+    EXPECT_EQ(decoder.TakeAnswers(), answer);
+  }
+  KeyDecoder decoder;
+  decoder.AwaitAnswers(true);
+  EXPECT_TRUE(decoder.Feed("\x1b", kT0).empty());
+  EXPECT_EQ(decoder.Expire(kT0 + KeyDecoder::kEscTimeout), Events{K(Key::Esc)});
+  EXPECT_TRUE(decoder.Feed("\x1b[", kT0 + 1s).empty());
+  decoder.AwaitAnswers(false);
+  EXPECT_EQ(decoder.Expire(kT0 + 2s), Events{C('[', kAlt)});
+}
+
 }  // namespace
 }  // namespace lumeno::tk

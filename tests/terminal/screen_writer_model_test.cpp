@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/writer_on_model.h"
+#include "terminal/console_profile.h"
+#include "terminal/terminal_profile.h"
 
 namespace lumeno::tk {
 namespace {
@@ -78,21 +80,36 @@ CellScreen Scrambled(CellScreen s, std::mt19937& random) {
 }
 
 struct Terminal {
-  const char* term;
+  const char* term;  // "console": Windows' with virtual-terminal sequences
   int rows = kScreenRows;
   int cols = kScreenCols;
 };
 
+TerminalProfile ProfileOf(const Terminal& terminal) {
+  if (std::string_view(terminal.term) == "console") {
+    return ConsoleProfile();
+  }
+  return *BuiltinProfile(terminal.term);
+}
+
 const Terminal kTerminals[] = {
-    {"xterm-256color"}, {"xterm"}, {"screen-256color"},        {"linux"},
-    {"vt220"},          {"vt100"}, {"xterm-256color", 27, 84}, {"linux", 30, 100},
+    {"xterm-256color"},
+    {"xterm"},
+    {"screen-256color"},
+    {"linux"},
+    {"vt220"},
+    {"vt100"},
+    {"xterm-256color", 27, 84},
+    {"linux", 30, 100},
+    {"console"},
+    {"console", 30, 120},
 };
 
 TEST(ScreenWriterOnATerminal, EveryFrameShowsTheCells) {
   for (const Terminal& terminal : kTerminals) {
     SCOPED_TRACE(std::string(terminal.term) + " " + std::to_string(terminal.cols) + "x" +
                  std::to_string(terminal.rows));
-    WriterOnModel terminalOf(terminal.term, terminal.rows, terminal.cols);
+    WriterOnModel terminalOf(ProfileOf(terminal), terminal.rows, terminal.cols);
     const auto frame = [&terminalOf](const CellScreen& cells, const std::string& name) {
       for (const std::string& wrong : terminalOf.Frame(cells))
         ADD_FAILURE() << name << ": " << wrong;

@@ -143,8 +143,8 @@ TEST(TerminalAnswers, CorrectTheProfile) {
     EXPECT_EQ(profile.directColour, c.direct) << c.name;
     EXPECT_EQ(!profile.metaSendsEscapeOn.empty(), c.meta) << c.name;
     EXPECT_EQ(!profile.metaSendsEscapeOff.empty(), c.meta) << c.name;
-    // Each of them sends Alt as ESC first, so é typed is é, not Alt+i.
-    EXPECT_FALSE(profile.metaSetsEighthBit) << c.name;
+    // A terminal that names itself sends Alt as ESC first, so é typed is é, not Alt+i.
+    EXPECT_EQ(profile.metaSetsEighthBit, c.answers.version.empty()) << c.name;
   }
   // A terminal not asked and not answering keeps its description's word.
   TerminalProfile quiet;

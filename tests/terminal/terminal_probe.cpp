@@ -57,7 +57,10 @@ CellScreen ProbeScreen(const std::deque<std::string>& history) {
 
 int main() {
   std::string error;
-  auto backend = lumeno::tk::OpenTerminalBackend(error);
+  std::string warning;
+  auto backend = lumeno::tk::OpenTerminalBackend(lumeno::platform::TerminalEnvironmentOfProcess(),
+                                                 error, warning);
+  if (!warning.empty()) std::fprintf(stderr, "terminal_probe: %s\n", warning.c_str());
   if (!backend) {
     std::fprintf(stderr, "terminal_probe: %s\n", error.c_str());
     return 1;

@@ -1,4 +1,5 @@
 #include "terminal/terminal_profile.h"
+#include "terminal/terminfo_database.h"
 
 #include <gtest/gtest.h>
 
@@ -136,12 +137,12 @@ TEST(BuiltinProfile, NamesOfNoKnownFamilyHaveNone) {
 }
 
 TEST(Terminfo, TheDatabaseEntryIsReadWhereThereIsOne) {
-  const auto console = ReadTerminfo("linux");
+  const auto console = ReadTerminfo("linux", {}).profile;
   if (!console) GTEST_SKIP() << "no terminfo entry for linux on this machine";
   EXPECT_EQ(KeyBytes(*console, Key::BackTab), "\033\t");
   EXPECT_EQ(KeyBytes(*console, Key::F1), "\033[[A");
   EXPECT_EQ(console->colors, 8);
-  EXPECT_FALSE(ReadTerminfo("no-such-terminal").has_value());
+  EXPECT_EQ(ReadTerminfo("no-such-terminal", {}).outcome, TerminfoLookup::Outcome::kMissing);
 }
 
 TEST(KeyDecoder, TheTerminalsOwnKeyStringsComeFirst) {
@@ -163,15 +164,15 @@ TEST(KeyDecoder, APrefixOfAKeyStringWaitsForTheRest) {
   EXPECT_EQ(plain.Feed("\033\t", kT0), altTab);
 }
 
-TEST(KeyDecoder, TheEighthBitOfMetaIsAlt) {
-  KeyDecoder meta({}, InputCharset{.utf8 = true, .metaSetsEighthBit = true});
+TEST(KeyDecoder, TheEighthBitOfMetaIsAltWhereACharacterIsOneByte) {
   const std::vector<InputEvent> altM{KeyInput{Key::Char, 'm', {.alt = true}}};
-  EXPECT_EQ(meta.Feed("\xc3\xad", kT0), altM);  // U+00ED, as a stock xterm sends Alt+M
   KeyDecoder latin1({}, InputCharset{.utf8 = false, .metaSetsEighthBit = true});
   EXPECT_EQ(latin1.Feed("\xed", kT0), altM);
-  // Without it the same character is the letter it is.
-  KeyDecoder plain;
+  // A character that comes as UTF-8 is that character, whatever the entry says of Meta.
   const std::vector<InputEvent> accented{KeyInput{Key::Char, 0xA1, {}}};  // i acute in CP437
+  KeyDecoder meta({}, InputCharset{.utf8 = true, .metaSetsEighthBit = true});
+  EXPECT_EQ(meta.Feed("\xc3\xad", kT0), accented);
+  KeyDecoder plain;
   EXPECT_EQ(plain.Feed("\xc3\xad", kT0), accented);
   KeyDecoder latin1Plain({}, InputCharset{.utf8 = false});
   EXPECT_EQ(latin1Plain.Feed("\xed", kT0), accented);

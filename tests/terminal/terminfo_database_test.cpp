@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -68,27 +67,9 @@ TEST(TerminfoFiles, NamesThatWouldLeaveTheDirectoryAreLookedForNowhere) {
   }
 }
 
-// The environment of the search, set for one test and put back after it.
+// The places of the search, as the environment would name them for one test.
 class TerminfoSearch : public ::testing::Test {
  protected:
-  TerminfoSearch() {
-    for (const char* name : kNames) {
-      const char* value = std::getenv(name);
-      saved_.push_back(value == nullptr ? std::nullopt : std::optional<std::string>(value));
-      ::unsetenv(name);
-    }
-    ::setenv("HOME", (dir_.path() / "home").c_str(), 1);
-  }
-  ~TerminfoSearch() override {
-    for (std::size_t i = 0; i < std::size(kNames); ++i) {
-      if (saved_[i]) {
-        ::setenv(kNames[i], saved_[i]->c_str(), 1);
-      } else {
-        ::unsetenv(kNames[i]);
-      }
-    }
-  }
-
   // An entry of its own cup, so that the test sees which one was read.
   void Write(const fs::path& file, const std::string& cup, bool damaged = false) {
     testing::TerminfoBuilder b;
@@ -100,43 +81,46 @@ class TerminfoSearch : public ::testing::Test {
     testing::WriteText(file.string(), bytes);
   }
   fs::path Dir(const char* name) const { return dir_.path() / name; }
+  TerminfoLookup Lookup(const std::string& term) const { return ReadTerminfo(term, places_); }
   std::optional<std::string> CupOf(const std::string& term) const {
-    const auto profile = ReadTerminfo(term);
+    const auto profile = Lookup(term).profile;
     return profile ? std::optional<std::string>(profile->cup) : std::nullopt;
   }
 
-  static constexpr const char* kNames[] = {"TERMINFO", "HOME", "TERMINFO_DIRS"};
   testing::WorkDir dir_;
-  std::vector<std::optional<std::string>> saved_;
+  TerminfoPlaces places_{
+      .terminfo = {}, .home = (dir_.path() / "home").string(), .terminfoDirs = {}};
 };
 
 TEST_F(TerminfoSearch, TheFirstEntryFoundIsRead) {
   Write(Dir("dirs") / "7a" / "zterm", "dirs");
-  ::setenv("TERMINFO_DIRS", Dir("dirs").c_str(), 1);
+  places_.terminfoDirs = Dir("dirs");
   EXPECT_EQ(CupOf("zterm"), "dirs");  // the hex layout
   Write(Dir("home") / ".terminfo" / "z" / "zterm", "home");
   EXPECT_EQ(CupOf("zterm"), "home");
   Write(Dir("own") / "z" / "zterm", "own");
-  ::setenv("TERMINFO", Dir("own").c_str(), 1);
+  places_.terminfo = Dir("own");
   EXPECT_EQ(CupOf("zterm"), "own");
-  EXPECT_EQ(CupOf("no-such-terminal-anywhere"), std::nullopt);
+  EXPECT_EQ(Lookup("no-such-terminal-anywhere").outcome, TerminfoLookup::Outcome::kMissing);
 }
 
-TEST_F(TerminfoSearch, ADamagedEntryIsNotPassedOver) {
+TEST_F(TerminfoSearch, ADamagedEntryIsNotPassedOverAndSaysSo) {
   Write(Dir("dirs") / "z" / "zterm", "good");
   Write(Dir("own") / "z" / "zterm", "damaged", true);
-  ::setenv("TERMINFO_DIRS", Dir("dirs").c_str(), 1);
-  ::setenv("TERMINFO", Dir("own").c_str(), 1);
-  EXPECT_EQ(CupOf("zterm"), std::nullopt);
+  places_.terminfoDirs = Dir("dirs");
+  places_.terminfo = Dir("own");
+  const TerminfoLookup lookup = Lookup("zterm");
+  EXPECT_EQ(lookup.outcome, TerminfoLookup::Outcome::kDamaged);
+  EXPECT_EQ(lookup.profile, std::nullopt);
 }
 
 TEST_F(TerminfoSearch, WhatIsNoFileIsPassedOver) {
   Write(Dir("dirs") / "z" / "zterm", "good");
-  ::setenv("TERMINFO_DIRS", Dir("dirs").c_str(), 1);
+  places_.terminfoDirs = Dir("dirs");
   fs::create_directories(Dir("own") / "z" / "zterm");  // a directory
   fs::create_directories(Dir("own") / "7a");
   ASSERT_EQ(::mkfifo((Dir("own") / "7a" / "zterm").c_str(), 0600), 0);  // read, it would wait
-  ::setenv("TERMINFO", Dir("own").c_str(), 1);
+  places_.terminfo = Dir("own");
   EXPECT_EQ(CupOf("zterm"), "good");
 }
 

@@ -322,8 +322,10 @@ TEST_F(RealTexts, NumberedParagraphsAndBoxes) {
 // `man find` as `col -b` leaves it and with its backspaces: the options' descriptions under
 // their tags, the same letters, and nothing shown as "?".
 TEST_F(RealTexts, ManPageOptionsAndOverstrikes) {
-  const std::string plain = CommandOutput("MANWIDTH=80 man find 2>/dev/null | col -b");
-  const std::string struck = CommandOutput("MANWIDTH=80 man -Tutf8 find 2>/dev/null");
+  const std::string plain =
+      CommandOutput("export LC_ALL=C.UTF-8; MANWIDTH=80 man find 2>/dev/null | col -b");
+  const std::string struck =
+      CommandOutput("LC_ALL=C.UTF-8 MANWIDTH=80 man -Tutf8 find 2>/dev/null");
   if (plain.size() < 10000 || struck.find('\b') == std::string::npos) {
     GTEST_SKIP() << "man gives no manual of find here";
   }

@@ -175,8 +175,8 @@ TEST_F(ViewerChoiceTest, ArchOptionAndInspect) {
   WriteText(In("viewer"), FakeViewer(183));
   const auto [bad, badOut, badErr] = run({"--arch", "arm", "one.txt"});
   EXPECT_EQ(bad, 2);
-  EXPECT_NE(badErr.find("--arch wants x86_64 (amd64), aarch64 (arm64) or windows-x86_64, not "
-                        "\"arm\""),
+  EXPECT_NE(badErr.find("--arch wants x86_64 (amd64), aarch64 (arm64), windows-x86_64 or web, "
+                        "not \"arm\""),
             std::string::npos)
       << badErr;
   const auto [both, bothOut, bothErr] = run({"--arch", "aarch64", "--viewer", "viewer", "one.txt"});

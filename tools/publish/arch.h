@@ -1,4 +1,5 @@
-// What a viewer is built for: a processor, and with it the system whose executables it is.
+// What a viewer is built for: a processor, and with it the system whose executables it is,
+// or the web page that any browser runs.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,11 @@
 
 namespace lumeno::publish {
 
-enum class Arch { kX86_64, kAarch64, kWindowsX86_64 };
+enum class Arch { kX86_64, kAarch64, kWindowsX86_64, kWeb };
 
-// The kind of executable a viewer is, and so where its machine number stands.
-enum class ExecutableKind { kElf, kPe };
+// The kind of executable a viewer is, and so where its machine number stands; a web page
+// has none.
+enum class ExecutableKind { kElf, kPe, kWebPage };
 
 // One row per viewer the publisher can build on.
 struct ArchRow {
@@ -32,6 +34,7 @@ inline constexpr ArchRow kArchTable[] = {
      183},
     {Arch::kWindowsX86_64, "windows-x86_64", "", "Windows x86-64", "lumeno-windows-x86_64.exe",
      false, ExecutableKind::kPe, 0x8664},
+    {Arch::kWeb, "web", "", "web page", "lumeno-reader.html", false, ExecutableKind::kWebPage, 0},
 };
 
 const ArchRow& ArchRowOf(Arch arch);
@@ -44,10 +47,11 @@ std::optional<Arch> ParseArch(std::string_view name);
 // The names --arch takes, as usage says them: "x86_64 (amd64), aarch64 (arm64) or ...".
 std::string ArchNamesText();
 
-// As --inspect shows a viewer: "x86_64", "aarch64", "Windows x86-64".
+// As --inspect shows a viewer: "x86_64", "aarch64", "Windows x86-64", "web page".
 std::string_view ArchTitle(Arch arch);
 
-// The viewer's file name beside the publisher: "lumeno-aarch64", "lumeno-windows-x86_64.exe".
+// The viewer's file name beside the publisher: "lumeno-aarch64", "lumeno-windows-x86_64.exe",
+// "lumeno-reader.html".
 std::string ViewerFileName(Arch arch);
 
 // The Linux processor this program runs on; none where no viewer is built for it.

@@ -31,6 +31,7 @@
 #include "publish/failure.h"
 #include "publish/safe_files.h"
 #include "publish/viewer_features.h"
+#include "publish/web_book.h"
 
 namespace lumeno::publish {
 namespace {
@@ -96,11 +97,12 @@ constexpr std::size_t kWriteChunk = 1 << 20;
 class Extractor {
  public:
   // `file` is opened; `path` is how it is shown.
-  Extractor(const std::string& file, const std::string& path, std::ostream& err)
+  // The features travel in the viewer part, which republishing may take from elsewhere.
+  Extractor(const std::string& file, const std::string& path, build::Features features,
+            std::ostream& err)
       : path_(path), file_(file), err_(err) {
     length_ = file_.Length();
-    // The features travel in the viewer part, which republishing may take from elsewhere.
-    project_.features = FileFeatures(file).value_or(build::Features{});
+    project_.features = features;
   }
 
   int Run(const std::string& dir, const std::string& dirShown, bool replace) {
@@ -328,7 +330,11 @@ int Extract(const std::string& bookPath, const std::string& dir, bool replace, s
     throw Failure(bookPath + " is not an ordinary file");
   }
   try {
-    Extractor extractor(bookFile, bookPath, err);
+    // A web book's records are read from what its page decodes to.
+    const std::optional<WebBookRecords> web = WebBookRecords::Open(bookFile, bookPath);
+    Extractor extractor(web ? web->path() : bookFile, bookPath,
+                        web ? web->features() : FileFeatures(bookFile).value_or(build::Features{}),
+                        err);
     const int status = extractor.Run(InBase(base, dir), dir, replace);
     out << EscapeControls(dir) << ": " << Counted(extractor.chapterCount(), "chapter", "chapters")
         << ", " << Counted(extractor.pageCount(), "page", "pages") << " extracted\n";

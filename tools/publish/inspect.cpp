@@ -27,6 +27,7 @@
 #include "publish/pe_file.h"
 #include "publish/viewer_check.h"
 #include "publish/viewer_features.h"
+#include "publish/web_book.h"
 
 namespace lumeno::publish {
 namespace {
@@ -58,15 +59,16 @@ std::string ItemText(std::int64_t position, const std::vector<std::string>& spec
 
 class Inspector {
  public:
-  // `path` is opened; `name` is how it is shown; `viewer` says what its program part is.
+  // `path` is opened; `name` is how it is shown; `viewer` says what its program part is,
+  // `features` what it turns on; `lengthNote` follows the length.
   Inspector(const std::string& path, const std::string& name, const std::string& viewer,
-            std::ostream& out)
+            const std::optional<build::Features>& features, std::ostream& out,
+            std::string_view lengthNote = {})
       : file_(path), out_(out) {
     length_ = file_.Length();
     out_ << "file: " << EscapeControls(name) << "\n";
-    out_ << "length: " << length_ << " bytes\n";
+    out_ << "length: " << length_ << " bytes" << lengthNote << "\n";
     out_ << "viewer: " << EscapeControls(viewer) << "\n";
-    const std::optional<build::Features> features = FileFeatures(path);
     out_ << "features: "
          << (features ? build::FeatureListText(*features) : "none (no features note)") << "\n";
     CheckCutShort();
@@ -317,6 +319,23 @@ int Inspect(const std::string& path, std::ostream& out, std::ostream& err,
     return 1;
   }
   try {
+    // A web book's records are read from what its page decodes to.
+    if (const std::optional<WebBookRecords> web = WebBookRecords::Open(file, path)) {
+      const std::string viewer = std::string(ArchTitle(Arch::kWeb)) + " (" +
+                                 std::to_string(web->pageLength()) + " bytes without its book)";
+      const book::RecordFile records(web->path());
+      if (!FindSoundTrailer(records, records.Length())) {
+        out << "file: " << EscapeControls(path) << "\nviewer: " << viewer
+            << "\nfeatures: " << build::FeatureListText(web->features())
+            << "\nnot a Lumeno book: it is a web page whose records have no trailer that "
+               "describes chapters in them\n";
+        return 1;
+      }
+      Inspector inspector(web->path(), path, viewer, web->features(), out,
+                          " of records in the page");
+      inspector.Run();
+      return inspector.HasProblems() ? 1 : 0;
+    }
     const ProgramPart program = ReadProgramPart(file, path);
     if (const std::optional<std::string> why = NotABook(file, program)) {
       const std::optional<build::Features> features = FileFeatures(file);
@@ -326,7 +345,7 @@ int Inspect(const std::string& path, std::ostream& out, std::ostream& err,
           << "\nnot a Lumeno book: " << EscapeControls(*why) << "\n";
       return 1;
     }
-    Inspector inspector(file, path, program.text, out);
+    Inspector inspector(file, path, program.text, FileFeatures(file), out);
     inspector.Run();
     return inspector.HasProblems() ? 1 : 0;
   } catch (const Fault& fault) {

@@ -67,8 +67,9 @@ const OptionRow kOptionTable[] = {
      }},
     {{"--arch", "", Value::kRequired, "ARCH", kPublishMode,
       "the viewer beside this program for the readers of ARCH, {archs}: lumeno-ARCH "
-      "({windows-viewer} for Windows), or lumeno if it is for that Linux processor (default: "
-      "the processor this program runs on)"},
+      "({windows-viewer} for Windows, {web-viewer} for the web, where the book is a web page), "
+      "or lumeno if it is for that Linux processor (default: the processor this program runs "
+      "on)"},
      [](Options& o, const std::string& v) {
        o.arch = ParseArch(v);
        if (!o.arch) throw UsageError("--arch wants " + ArchNamesText() + ", not \"" + v + "\"");
@@ -108,7 +109,8 @@ const OptionRow kOptionTable[] = {
       "1) or above, titled by them; in text at form feeds"},
      [](Options& o, const std::string& v) { o.splitLevel = ParseSplitLevel(v); }},
     {{"--output", "-o", Value::kRequired, "FILE", kPublishMode,
-      "the book file to write (default: {book-file}), in a folder that is there"},
+      "the book file to write (default: {book-file}, or {web-book-file} for the web), in a "
+      "folder that is there"},
      [](Options& o, const std::string& v) {
        if (v.empty()) throw UsageError("--output needs a file name");
        o.output = v;

@@ -71,9 +71,9 @@ class TemporaryFile {
     }
   }
 
-  void Commit(const std::string& target, const std::filesystem::path& base) {
+  void Commit(const std::string& target, const std::filesystem::path& base, mode_t mode) {
     if (::fsync(fd_) != 0) Fail("cannot write", pathName_);
-    if (::fchmod(fd_, 0755) != 0) Fail("cannot set the mode of", pathName_);
+    if (::fchmod(fd_, mode) != 0) Fail("cannot set the mode of", pathName_);
     if (::close(std::exchange(fd_, -1)) != 0) Fail("cannot write", pathName_);
     if (::rename(path_.c_str(), InBase(base, target).c_str()) != 0) Fail("cannot write", target);
     path_.clear();
@@ -114,11 +114,18 @@ void CheckOutputFolder(const std::string& path, const std::filesystem::path& bas
 
 void WriteBookFile(const std::string& path, const std::filesystem::path& base,
                    const book_writer::Book& book, const book_writer::Layout& layout) {
+  WriteFileSafely(path, base, 0755, [&](const book_writer::ByteSink& sink) {
+    book_writer::EmitBook(book, layout, sink);
+  });
+}
+
+void WriteFileSafely(const std::string& path, const std::filesystem::path& base, unsigned mode,
+                     const FileContents& contents) {
   TemporaryFile file(path, base);
   std::vector<std::uint8_t> buffer;
   constexpr std::size_t kChunk = 1 << 20;
   buffer.reserve(kChunk);
-  book_writer::EmitBook(book, layout, [&](std::span<const std::uint8_t> bytes) {
+  contents([&](std::span<const std::uint8_t> bytes) {
     if (buffer.size() + bytes.size() > kChunk) {
       file.Write(buffer);
       buffer.clear();
@@ -130,7 +137,7 @@ void WriteBookFile(const std::string& path, const std::filesystem::path& base,
     }
   });
   file.Write(buffer);
-  file.Commit(path, base);
+  file.Commit(path, base, static_cast<mode_t>(mode));
 }
 
 }  // namespace lumeno::publish

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "book_writer/book.h"
+#include "book_writer/book_image.h"
 #include "book_writer/book_layout.h"
 
 namespace lumeno::publish {
@@ -18,5 +20,10 @@ void CheckOutputFolder(const std::string& path, const std::filesystem::path& bas
 // A relative `path` is in `base` (empty: the current directory); errors name it as given.
 void WriteBookFile(const std::string& path, const std::filesystem::path& base,
                    const book_writer::Book& book, const book_writer::Layout& layout);
+
+// The same for any file: what `contents` hands its sink, with permissions `mode`.
+using FileContents = std::function<void(const book_writer::ByteSink&)>;
+void WriteFileSafely(const std::string& path, const std::filesystem::path& base, unsigned mode,
+                     const FileContents& contents);
 
 }  // namespace lumeno::publish

@@ -39,6 +39,8 @@
 #include "publish/viewer_check.h"
 #include "publish/viewer_choice.h"
 #include "publish/viewer_features.h"
+#include "publish/web_book.h"
+#include "publish/web_viewer.h"
 
 namespace lumeno::publish {
 namespace {
@@ -121,11 +123,19 @@ class Publisher {
                     "; no book written");
     }
     const book_writer::Layout layout = book_writer::ComputeLayout(book);
-    WriteBookFile(options_.output, base_, book, layout);
+    auto length = static_cast<std::uint64_t>(layout.fileLength);
+    if (webPage_) {
+      if (!options_.outputGiven) options_.output = kWebBookFileName;
+      length = WriteWebBook(options_.output, base_, *webPage_, book, layout,
+                            options_.enable.value_or(build::Features{}));
+    } else {
+      WriteBookFile(options_.output, base_, book, layout);
+    }
     out_ << titleNote_ << EscapeControls(options_.output) << ": "
          << Counted(book.chapters.size(), "chapter", "chapters") << ", "
-         << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", "
-         << layout.fileLength << " bytes\n";
+         << Counted(static_cast<std::size_t>(layout.totalPages), "page", "pages") << ", " << length
+         << " bytes\n";
+    if (webPage_) CheckWebBookName();
     return 0;
   }
 
@@ -219,6 +229,13 @@ class Publisher {
                  "\" after its first chapter" + (cut ? ", cut to fit" : "") +
                  " (--title gives it another)\n";
     book.bookTitle = std::move(title);
+  }
+
+  // A page opens under any name, but a browser shows a file as one by its extension.
+  void CheckWebBookName() const {
+    if (HasWebPageName(options_.output)) return;
+    err_ << kPrefix << "warning: a browser opens a web book as a page only under a name "
+         << "ending in .html: rename " << options_.output << " before it is read\n";
   }
 
   // A special chapter's code given on the command line must not be one that the list gives a
@@ -338,13 +355,20 @@ class Publisher {
     return chapters;
   }
 
-  // The viewer's executable: of a book standing in for it, only its viewer part.
-  std::string ReadViewer(const std::string& path) const {
+  // The viewer's executable: of a book standing in for it, only its viewer part. The web
+  // viewer's page is kept apart, and the book's records count from byte 0 of their own.
+  std::string ReadViewer(const std::string& path) {
     FileStart start = ReadFileStartAt(InBase(base_, path), path, "the viewer", kViewerLimit);
     const bool whole = start.bytes.size() == start.size;
     std::optional<std::size_t> featuresOffset;
     try {
       const ViewerImage image = CheckViewer(start.bytes, path);
+      if (image.arch == Arch::kWeb) {
+        // Its book, if any, lies before the page's end: the page is taken whole or not at all.
+        if (!whole) throw Failure(path + " is not a Lumeno viewer: a web page cut short");
+        webPage_ = ReaderPagePart(start.bytes);
+        return {};
+      }
       start.bytes.resize(image.length);
       featuresOffset = image.featuresOffset;
     } catch (const Failure& e) {
@@ -388,6 +412,7 @@ class Publisher {
   ManifestPlace copyrightPlace_;
   ManifestPlace idPlace_;
   std::vector<ManifestPlace> specialPlaces_;  // of the manifest's special chapters
+  std::optional<std::string> webPage_;        // the reader page a web book is made of
 };
 
 }  // namespace

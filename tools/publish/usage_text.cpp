@@ -13,6 +13,7 @@
 #include "publish/book_project.h"
 #include "publish/input_limits.h"
 #include "publish/options.h"
+#include "publish/web_book.h"
 
 namespace lumeno::publish {
 namespace {
@@ -50,6 +51,8 @@ std::string FactValue(std::string_view name) {
       {"features", build::KnownFeatureNames()},
       {"archs", ArchNamesText()},
       {"windows-viewer", ViewerFileName(Arch::kWindowsX86_64)},
+      {"web-viewer", ViewerFileName(Arch::kWeb)},
+      {"web-book-file", std::string(kWebBookFileName)},
       {"version", std::string(build::kVersion)},
   };
   for (const auto& fact : facts) {

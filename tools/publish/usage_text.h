@@ -13,7 +13,8 @@ enum class Markup { kPlain, kRoff };
 // `text` with every {fact} replaced by its value: the limits (title-width, copyright-width,
 // id-width, code-width, chapter-title-width, special-count, page-lines, page-columns,
 // page-limit, chapter-count, split-levels, chapter-size, manifest-size), the names
-// (book-file, manifest, features, archs, windows-viewer) and the version.
+// (book-file, manifest, features, archs, windows-viewer, web-viewer, web-book-file) and the
+// version.
 // std::invalid_argument for a fact that does not exist.
 std::string FillFacts(std::string_view text, Markup markup);
 

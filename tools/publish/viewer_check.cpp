@@ -8,6 +8,7 @@
 #include "publish/failure.h"
 #include "publish/pe_file.h"
 #include "publish/viewer_features.h"
+#include "publish/web_viewer.h"
 
 namespace lumeno::publish {
 namespace {
@@ -101,6 +102,7 @@ ViewerImage CheckPeViewer(std::string_view bytes, const std::string& name) {
 ViewerImage CheckViewer(std::string_view bytes, const std::string& name) {
   if (StartsLikePe(bytes)) return CheckPeViewer(bytes, name);
   if (StartsLikeElf(bytes)) return CheckElfViewer(bytes, name);
+  if (StartsLikeWebPage(bytes)) return CheckWebViewer(bytes, name);
   throw Refusal(name, "not an ELF or PE executable");
 }
 
@@ -110,6 +112,7 @@ std::string ExecutableText(std::string_view head) {
   // "MZ" without the headers of a Windows program: the programs of DOS, which the builders
   // of the first books used.
   if (StartsLikePe(head)) return "a DOS program";
+  if (StartsLikeWebPage(head)) return std::string(ArchTitle(Arch::kWeb));
   return "unrecognised";
 }
 

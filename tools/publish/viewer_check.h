@@ -20,13 +20,13 @@ struct ViewerImage {
 
 // A viewer carries the viewer's note and is a 64-bit little-endian ELF executable for
 // x86-64 or AArch64 (the notes in a note segment), or a 64-bit PE console program for
-// x86-64 (the notes in a section of their own). Anything else raises Failure naming `name`
-// and the reason.
+// x86-64 (the notes in a section of their own), or a reader page (CheckWebViewer). Anything
+// else raises Failure naming `name` and the reason.
 ViewerImage CheckViewer(std::string_view bytes, const std::string& name);
 
 // What the start of a file says it is for, as --inspect shows it: "x86_64", "aarch64",
-// "Windows x86-64", "ELF machine 40", "Windows machine 0xaa64", "a DOS program" or
-// "unrecognised".
+// "Windows x86-64", "ELF machine 40", "Windows machine 0xaa64", "a DOS program", "web page"
+// or "unrecognised".
 // The PE headers lie a little way into the file: give it its first few kilobytes at least.
 std::string ExecutableText(std::string_view head);
 

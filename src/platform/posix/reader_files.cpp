@@ -1,14 +1,18 @@
 #include "platform/reader_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 #include "core/fault.h"
 #include "platform/posix/os_error.h"
+#include "platform/posix/unfinished_file.h"
 
 namespace lumeno::platform {
 namespace {
@@ -44,6 +48,42 @@ void MakeFolders(const std::string& path) {
   }
 }
 
+// mkostemp's part of a temporary name.
+constexpr std::size_t kUniqueLetters = 6;
+// A temporary file written to this long ago by nobody who still holds it was left by a
+// write that an ending cut short.
+constexpr std::time_t kStaleSeconds = 2;
+
+std::string TemporaryPrefix(const std::string& name) {
+  return "." + name + "-";
+}
+
+// Removes the temporary files of `name` that a write of an ended program left in `folder`.
+// A live write holds a lock on its file and has written to it just now; a link or anything
+// else under such a name is left alone.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = TemporaryPrefix(name);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view found = entry->d_name;
+    if (found.size() != prefix.size() + kUniqueLetters || !found.starts_with(prefix)) continue;
+    const std::string path = folder + "/" + std::string(found);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) continue;
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        opened.st_mtime + kStaleSeconds < std::time(nullptr) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
 std::optional<std::string> ReaderStateFolder() {
@@ -56,10 +96,14 @@ std::optional<std::string> ReaderStateFolder() {
 
 void ReplaceFile(const std::string& folder, const std::string& name, std::string_view text) {
   MakeFolders(folder);
+  RemoveStaleTemporaries(folder, name);
   const std::string path = folder + "/" + name;
-  std::string temporary = folder + "/." + name + "-XXXXXX";
+  std::string temporary = folder + "/" + TemporaryPrefix(name) + std::string(kUniqueLetters, 'X');
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) throw FaultFromErrno(errno, FileOp::Open, temporary);
+  // Held until renamed: an ending signal removes it, and the next write leaves it alone.
+  HoldUnfinishedFile(temporary);
+  ::flock(fd, LOCK_EX);
   const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
   const int writeError = errno;
   const bool closed = ::close(fd) == 0;
@@ -67,8 +111,10 @@ void ReplaceFile(const std::string& folder, const std::string& name, std::string
   if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
     const int error = !written ? writeError : !closed ? closeError : errno;
     ::unlink(temporary.c_str());
+    ReleaseUnfinishedFile();
     throw FaultFromErrno(error, written ? FileOp::Close : FileOp::Write, path);
   }
+  ReleaseUnfinishedFile();
 }
 
 bool CreateNewFile(const std::string& path, std::string_view text) {

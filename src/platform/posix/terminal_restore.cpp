@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/posix/unfinished_file.h"
+
 namespace lumeno::platform {
 namespace {
 
@@ -48,6 +50,7 @@ void WriteAll(const Sequence& sequence) {
 extern "C" void OnEndingSignal(int sig) {
   const int savedErrno = errno;
   RestoreTerminalNow();
+  RemoveUnfinishedFileNow();
   // Hand the signal on to whatever was there before (usually the default: end the program).
   for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
     if (kEndingSignals[i] == sig) ::sigaction(sig, &gPrevious[i], nullptr);

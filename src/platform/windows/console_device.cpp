@@ -23,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 // Enough for a frame at a time; older consoles take at most 64 KB in one call.
 constexpr std::size_t kWriteChunk = 8192;
 constexpr WORD kPlainAttributes = FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
+// Below the report, on a console that closes with the program.
+constexpr std::wstring_view kCloseAfterAKey = L"Press any key to close this window";
 
 bool IsModifierKey(WORD vk) {
   switch (vk) {
@@ -86,7 +88,7 @@ bool InterpretsVirtualTerminal(HANDLE screen) {
   return moved;
 }
 
-class WindowsConsole final : public TerminalDevice {
+class WindowsConsole final : public TerminalDevice, public CellOutput {
  public:
   WindowsConsole(HANDLE input, HANDLE output, bool ownConsole) : ownConsole_(ownConsole) {
     saved_.input = input;
@@ -95,10 +97,16 @@ class WindowsConsole final : public TerminalDevice {
   WindowsConsole(const WindowsConsole&) = delete;
   WindowsConsole& operator=(const WindowsConsole&) = delete;
 
-  // A console made for this program alone closes with it: the report stays until a key.
+  // A console made for this program alone closes with it: the report stays until a key,
+  // and the last line says so.
   ~WindowsConsole() override {
     RestoreNow();
-    if (ownConsole_ && wrotePlainText_) WaitForOneKey(std::chrono::milliseconds(300));
+    if (ownConsole_ && wrotePlainText_) {
+      WriteAll(saved_.output, kCloseAfterAKey);
+      WaitForOneKey(std::chrono::milliseconds(300));
+      // Under Wine on a terminal the window stays: its shell goes on below.
+      WriteAll(saved_.output, L"\n");
+    }
     if (own_ != INVALID_HANDLE_VALUE) ::CloseHandle(own_);
   }
 
@@ -109,9 +117,9 @@ class WindowsConsole final : public TerminalDevice {
       return false;
     }
     // Decided once: virtual-terminal processing where the console takes it and acts on it.
-    kind_ = DeviceKind::kCellConsole;
+    cells_ = true;
     if (::SetConsoleMode(saved_.output, VirtualTerminalMode())) {
-      if (InterpretsVirtualTerminal(saved_.output)) kind_ = DeviceKind::kConsole;
+      if (InterpretsVirtualTerminal(saved_.output)) cells_ = false;
       ::SetConsoleMode(saved_.output, saved_.outputMode);
     }
     return true;
@@ -124,7 +132,7 @@ class WindowsConsole final : public TerminalDevice {
     DWORD input = ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT | ENABLE_PROCESSED_INPUT;
     if ((saved_.inputMode & ENABLE_EXTENDED_FLAGS) != 0) input |= ENABLE_EXTENDED_FLAGS;
     ::SetConsoleMode(saved_.input, input);
-    if (kind_ == DeviceKind::kConsole) {
+    if (!cells_) {
       ::SetConsoleMode(saved_.output, VirtualTerminalMode());
     } else if (HANDLE screen = OwnScreen(); screen != INVALID_HANDLE_VALUE) {
       ::SetConsoleActiveScreenBuffer(screen);
@@ -134,7 +142,7 @@ class WindowsConsole final : public TerminalDevice {
   }
 
   void UseSavedModes() override {
-    if (kind_ == DeviceKind::kCellConsole) ::SetConsoleActiveScreenBuffer(saved_.output);
+    if (cells_) ::SetConsoleActiveScreenBuffer(saved_.output);
     ::SetConsoleMode(saved_.input, saved_.inputMode);
     ::SetConsoleMode(saved_.output, saved_.outputMode);
     ::SetConsoleCursorInfo(saved_.output, &saved_.cursor);
@@ -232,7 +240,8 @@ class WindowsConsole final : public TerminalDevice {
     }
   }
 
-  DeviceKind Kind() const override { return kind_; }
+  DeviceKind Kind() const override { return DeviceKind::kConsole; }
+  CellOutput* Cells() override { return cells_ ? this : nullptr; }
 
   bool ShowCells(const tk::CellScreen& cells, int top, int left) override {
     const HANDLE screen = Screen();
@@ -290,9 +299,7 @@ class WindowsConsole final : public TerminalDevice {
   }
 
   // Where output goes: the program's own screen buffer while it shows the cells.
-  HANDLE Screen() const {
-    return kind_ == DeviceKind::kCellConsole && fullScreen_ ? own_ : saved_.output;
-  }
+  HANDLE Screen() const { return cells_ && fullScreen_ ? own_ : saved_.output; }
 
   // A screen buffer of the program's own, as large as the reader's window, so that the
   // form has no scroll bars beside it.
@@ -336,7 +343,7 @@ class WindowsConsole final : public TerminalDevice {
 
   ConsoleState saved_;
   bool ownConsole_;
-  DeviceKind kind_ = DeviceKind::kConsole;
+  bool cells_ = false;  // takes the cells themselves: no virtual-terminal processing
   bool fullScreen_ = false;
   bool wrotePlainText_ = false;
   HANDLE own_ = INVALID_HANDLE_VALUE;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "core/cp437.h"
 
@@ -103,12 +104,17 @@ std::optional<KeyInput> CharacterKey(wchar_t ch, DWORD state) {
 
 }  // namespace
 
-std::vector<tk::InputEvent> ConsoleInputDecoder::Key(const KEY_EVENT_RECORD& key) const {
+std::vector<tk::InputEvent> ConsoleInputDecoder::Key(const KEY_EVENT_RECORD& key) {
   const wchar_t ch = key.uChar.UnicodeChar;
+  if (key.bKeyDown && key.wVirtualKeyCode == VK_MENU) typedWithAlt_ = false;
+  // Keypad digits type nothing while Alt is down; a letter does.
+  if (key.bKeyDown && key.wVirtualKeyCode != VK_MENU && ch != 0) typedWithAlt_ = true;
   std::optional<KeyInput> event;
   if (!key.bKeyDown) {
     // Alt+digits on the keypad: the character arrives with Alt going up.
-    if (key.wVirtualKeyCode == VK_MENU && ch != 0) event = CharacterKey(ch, 0);
+    if (key.wVirtualKeyCode == VK_MENU && ch != 0 && !std::exchange(typedWithAlt_, false)) {
+      event = CharacterKey(ch, 0);
+    }
   } else if (const auto named = NamedKey(key.wVirtualKeyCode)) {
     event = KeyInput{*named, 0, ModifiersOf(key.dwControlKeyState)};
   } else if (AltGr(key.dwControlKeyState) && ch >= 32) {

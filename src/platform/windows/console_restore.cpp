@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/windows/unfinished_file.h"
+
 namespace lumeno::platform {
 namespace {
 
@@ -25,6 +27,7 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
   const int code = EndingExitCode(event);
   if (code == 0) return FALSE;
   RestoreConsoleNow();
+  RemoveUnfinishedFileNow();
   ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(code));
   return TRUE;
 }

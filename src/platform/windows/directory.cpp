@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/windows/file_path.h"
 #include "platform/windows/os_error.h"
 #include "platform/windows/wide_text.h"
 
@@ -9,7 +10,7 @@ namespace lumeno::platform {
 
 void VisitDirectory(const std::string& directory,
                     const std::function<void(std::string_view name)>& visit) {
-  const std::wstring pattern = WideFromUtf8(directory) + L"\\*";
+  const std::wstring pattern = SystemPath(directory) + L"\\*";
   WIN32_FIND_DATAW entry{};
   const HANDLE search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry,
                                            FindExSearchNameMatch, nullptr, 0);
@@ -31,7 +32,7 @@ void VisitDirectory(const std::string& directory,
 
 bool IsOrdinaryFile(const std::string& path) {
   // Opening follows links to what they lead to; a folder needs backup semantics to open.
-  const std::wstring wide = WideFromUtf8(path);
+  const std::wstring wide = SystemPath(path);
   const HANDLE file = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/fault.h"
+#include "platform/windows/file_path.h"
 #include "platform/windows/os_error.h"
 #include "platform/windows/wide_text.h"
 
@@ -44,8 +45,9 @@ Fault OpenFault(DWORD err, const std::wstring& wide, const std::string& path) {
 // turned into a way of writing some other file), and a pipe or a device is no disk file;
 // a hard link's other name may lie anywhere on the volume. A read-only file, which the
 // open refuses already, is refused here too where the open let it pass (Wine, run by
-// root, opens it as the file system allows root).
-void RefuseAllButAnOrdinaryFile(HANDLE file, const std::string& path) {
+// root, opens it as the file system allows root). A link made on the Unix side, which Wine
+// follows showing no sign of it, is known by the name of the file it opened.
+void RefuseAllButAnOrdinaryFile(HANDLE file, const std::wstring& wide, const std::string& path) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!::GetFileInformationByHandle(file, &info)) {
     if (::GetFileType(file) != FILE_TYPE_DISK) throw Fault(fault_code::kPathFileAccessError);
@@ -54,9 +56,34 @@ void RefuseAllButAnOrdinaryFile(HANDLE file, const std::string& path) {
   constexpr DWORD kNotALog =
       FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY;
   if (::GetFileType(file) != FILE_TYPE_DISK || (info.dwFileAttributes & kNotALog) != 0 ||
-      info.nNumberOfLinks > 1) {
+      info.nNumberOfLinks > 1 || !OpenedByItsOwnName(file, wide)) {
     throw Fault(fault_code::kPathFileAccessError);
   }
+}
+
+HANDLE OpenLog(const std::wstring& wide, DWORD disposition) {
+  return ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_DATA | FILE_APPEND_DATA,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// The log as it is, else made anew. Never made by opening whatever name is missing: under
+// Wine a link to nowhere made on the Unix side is followed, and its target would be made.
+// Making a new file takes a name held by anything, such a link too, as taken; a name that
+// is taken and yet holds nothing to open is no log.
+HANDLE OpenOrMakeLog(const std::wstring& wide, const std::string& path) {
+  for (int round = 0; round < 2; ++round) {
+    HANDLE file = OpenLog(wide, OPEN_EXISTING);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    DWORD err = ::GetLastError();
+    if (err != ERROR_FILE_NOT_FOUND) throw OpenFault(err, wide, path);
+    file = OpenLog(wide, CREATE_NEW);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    err = ::GetLastError();
+    // Another viewer may have made it in between: open it then.
+    if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) throw OpenFault(err, wide, path);
+  }
+  throw Fault(fault_code::kPathFileAccessError);
 }
 
 // A full disk took part of the entry: cut the part off again, so that the log holds only
@@ -76,13 +103,10 @@ void TakeBackTornEntry(HANDLE file, DWORD written) {
 }  // namespace
 
 void AppendToLogFile(const std::string& path, std::string_view text) {
-  const std::wstring wide = WideFromUtf8(path);
+  const std::wstring wide = PathToWrite(path);
   // Others may read and append at the same time; the write goes to the end in one call.
-  Handle file(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_DATA | FILE_APPEND_DATA,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) throw OpenFault(::GetLastError(), wide, path);
-  RefuseAllButAnOrdinaryFile(file.get(), path);
+  Handle file(OpenOrMakeLog(wide, path));
+  RefuseAllButAnOrdinaryFile(file.get(), wide, path);
 
   // Both offsets all ones: at the end of the file, whatever others appended before.
   OVERLAPPED atEnd{};

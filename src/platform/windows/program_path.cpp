@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/windows/file_path.h"
 #include "platform/windows/wide_text.h"
 
 namespace lumeno::platform {
@@ -19,7 +20,7 @@ std::optional<std::string> DirectoryOf(const std::string& path) {
 
 // A folder's identity: its volume and its index there.
 std::optional<std::pair<DWORD, ULONGLONG>> FolderIdentity(const std::string& path) {
-  const std::wstring wide = WideFromUtf8(path);
+  const std::wstring wide = SystemPath(path);
   const HANDLE folder = ::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/fault.h"
+#include "platform/windows/file_path.h"
 #include "platform/windows/os_error.h"
-#include "platform/windows/wide_text.h"
 
 namespace lumeno::platform {
 namespace {
@@ -25,7 +25,7 @@ bool IsDirectory(const std::wstring& path) {
 
 ReadOnlyFile::ReadOnlyFile(const std::string& path) : path_(path) {
   // Others may go on reading, writing, renaming or deleting it: the book only reads.
-  const std::wstring wide = WideFromUtf8(path);
+  const std::wstring wide = SystemPath(path);
   const HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/windows/wide_text.h"
+#include "platform/windows/file_path.h"
 
 namespace lumeno::platform {
 namespace {
@@ -13,9 +13,8 @@ namespace {
 class OpenFile {
  public:
   // `flags` FILE_FLAG_OPEN_REPARSE_POINT takes a link itself instead of what it leads to.
-  OpenFile(const std::string& path, DWORD flags) {
-    const std::wstring wide = WideFromUtf8(path);
-    handle_ = ::CreateFileW(wide.c_str(), GENERIC_READ,
+  OpenFile(const std::string& path, DWORD flags) : path_(SystemPath(path)), flags_(flags) {
+    handle_ = ::CreateFileW(path_.c_str(), GENERIC_READ,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
   }
@@ -26,12 +25,16 @@ class OpenFile {
   }
 
   // The size of the ordinary file open on a disk, as it was when opened; nullopt for no
-  // such file (a folder, a link taken itself, a pipe, a device).
+  // such file (a folder, a link taken itself or, not to be followed, one that led
+  // elsewhere, a pipe, a device).
   std::optional<std::size_t> OrdinarySize() const {
     BY_HANDLE_FILE_INFORMATION info{};
     constexpr DWORD kNoFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
     if (handle_ == INVALID_HANDLE_VALUE || ::GetFileType(handle_) != FILE_TYPE_DISK ||
         !::GetFileInformationByHandle(handle_, &info) || (info.dwFileAttributes & kNoFile) != 0) {
+      return std::nullopt;
+    }
+    if ((flags_ & FILE_FLAG_OPEN_REPARSE_POINT) != 0 && !OpenedByItsOwnName(handle_, path_)) {
       return std::nullopt;
     }
     return static_cast<std::size_t>(static_cast<ULONGLONG>(info.nFileSizeHigh) << 32 |
@@ -54,6 +57,8 @@ class OpenFile {
   }
 
  private:
+  std::wstring path_;
+  DWORD flags_;
   HANDLE handle_ = INVALID_HANDLE_VALUE;
 };
 

@@ -2,12 +2,16 @@
 // files replaced whole, and new files that never go over another.
 #include "platform/reader_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "common/work_dir.h"
 #include "core/fault.h"
@@ -117,6 +121,40 @@ TEST_F(ReaderFilesTest, AFailedReplaceRaisesItsFaultAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
   WriteText(In("file"), "x");
   EXPECT_THROW(ReplaceFile(In("file") + "/sub", "book.state", "text"), Fault);  // not a folder
+}
+
+// A write that an ending cut short left its temporary file; the next write of the same
+// book removes it, but not one that another viewer is writing now, nor what is no such file.
+TEST_F(ReaderFilesTest, TheNextWriteRemovesTemporaryFilesThatEndedWritesLeft) {
+  const std::string folder = In("lumeno");
+  fs::create_directories(folder);
+  const auto old = [](const std::string& path) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  };
+  for (const char* name : {".book.state-aaaaaa", ".book.state-locked", ".book.state-recent",
+                           ".book.state-toolong1", ".other.state-aaaaaa"}) {
+    WriteText(folder + "/" + name, "part");
+    if (std::string_view(name) != ".book.state-recent") old(folder + "/" + name);
+  }
+  WriteText(In("target"), "kept");
+  fs::create_symlink(In("target"), folder + "/.book.state-linked");
+  old(folder + "/.book.state-linked");
+  // Another viewer in the middle of its write holds its file locked.
+  const int writer = ::open((folder + "/.book.state-locked").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  ReplaceFile(folder, "book.state", "mark\n");
+  ::close(writer);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    left.push_back(entry.path().filename().string());
+  }
+  std::ranges::sort(left);
+  EXPECT_EQ(left, (std::vector<std::string>{".book.state-linked", ".book.state-locked",
+                                            ".book.state-recent", ".book.state-toolong1",
+                                            ".other.state-aaaaaa", "book.state"}));
+  EXPECT_EQ(ReadText(In("target")), "kept");
 }
 
 TEST_F(ReaderFilesTest, NewFilesNeverGoOverAnother) {

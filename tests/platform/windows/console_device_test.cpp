@@ -147,7 +147,7 @@ TEST_F(ConsoleDeviceTest, RecordsComeAsEventsAResizeFirst) {
 }
 
 TEST_F(ConsoleDeviceTest, CellsGoToAScreenBufferOfItsOwnAndTheReadersComesBack) {
-  if (device_->Kind() != DeviceKind::kCellConsole) {
+  if (device_->Cells() == nullptr) {
     GTEST_SKIP() << "this console takes virtual-terminal sequences";
   }
   const CONSOLE_SCREEN_BUFFER_INFO reader = ActiveBuffer();
@@ -155,7 +155,7 @@ TEST_F(ConsoleDeviceTest, CellsGoToAScreenBufferOfItsOwnAndTheReadersComesBack) 
   tk::CellScreen cells;
   cells.Put(0, 0, tk::Cell{0xC9, 14, 1});   // a yellow corner on blue
   cells.Put(24, 79, tk::Cell{'z', 0, 15});  // black on bright white: no blinking
-  ASSERT_TRUE(device_->ShowCells(cells, 0, 0));
+  ASSERT_TRUE(device_->Cells()->ShowCells(cells, 0, 0));
 
   const HANDLE screen = OpenConsole(L"CONOUT$");  // the active buffer: the device's own
   const auto cellAt = [&](SHORT row, SHORT col) {

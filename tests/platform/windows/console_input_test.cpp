@@ -73,8 +73,8 @@ TEST(ConsoleInputTest, KeysComeOutAsATerminalsBytesGiveThem) {
       {"Alt going up after Alt+0233 on the keypad", KeyRecord(VK_MENU, L'\u00e9', 0, false),
        KeyInput{Key::Char, 0x82, {}}},
   };
-  const ConsoleInputDecoder decoder;
   for (const auto& c : table) {
+    ConsoleInputDecoder decoder;
     const std::vector<tk::InputEvent> events = decoder.Key(c.record);
     if (!c.event) {
       EXPECT_TRUE(events.empty()) << c.what;
@@ -85,8 +85,49 @@ TEST(ConsoleInputTest, KeysComeOutAsATerminalsBytesGiveThem) {
   }
 }
 
+// Wine's console window hands Alt+M's character on once more with Alt going up (in
+// whichever order the keys go up): Alt+M is Alt+M alone. Typed by its code on the keypad,
+// the character still comes with Alt going up.
+TEST(ConsoleInputTest, AltGoingUpGivesOnlyWhatTheKeypadTyped) {
+  const KEY_EVENT_RECORD altDown = KeyRecord(VK_MENU, 0, LEFT_ALT_PRESSED);
+  const struct {
+    const char* what;
+    std::vector<KEY_EVENT_RECORD> records;
+    std::vector<KeyInput> events;
+  } table[] = {
+      {"Alt+M in Wine's console window, Alt up first",
+       {altDown, KeyRecord('M', L'm', LEFT_ALT_PRESSED), KeyRecord(VK_MENU, L'm', 0, false),
+        KeyRecord('M', 0, 0, false)},
+       {KeyInput{Key::Char, 'm', {.alt = true}}}},
+      {"Alt+M in Wine's console window, M up first",
+       {altDown, KeyRecord('M', L'm', LEFT_ALT_PRESSED), KeyRecord('M', 0, LEFT_ALT_PRESSED, false),
+        KeyRecord(VK_MENU, L'm', 0, false)},
+       {KeyInput{Key::Char, 'm', {.alt = true}}}},
+      {"Alt+0233 on the keypad",
+       {altDown, KeyRecord(VK_NUMPAD0, 0, LEFT_ALT_PRESSED),
+        KeyRecord(VK_NUMPAD2, 0, LEFT_ALT_PRESSED), KeyRecord(VK_NUMPAD3, 0, LEFT_ALT_PRESSED),
+        KeyRecord(VK_NUMPAD3, 0, LEFT_ALT_PRESSED), KeyRecord(VK_MENU, L'\u00e9', 0, false)},
+       {KeyInput{Key::Char, 0x82, {}}}},
+      {"Alt+M, then Alt+0233",
+       {altDown, KeyRecord('M', L'm', LEFT_ALT_PRESSED), KeyRecord(VK_MENU, L'm', 0, false),
+        altDown, KeyRecord(VK_NUMPAD0, 0, LEFT_ALT_PRESSED),
+        KeyRecord(VK_MENU, L'\u00e9', 0, false)},
+       {KeyInput{Key::Char, 'm', {.alt = true}}, KeyInput{Key::Char, 0x82, {}}}},
+  };
+  for (const auto& c : table) {
+    ConsoleInputDecoder decoder;
+    std::vector<KeyInput> events;
+    for (const KEY_EVENT_RECORD& record : c.records) {
+      for (const tk::InputEvent& event : decoder.Key(record)) {
+        events.push_back(std::get<KeyInput>(event));
+      }
+    }
+    EXPECT_EQ(events, c.events) << c.what;
+  }
+}
+
 TEST(ConsoleInputTest, AHeldKeyRepeatsAsOftenAsItsRecordSays) {
-  const ConsoleInputDecoder decoder;
+  ConsoleInputDecoder decoder;
   const auto events = decoder.Key(KeyRecord(VK_DOWN, 0, 0, true, 3));
   ASSERT_EQ(events.size(), 3u);
   for (const auto& event : events) EXPECT_EQ(std::get<KeyInput>(event).key, Key::Down);

@@ -11,6 +11,7 @@
 namespace lumeno::platform {
 namespace {
 
+using testing::MakeUnixLink;
 using testing::ReadBytes;
 using testing::TempFolder;
 using testing::WriteBytes;
@@ -84,6 +85,53 @@ TEST(LogFileTest, RefusesASymbolicLinkWithoutWritingWhereItLeads) {
   }
   EXPECT_EQ(FaultAppending(temp.In(u8"LUMENO.ERR"), "entry\r\n"), 75);
   EXPECT_EQ(ReadBytes(target), "kept as it is");
+}
+
+// Wine follows a link made on the Unix side as if it were the file itself: no attribute,
+// no reparse tag shows it. Only the name of the file the handle opened tells.
+TEST(LogFileTest, RefusesALinkMadeOnTheUnixSideAndMakesNothingWhereItLeads) {
+  const TempFolder temp;
+  std::filesystem::create_directory(temp.path() / "elsewhere");
+  WriteBytes(temp.path() / "kept.txt", "kept as it is");
+  WriteBytes(temp.path() / "elsewhere" / "LUMENO.ERR", "kept as it is");
+  const struct {
+    const char* target;
+    const char* what;
+  } table[] = {
+      {"kept.txt", "a link to a file beside it"},
+      {"elsewhere/LUMENO.ERR", "a link to a file of the same name in another folder"},
+      {"nowhere.txt", "a link to nowhere"},
+  };
+  for (const auto& c : table) {
+    if (!MakeUnixLink(temp.path(), c.target, "LUMENO.ERR")) GTEST_SKIP() << "not under Wine";
+    EXPECT_EQ(FaultAppending(temp.In(u8"LUMENO.ERR"), "entry\r\n"), 75) << c.what;
+  }
+  EXPECT_EQ(ReadBytes(temp.path() / "kept.txt"), "kept as it is");
+  EXPECT_EQ(ReadBytes(temp.path() / "elsewhere" / "LUMENO.ERR"), "kept as it is");
+  EXPECT_FALSE(std::filesystem::exists(temp.path() / "nowhere.txt"));
+}
+
+TEST(LogFileTest, GoesWhereTheReaderIsAtAnyPathLengthButNeverIntoTheWindowsFolder) {
+  const TempFolder temp;
+  auto deep = temp.path();
+  while (deep.native().size() < 300) deep /= "a folder of many letters";
+  std::filesystem::create_directories(deep);
+  const std::u8string name = (deep / "LUMENO.ERR").u8string();
+  AppendToLogFile(std::string(name.begin(), name.end()), "entry\r\n");
+  EXPECT_EQ(ReadBytes(deep / "LUMENO.ERR"), "entry\r\n");
+
+  // Where Windows (or Wine, for a folder longer than it can name) could not start the
+  // program in the reader's folder, it starts it in its own.
+  wchar_t windows[MAX_PATH];
+  ASSERT_GT(::GetSystemWindowsDirectoryW(windows, MAX_PATH), 0u);
+  wchar_t before[MAX_PATH];
+  ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, before), 0u);
+  ASSERT_TRUE(::SetCurrentDirectoryW(windows));
+  const std::filesystem::path log = std::filesystem::path(windows) / "LUMENO.ERR";
+  const bool there = std::filesystem::exists(log);
+  EXPECT_EQ(FaultAppending("LUMENO.ERR", "entry\r\n"), 75);
+  ::SetCurrentDirectoryW(before);
+  EXPECT_EQ(std::filesystem::exists(log), there);
 }
 
 }  // namespace

@@ -22,14 +22,7 @@ class TempFolder {
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() {
-    std::error_code ignored;
-    // A read-only file stays unless its flag goes first.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-      ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    std::filesystem::remove_all(path_, ignored);
-  }
+  ~TempFolder() { RemoveTree(L"\\\\?\\" + path_.native()); }
 
   const std::filesystem::path& path() const { return path_; }
   // A path in the folder as the platform layer takes paths: UTF-8.
@@ -39,8 +32,57 @@ class TempFolder {
   }
 
  private:
+  // Everything under `path` (in the \\?\ form, so at any depth), read-only files too.
+  static void RemoveTree(const std::wstring& path) {
+    WIN32_FIND_DATAW entry{};
+    const HANDLE search = ::FindFirstFileW((path + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring inner = path + L"\\" + name;
+        ::SetFileAttributesW(inner.c_str(), FILE_ATTRIBUTE_NORMAL);
+        const bool folder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                            (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+        if (folder) {
+          RemoveTree(inner);
+        } else if (!::DeleteFileW(inner.c_str())) {
+          ::RemoveDirectoryW(inner.c_str());  // a link to a folder
+        }
+      } while (::FindNextFileW(search, &entry));
+      ::FindClose(search);
+    }
+    ::RemoveDirectoryW(path.c_str());
+  }
+
   std::filesystem::path path_;
 };
+
+// A symbolic link `link` to `target`, both relative to `folder`, made on the Unix side as a
+// reader there would make it, in the place of whatever had that name: under Wine a Windows program
+// may start a Unix one, though it gets no handle to wait on, so the command leaves a mark when
+// done. False where no link can be made so (Windows itself).
+inline bool MakeUnixLink(const std::filesystem::path& folder, const std::string& target,
+                         const std::string& link) {
+  const std::string script =
+      "rm -f '" + link + "' && ln -s '" + target + "' '" + link + "' && : > link-made";
+  std::wstring command = L"/bin/sh -c \"" + std::wstring(script.begin(), script.end()) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &startup, &process)) {
+    return false;
+  }
+  if (process.hThread != nullptr) ::CloseHandle(process.hThread);
+  if (process.hProcess != nullptr) ::CloseHandle(process.hProcess);
+  const std::wstring mark = (folder / "link-made").native();
+  for (int tries = 0; tries < 200; ++tries) {
+    if (::DeleteFileW(mark.c_str())) return true;
+    ::Sleep(25);
+  }
+  return false;
+}
 
 inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
