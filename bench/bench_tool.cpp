@@ -17,8 +17,8 @@
 #include "book_writer/book_image.h"
 #include "core/book_features.h"
 #include "list_costs.h"
-#include "publish/viewer_check.h"
-#include "publish/viewer_features.h"
+#include "publish/viewers/viewer_check.h"
+#include "publish/viewers/viewer_features.h"
 #include "viewer_floors.h"
 
 #if LUMENO_HAVE_CALLGRIND

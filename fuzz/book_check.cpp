@@ -11,7 +11,7 @@
 #include "common/viewer_run.h"
 #include "core/fault.h"
 #include "fuzz_dir.h"
-#include "publish/inspect.h"
+#include "publish/commands/inspect.h"
 
 namespace lumeno::fuzz {
 namespace {

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "fuzz_dir.h"
-#include "publish/chapter_text.h"
-#include "publish/cp437_text.h"
-#include "publish/text_encoding.h"
-#include "publish/utf8.h"
+#include "publish/chars/cp437_text.h"
+#include "publish/chars/text_encoding.h"
+#include "publish/chars/utf8.h"
+#include "publish/read/chapter_text.h"
 #include "warnings_check.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "book_check.h"
 #include "fake_viewer.h"
 #include "fuzz_dir.h"
-#include "publish/book_project.h"
-#include "publish/publish_main.h"
+#include "publish/commands/publish_main.h"
+#include "publish/read/book_project.h"
 
 namespace {
 

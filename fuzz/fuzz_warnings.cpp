@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "fuzz_dir.h"
-#include "publish/chapter_text.h"
-#include "publish/cp437_text.h"
+#include "publish/chars/cp437_text.h"
+#include "publish/read/chapter_text.h"
 #include "warnings_check.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "core/utf8.h"
 #include "fuzz_dir.h"
-#include "publish/diagnostics.h"
+#include "publish/chars/diagnostics.h"
 
 namespace lumeno::fuzz {
 namespace {

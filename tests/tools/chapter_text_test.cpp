@@ -1,4 +1,4 @@
-#include "publish/chapter_text.h"
+#include "publish/read/chapter_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "common/work_dir.h"
-#include "publish/cp437_text.h"
+#include "publish/chars/cp437_text.h"
 
 namespace lumeno::publish {
 namespace {

@@ -1,6 +1,6 @@
 // Warnings in bulk: however many changes and places an input brings, about a screenful by
 // default, each change once with its count and first places.
-#include "publish/diagnostics.h"
+#include "publish/chars/diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "core/utf8.h"
-#include "publish/chapter_text.h"
+#include "publish/read/chapter_text.h"
 
 namespace lumeno::publish {
 namespace {

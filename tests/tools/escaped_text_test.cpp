@@ -1,4 +1,4 @@
-#include "publish/escaped_text.h"
+#include "publish/chars/escaped_text.h"
 
 #include <gtest/gtest.h>
 

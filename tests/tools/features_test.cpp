@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "common/work_dir.h"
-#include "publish/publish_main.h"
-#include "publish/viewer_features.h"
+#include "publish/commands/publish_main.h"
+#include "publish/viewers/viewer_features.h"
 
 namespace lumeno::publish {
 namespace {

@@ -1,4 +1,4 @@
-#include "publish/markdown_text.h"
+#include "publish/read/markdown_text.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +175,16 @@ TEST(MarkdownText, ListsOfLinks) {
     ASSERT_EQ(chapters.size(), 1u) << c.text;
     EXPECT_EQ(Lines(chapters[0]), c.lines) << c.text;
   }
+}
+
+// A table that opens a list item keeps the item's marker on its first line.
+TEST(MarkdownText, ATableOpeningAListItem) {
+  Diagnostics diagnostics;
+  const std::vector<ChapterText> chapters =
+      Read("- | a | b |\n  |---|---|\n  | 1 | 2 |\n- plain item\n", 0, diagnostics);
+  ASSERT_EQ(chapters.size(), 1u);
+  EXPECT_EQ(Lines(chapters[0]),
+            (std::vector<std::string>{"- a  b", "  \xC4  \xC4", "  1  2", "- plain item"}));
 }
 
 }  // namespace

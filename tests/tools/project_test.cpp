@@ -6,7 +6,7 @@
 
 #include "book/book_session.h"
 #include "common/work_dir.h"
-#include "publish/publish_main.h"
+#include "publish/commands/publish_main.h"
 
 namespace lumeno::publish {
 namespace {

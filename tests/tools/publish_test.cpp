@@ -1,4 +1,4 @@
-#include "publish/publish_main.h"
+#include "publish/commands/publish_main.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include "book/book_session.h"
 #include "common/test_book.h"
 #include "common/work_dir.h"
-#include "publish/arch.h"
+#include "publish/viewers/arch.h"
 
 namespace lumeno::publish {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/work_dir.h"
-#include "publish/publish_main.h"
+#include "publish/commands/publish_main.h"
 
 namespace lumeno::testing {
 

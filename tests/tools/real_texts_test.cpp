@@ -9,8 +9,8 @@
 
 #include "book/book_session.h"
 #include "common/work_dir.h"
-#include "publish/cp437_text.h"
-#include "publish/publish_main.h"
+#include "publish/chars/cp437_text.h"
+#include "publish/commands/publish_main.h"
 
 namespace lumeno::publish {
 namespace {

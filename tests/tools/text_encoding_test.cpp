@@ -1,12 +1,12 @@
 // Chapter files in UTF-16 and in encodings other than the one named: what the page shows and
 // what the warnings say.
-#include "publish/text_encoding.h"
+#include "publish/chars/text_encoding.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "publish/chapter_text.h"
+#include "publish/read/chapter_text.h"
 
 namespace lumeno::publish {
 namespace {

@@ -1,5 +1,5 @@
 // The publisher's help and manual page are made from its option table and its limits.
-#include "publish/usage_text.h"
+#include "publish/commands/usage_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "publish/options.h"
+#include "publish/commands/options.h"
 
 namespace lumeno::publish {
 namespace {

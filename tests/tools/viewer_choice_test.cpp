@@ -1,4 +1,4 @@
-#include "publish/viewer_choice.h"
+#include "publish/viewers/viewer_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "common/work_dir.h"
-#include "publish/elf_file.h"
-#include "publish/failure.h"
-#include "publish/publish_main.h"
-#include "publish/viewer_check.h"
+#include "publish/commands/publish_main.h"
+#include "publish/files/failure.h"
+#include "publish/viewers/elf_file.h"
+#include "publish/viewers/viewer_check.h"
 
 namespace lumeno::publish {
 namespace {

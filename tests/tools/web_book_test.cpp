@@ -9,10 +9,10 @@
 #include "book/directory_record.h"
 #include "book/page_record.h"
 #include "book/record_file.h"
-#include "publish/failure.h"
-#include "publish/viewer_choice.h"
-#include "publish/web_book.h"
-#include "publish/web_payload.h"
+#include "publish/files/failure.h"
+#include "publish/viewers/viewer_choice.h"
+#include "publish/viewers/web_book.h"
+#include "publish/viewers/web_payload.h"
 #include "publisher_run.h"
 
 namespace lumeno::publish {

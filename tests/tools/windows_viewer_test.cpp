@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "common/work_dir.h"
-#include "publish/failure.h"
-#include "publish/pe_file.h"
-#include "publish/publish_main.h"
-#include "publish/viewer_check.h"
-#include "publish/viewer_choice.h"
+#include "publish/commands/publish_main.h"
+#include "publish/files/failure.h"
+#include "publish/viewers/pe_file.h"
+#include "publish/viewers/viewer_check.h"
+#include "publish/viewers/viewer_choice.h"
 
 namespace lumeno::publish {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "publish/publish_main.h"
+#include "publish/commands/publish_main.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "publish/usage_text.h"
+#include "publish/commands/usage_text.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
