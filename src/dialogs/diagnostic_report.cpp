@@ -4,7 +4,6 @@
 
 #include "core/fault_message.h"
 #include "core/number_text.h"
-#include "core/program_end.h"
 #include "faults/error_log.h"
 #include "toolkit/toolkit.h"
 
@@ -92,7 +91,7 @@ void DiagnosticReport(const ReportInputs& inputs) {
     if (inputs.closeAllFiles) inputs.closeAllFiles();
     faults::AppendToErrorLog(inputs.logPath, FaultBlock(inputs.faults, platform::MeasureMemory()));
   }
-  throw ProgramEnd{0};
+  toolkit.End(0);
 }
 
 }  // namespace lumeno::dialogs

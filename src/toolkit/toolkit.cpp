@@ -156,7 +156,13 @@ void Toolkit::FatalFault(const Fault& fault) {
   if (closeAllFiles) closeAllFiles();
   WriteLine("Press any key to return to system");
   backend_.WaitForAnyKey();
-  throw ProgramEnd{255};
+  End(255);
+}
+
+void Toolkit::End(int exitCode) {
+  HideForms();
+  if (endInPlace) endInPlace(exitCode);
+  throw ProgramEnd{exitCode};
 }
 
 }  // namespace lumeno::tk
