@@ -4,6 +4,7 @@
 
 #include "core/fault_message.h"
 #include "core/number_text.h"
+#include "core/program_end.h"
 #include "faults/error_log.h"
 #include "toolkit/toolkit.h"
 
@@ -91,7 +92,7 @@ void DiagnosticReport(const ReportInputs& inputs) {
     if (inputs.closeAllFiles) inputs.closeAllFiles();
     faults::AppendToErrorLog(inputs.logPath, FaultBlock(inputs.faults, platform::MeasureMemory()));
   }
-  toolkit.End(0);
+  throw ProgramEnd{0};
 }
 
 }  // namespace lumeno::dialogs

@@ -42,7 +42,7 @@ std::vector<std::string> FaultBlock(const faults::FaultState& faults,
                                     const platform::MemoryFigures& memory);
 
 // Takes the form off the screen, prints the report, appends the fault block to the log
-// when a fault is pending, and ends the program with exit code 0 (Toolkit::End). A fault
+// when a fault is pending, and ends the program with exit code 0 (ProgramEnd). A fault
 // while the log is written is raised from here, after the screen report.
 [[noreturn]] void DiagnosticReport(const ReportInputs& inputs);
 

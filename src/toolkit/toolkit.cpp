@@ -156,13 +156,7 @@ void Toolkit::FatalFault(const Fault& fault) {
   if (closeAllFiles) closeAllFiles();
   WriteLine("Press any key to return to system");
   backend_.WaitForAnyKey();
-  End(255);
-}
-
-void Toolkit::End(int exitCode) {
-  HideForms();
-  if (endInPlace) endInPlace(exitCode);
-  throw ProgramEnd{exitCode};
+  throw ProgramEnd{255};
 }
 
 }  // namespace lumeno::tk

@@ -55,14 +55,8 @@ class Toolkit {
   void WriteLines(const std::vector<std::string>& cp437);
 
   // The message and where the fault arose, files closed, "Press any key to return to
-  // system" and one key, then End(255).
+  // system" and one key, then ProgramEnd{255}.
   [[noreturn]] void FatalFault(const Fault& fault);
-  // Ends the program with `exitCode`, the form off the screen: through `endInPlace` where
-  // it is set, otherwise as ProgramEnd, unwound to the caller of Show.
-  [[noreturn]] void End(int exitCode);
-  // Ends the program where it stands, for a caller whose frames hold nothing that must be
-  // put away by unwinding them.
-  std::function<void(int exitCode)> endInPlace;
   // Run by the fatal-fault handling to close every open file.
   std::function<void()> closeAllFiles;
   // The fatal fault's line: its message and where it arose; the message alone when unset.

@@ -1,7 +1,6 @@
 // lumeno: shows the book appended to this executable; without one, the book found in the
 // current directory or beside the executable itself.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -78,13 +77,6 @@ int main(int argc, char** argv) {
   int exitCode = 1;  // input ended without a way out of the program
   try {
     lumeno::tk::Toolkit toolkit(*backend);
-    // What unwinding to here would do at the end is to take the terminal down and free
-    // memory that the system takes back anyway: the end happens where it is asked for,
-    // without the cost of unwinding every frame below it.
-    toolkit.endInPlace = [&backend](int code) {
-      backend.reset();
-      std::exit(code);
-    };
     // The log goes to the current directory, wherever the book was found.
     lumeno::viewer::Viewer viewer(
         toolkit, lumeno::viewer::BookDirectories(lumeno::platform::ProgramDirectory(argv0)), ".",

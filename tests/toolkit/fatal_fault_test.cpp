@@ -1,5 +1,5 @@
 // A fault that escapes a handler ends the program with 255 after its message; ProgramEnd
-// passes through untouched; the end asked for ends in place or unwinds.
+// passes through untouched.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,30 +63,6 @@ TEST(FatalFault, ProgramEndPassesThroughUntouched) {
   EXPECT_EQ(ExitCodeOf(h), 0);
   EXPECT_TRUE(h.backend.lines().empty());
   EXPECT_FALSE(h.backend.leftFullScreen());
-}
-
-// The end asked for from deep in a handler: the form off the screen first, then the end in
-// place where the program gave one (it would not return), as ProgramEnd otherwise.
-TEST(ProgramEnding, InPlaceWhereGivenOtherwiseUnwound) {
-  for (const bool inPlace : {false, true}) {
-    SCOPED_TRACE(inPlace ? "in place" : "unwound");
-    test::Harness h;
-    std::vector<std::string> ends;
-    if (inPlace) {
-      h.toolkit.endInPlace = [&](int code) {
-        ends.push_back(std::to_string(code) +
-                       (h.backend.leftFullScreen() ? " off the screen" : " on the screen"));
-      };
-    }
-    h.form.title.on.click = [&] { h.toolkit.End(7); };
-    h.backend.PushClick(2, 4);
-    h.backend.PushKeys("Down");
-    EXPECT_EQ(ExitCodeOf(h), 7);
-    EXPECT_TRUE(h.backend.leftFullScreen());
-    EXPECT_EQ(h.backend.Pending(), 1u);  // nothing after the end was read
-    EXPECT_EQ(ends,
-              inPlace ? std::vector<std::string>{"7 off the screen"} : std::vector<std::string>{});
-  }
 }
 
 TEST(PlainOutput, HideClearAndWriteGoToTheBackendAndNothingIsDrawnAfter) {
