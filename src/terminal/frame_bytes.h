@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 class FrameBytes {
  public:
@@ -52,4 +52,4 @@ class FrameBytes {
   std::size_t size_ = 0;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal
