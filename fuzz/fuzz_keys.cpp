@@ -17,6 +17,7 @@ namespace {
 
 using lumeno::fuzz::Finding;
 using lumeno::fuzz::RequireValid;
+using lumeno::InputEvent;
 using lumeno::terminal::KeyDecoder;
 using Clock = KeyDecoder::Clock;
 
