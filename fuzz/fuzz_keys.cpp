@@ -15,9 +15,9 @@
 
 namespace {
 
+using lumeno::InputEvent;
 using lumeno::fuzz::Finding;
 using lumeno::fuzz::RequireValid;
-using lumeno::InputEvent;
 using lumeno::terminal::KeyDecoder;
 using Clock = KeyDecoder::Clock;
 
