@@ -187,6 +187,17 @@ class BrowserSession:
     def open(self, path: str):
         self.driver.get("file://" + os.path.abspath(path))
 
+    def open_url(self, url: str):
+        self.driver.get(url)
+
+    def downloads_to(self, folder: str):
+        """Files the page offers for download are saved in `folder`, unasked."""
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": folder})
+
+    def reload(self):
+        self.driver.refresh()
+
     def script(self, source: str, *args):
         return self.driver.execute_script(source, *args)
 

@@ -12,6 +12,7 @@ import base64
 import os
 import re
 import shutil
+import socket
 import subprocess
 import tempfile
 import time
@@ -22,7 +23,7 @@ from tmux_harness import TmuxSession
 from viewer_books import (BINARY, PAGE_COUNT, PRESS_ANY_KEY, PUBLISH, STATUS_LINE,
                           patch_chapter, write_chapter)
 from web_books import (READER_PAGE, SAMPLE_WEB, patch_record, replace_web_records,
-                       replace_web_text, web_records)
+                       replace_web_text, uneven_lines, web_records)
 
 SAMPLE = os.environ.get("LUMENO_SAMPLE_BOOK", "")
 NO_PAGE = browser_missing() or ("" if READER_PAGE and os.path.isfile(READER_PAGE)
@@ -66,6 +67,12 @@ def report_lines(lines):
     while kept and not kept[0]:
         kept.pop(0)
     return kept
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
 
 
 def publish_both(directory, pages=(3, 20, 2), more=()):
@@ -222,6 +229,61 @@ class PublishedWebBookTest(SideBySide, unittest.TestCase):
         self.assert_same_report()
         self.assertTrue(any("381" in line for line in self.page.report()), self.page.report())
 
+    def test_every_feature_from_a_web_server_kept_in_the_browser(self):
+        # Served by a local web server: marks and colours kept across a reload, the screen
+        # saved as a download, and nothing fetched but the page.
+        self.native, self.web = publish_both(scratch(self), more=("--enable", "all"))
+        port = free_port()
+        server = subprocess.Popen(
+            ["python3", "-m", "http.server", "--bind", "127.0.0.1", str(port)],
+            cwd=os.path.dirname(self.web), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(server.wait)
+        self.addCleanup(server.terminate)
+        downloads = scratch(self)
+        page = BrowserSession()
+        page.start()
+        self.addCleanup(page.close)
+        page.downloads_to(downloads)
+        url = "http://127.0.0.1:%d/book.html" % port
+        deadline = time.monotonic() + START_TIMEOUT
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                break
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.1)
+        page.open_url(url)
+        page.wait_state("running", timeout=START_TIMEOUT)
+        page.keys("F7")
+        page.wait_for_text("Find / HyperSearch")
+        page.keys("Escape", "Down")
+        shown = page.wait_for_text("c1 p2")
+        page.keys("F4")
+        page.wait_for_text("Book mark set: chapter 01, page 02")
+        page.keys("F3")
+        page.wait_for_text("Screen saved to LUMENO01.TXT")
+        saved = os.path.join(downloads, "LUMENO01.TXT")
+        page.wait_for(lambda p: os.path.exists(saved), what="the download")
+        with open(saved, encoding="utf-8") as f:
+            self.assertEqual(f.read().splitlines()[:20], shown[:20])
+        before = page.wait_settled()[4][17][1:]
+        page.keys("-", "=")
+        colours = page.wait_settled()[4][17][1:]
+        self.assertNotEqual(colours, before)
+        page.keys("M-m", "c")
+        page.wait_for_text("Colors kept for this book")
+        self.assertEqual(page.script(
+            "return performance.getEntriesByType('resource').map(e => e.name)"), [])
+
+        page.reload()
+        page.wait_state("running", timeout=START_TIMEOUT)
+        self.assertEqual(page.wait_settled()[4][17][1:], colours)
+        page.keys("F5")
+        page.wait_for_text("At the book mark: chapter 01, page 02")
+        self.assertIn("c1 p2", "\n".join(page.text()))
+
     def walk(self, path):
         """The screens of a walk through every chapter of the web book at `path`."""
         page = web_page(self, path)
@@ -239,17 +301,10 @@ class PublishedWebBookTest(SideBySide, unittest.TestCase):
         # a page laid out otherwise reads the same book.
         text = base64.b64encode(web_records(self.web))
         lines = lambda width, end: end.join(text[i:i + width] for i in range(0, len(text), width))
-        uneven, at = [], 0
-        for n in range(len(text)):
-            width = 5 + n * 37 % 101
-            uneven.append(text[at:at + width])
-            at += width
-            if at >= len(text):
-                break
         expected = self.walk(self.web)
         for name, laid_out in (("lines of 64 with CRLF", b"\r\n" + lines(64, b"\r\n")),
                                ("one line", text),
-                               ("lines of many lengths", b"\n  ".join(uneven) + b"\n")):
+                               ("lines of many lengths", uneven_lines(text))):
             with self.subTest(name):
                 replace_web_text(self.web, laid_out)
                 self.assertEqual(self.walk(self.web), expected)

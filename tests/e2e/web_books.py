@@ -41,6 +41,18 @@ def replace_web_text(path, text: bytes):
         f.write(page[:found.start(1)] + text + page[found.end(1):])
 
 
+def uneven_lines(text: bytes) -> bytes:
+    """Base64 `text` in lines of many lengths, as no publisher writes it."""
+    lines, at = [], 0
+    for n in range(len(text)):
+        width = 5 + n * 37 % 101
+        lines.append(text[at:at + width])
+        at += width
+        if at >= len(text):
+            break
+    return b"\n  ".join(lines) + b"\n"
+
+
 def patch_record(records: bytes, position: int, offset: int, value: int) -> bytes:
     """Sets a 32-bit field of the chapter record at list position `position` (from 1)."""
     directory_base = struct.unpack_from("<i", records, len(records) - DIRECTORY_RECORD)[0]

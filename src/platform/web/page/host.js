@@ -91,8 +91,8 @@
         const last = Math.floor((stop - 1) / SLICE);
         for (let s = first; s <= last; ++s) {
           if (book.slices.has(s)) continue;
-          // A web book's slices are decoded as they are first read; a file's are read first.
-          const decoded = book.decode ? book.decode(s) : null;
+          // A page's own book is decoded as it is first read; a file's slices are read first.
+          const decoded = book.decode && !book.picked ? book.decode(s) : null;
           if (!decoded) return -1;
           keepSlice(s, decoded, first, last);
         }
@@ -107,16 +107,23 @@
         return stop - offset;
       },
       async readSlices(offset, size) {
-        // A web book's slice that did not decode is damaged: nothing more to read.
-        if (!book.file) return -1;
+        // A page's own slice that did not decode is damaged: nothing more to read.
+        if (!book.file && !(book.decode && book.picked)) return -1;
         const stop = Math.min(book.length, offset + size);
         const first = Math.floor(offset / SLICE);
         const last = Math.floor((stop - 1) / SLICE);
         try {
           for (let s = first; s <= last; ++s) {
             if (book.slices.has(s)) continue;
-            const part = book.file.slice(s * SLICE, Math.min(book.length, (s + 1) * SLICE));
-            keepSlice(s, new Uint8Array(await part.arrayBuffer()), first, last);
+            let bytes;
+            if (book.decode) {
+              bytes = await book.decode(s);
+              if (!bytes) return -1;
+            } else {
+              const part = book.file.slice(s * SLICE, Math.min(book.length, (s + 1) * SLICE));
+              bytes = new Uint8Array(await part.arrayBuffer());
+            }
+            keepSlice(s, bytes, first, last);
           }
           return 0;
         } catch (e) {
@@ -408,58 +415,109 @@
   // A web book's base64 as its page holds it, decoded a slice at a time as the viewer reads
   // it, so that a large book opens as fast as a small one. The publisher writes lines of one
   // length, a multiple of 4, so that where any byte's characters stand is known without
-  // reading those before; any other layout loses its whitespace first. Throws where the
-  // text cannot be base64; a slice that does not decode is damaged, and gives null.
-  function base64Book(whole) {
-    let text = whole;
+  // reading those before. `head` and `tail` are the text's first and last characters (the
+  // whole text for a page's own book), `size` its length, and `read(from, to)` any part of
+  // it, at once or as a promise. Null where the lines are not of one length as far as head
+  // and tail show, or the text is no base64. A slice that does not decode is damaged, and
+  // gives null.
+  function base64Book(head, tail, size, read) {
     let lead = 0;
-    let end = text.length;
-    while (lead < end && isSpace(text.charCodeAt(lead))) ++lead;
-    while (end > lead && isSpace(text.charCodeAt(end - 1))) --end;
+    while (lead < head.length && isSpace(head.charCodeAt(lead))) ++lead;
+    let end = size;
+    while (end > size - tail.length && isSpace(tail.charCodeAt(tail.length - size + end - 1))) --end;
+    if (lead === head.length && head.length < size) return null;
+    if (end <= lead) return { length: 0, bytes: new Uint8Array(0) };
     let width = lead;
-    while (width < end && !isSpace(text.charCodeAt(width))) ++width;
+    while (width < head.length && !isSpace(head.charCodeAt(width))) ++width;
     width -= lead;
     let gap = lead + width;
-    while (gap < end && isSpace(text.charCodeAt(gap))) ++gap;
+    while (gap < head.length && isSpace(head.charCodeAt(gap))) ++gap;
     gap -= lead + width;
-    let regular = width % 4 === 0;
-    for (let at = lead + width + width + gap; regular && at < end; at += width + gap) {
-      // Each line as long as the first, the same whitespace after each.
-      regular = isSpace(text.charCodeAt(at)) && !isSpace(text.charCodeAt(at - 1));
-    }
-    if (!regular) {
-      text = text.slice(lead, end).replace(/\s+/g, "");
-      lead = 0;
-      end = width = text.length;
-      gap = 0;
-    }
+    if (lead + width + gap >= head.length && end > head.length) return null;
+    if (width % 4 !== 0) return null;
     const step = width + gap;
-    const chars = step === 0 ? 0 : Math.floor((end - lead) / step) * width + ((end - lead) % step);
-    if (chars % 4 !== 0) throw new Error("not base64");
-    const padding = chars === 0 ? 0 : text[end - 1] !== "=" ? 0 : text[end - 2] === "=" ? 2 : 1;
+    // Each line as long as the first, whitespace after each, where head and tail show it.
+    const lineEnds = (text, from, to) => {
+      const first = Math.max(0, Math.ceil((from - lead - width) / step));
+      for (let at = lead + width + first * step; at < Math.min(to, end); at += step) {
+        if (at - 1 >= from && isSpace(text.charCodeAt(at - 1 - from))) return false;
+        if (!isSpace(text.charCodeAt(at - from))) return false;
+      }
+      return true;
+    };
+    if (gap > 0 && !(lineEnds(head, 0, head.length) && lineEnds(tail, size - tail.length, size))) {
+      return null;
+    }
+    const chars = gap === 0 ? end - lead : Math.floor((end - lead) / step) * width + ((end - lead) % step);
+    if (chars % 4 !== 0) return null;
+    const last = (i) => tail.charCodeAt(tail.length - size + end - i);
+    const padding = last(1) !== 61 ? 0 : last(2) === 61 ? 2 : 1;  // "="
     const length = (chars / 4) * 3 - padding;
-    const place = (c) => lead + Math.floor(c / width) * step + (c % width);
+    const place = (c) => (gap === 0 ? lead + c : lead + Math.floor(c / width) * step + (c % width));
+    function bytesOf(plain, skip, size) {
+      const bytes = new Uint8Array(size);
+      for (let i = 0; i < size; ++i) bytes[i] = plain.charCodeAt(skip + i);
+      return bytes;
+    }
     function decode(s) {
       const from = s * SLICE;
       const stop = Math.min(length, from + SLICE);
       const group = Math.floor(from / 3);
       const c0 = group * 4;
       const c1 = Math.ceil(stop / 3) * 4;
-      let piece = text.slice(place(c0), place(c1 - 1) + 1);
-      if (gap > 0) piece = piece.replace(/\s+/g, "");
-      if (piece.length !== c1 - c0) return null;
-      let plain;
-      try {
-        plain = atob(piece);
-      } catch (e) {
-        return null;
-      }
-      const bytes = new Uint8Array(stop - from);
-      const skip = from - group * 3;
-      for (let i = 0; i < bytes.length; ++i) bytes[i] = plain.charCodeAt(skip + i);
-      return bytes;
+      const piece = read(place(c0), place(c1 - 1) + 1);
+      const decoded = (text) => {
+        const plain = gap > 0 ? text.replace(/\s+/g, "") : text;
+        if (plain.length !== c1 - c0) return null;
+        try {
+          return bytesOf(atob(plain), from - group * 3, stop - from);
+        } catch (e) {
+          return null;
+        }
+      };
+      return typeof piece === "string" ? decoded(piece) : piece.then(decoded, () => null);
     }
     return { length, decode, slices: new Map() };
+  }
+
+  // A page's own book: its lines checked whole; other lines lose their whitespace first.
+  function embeddedBook(text) {
+    const read = (from, to) => text.slice(from, to);
+    const book = base64Book(text, text, text.length, read);
+    if (book) return book;
+    const plain = text.replace(/\s+/g, "");
+    const taken = base64Book(plain, plain, plain.length, (from, to) => plain.slice(from, to));
+    if (!taken) throw new Error("not base64");
+    return taken;
+  }
+
+  // The book in a picked web page, as the publisher writes it: its base64 right before the
+  // last </body>, read from the file a slice at a time. Null where the page is laid out
+  // otherwise (the whole page is read then).
+  const BOOK_TAG = '<script type="application/octet-stream" id="lumeno-book"';
+  async function pickedWebBook(file) {
+    // A character for each byte, so that places in the text are places in the file.
+    const bytewise = new TextDecoder("windows-1252");
+    const textAt = async (from, to) => bytewise.decode(await file.slice(from, to).arrayBuffer());
+    const ending = await textAt(Math.max(0, file.size - SLICE), file.size);
+    const closing = ending.search(/<\/script>\s*<\/body>\s*<\/html>\s*$/i);
+    if (closing < 0) return null;
+    const stop = file.size - ending.length + closing;
+    // The tag comes after the viewer's program, within the reader page's size.
+    const opening = await textAt(0, Math.min(stop, 2 << 20));
+    const at = opening.lastIndexOf(BOOK_TAG);
+    if (at < 0) return null;
+    const tagEnd = opening.indexOf(">", at);
+    if (tagEnd < 0) return null;
+    const element = new DOMParser().parseFromString(opening.slice(at, tagEnd + 1), "text/html")
+      .getElementById("lumeno-book");
+    const start = tagEnd + 1;
+    const size = stop - start;
+    const head = await textAt(start, start + Math.min(size, SLICE));
+    const tail = await textAt(stop - Math.min(size, SLICE), stop);
+    const book = base64Book(head, tail, size, (from, to) => textAt(start + from, start + to));
+    if (book) book.features = element ? featuresOf(element) : 0;
+    return book;
   }
 
   // A web book's features as its script element says them (decimal bits); none where it
@@ -480,15 +538,20 @@
     if (lead.startsWith("<!doctype html") || lead.startsWith("<html") || /\.html?$/i.test(file.name)) {
       let why = null;
       try {
-        const page = new DOMParser().parseFromString(await file.text(), "text/html");
-        const element = page.getElementById("lumeno-book");
-        if (!element) {
-          why = "The web page holds no book.";
+        book = await pickedWebBook(file);
+        if (book) {
+          features = book.features;
         } else {
-          book = base64Book(element.textContent);
-          book.picked = true;
-          features = featuresOf(element);
+          const page = new DOMParser().parseFromString(await file.text(), "text/html");
+          const element = page.getElementById("lumeno-book");
+          if (!element) {
+            why = "The web page holds no book.";
+          } else {
+            book = embeddedBook(element.textContent);
+            features = featuresOf(element);
+          }
         }
+        if (book) book.picked = true;
       } catch (e) {
         why = "The web page's book is not readable base64.";
       }
@@ -541,7 +604,7 @@
       return;
     }
     try {
-      book = base64Book(element.textContent);
+      book = embeddedBook(element.textContent);
       features = featuresOf(element);
     } catch (e) {
       book = { length: 0, bytes: new Uint8Array(0) };
