@@ -195,6 +195,16 @@ class BrowserSession:
         self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                     {"behavior": "allow", "downloadPath": folder})
 
+    def emulate(self, width: int, height: int, scale: float, mobile: bool = False):
+        """The window as a device of `width` x `height` CSS pixels and `scale` device pixels
+        to one, as a phone's or a zoomed page's."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+
+    def screenshot(self) -> bytes:
+        """The window as PNG, in device pixels."""
+        return self.driver.get_screenshot_as_png()
+
     def reload(self):
         self.driver.refresh()
 

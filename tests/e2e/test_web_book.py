@@ -19,6 +19,7 @@ import time
 import unittest
 
 from browser_harness import BrowserSession, browser_missing, differences, terminal_grid
+from png_rows import png_rows
 from tmux_harness import TmuxSession
 from viewer_books import (BINARY, PAGE_COUNT, PRESS_ANY_KEY, PUBLISH, STATUS_LINE,
                           patch_chapter, write_chapter)
@@ -194,6 +195,48 @@ class SampleWebBookTest(SideBySide, unittest.TestCase):
         self.page.keys("Enter")
         self.assertEqual(self.linux.wait_exit(timeout=20), 0)
         self.assert_same_report()
+
+
+# The form's box and its rows in device pixels.
+_FORM_SCRIPT = """
+const box = document.getElementById("screen").getBoundingClientRect();
+return [box.left, box.top, box.width, box.height, innerWidth, innerHeight, devicePixelRatio];
+"""
+
+
+@unittest.skipIf(NO_PAGE or not SAMPLE_WEB, NO_PAGE or "no sample web book")
+class FormOnEveryScreenTest(unittest.TestCase):
+    def test_the_form_fills_the_window_and_its_lines_join_at_every_zoom(self):
+        # Phones held both ways, a tablet, desktops, at 1, 2 and 3 device pixels to one:
+        # the whole form in the window at its 80x25 shape, and the frame's line down its
+        # first column lit in every device pixel row, across the rows' seams.
+        page = BrowserSession()
+        page.start()
+        self.addCleanup(page.close)
+        for width, height, scale in ((390, 844, 3), (844, 390, 3), (820, 1180, 2),
+                                     (1366, 768, 2), (1111, 777, 3), (1280, 800, 1)):
+            with self.subTest("%dx%d at %d" % (width, height, scale)):
+                page.emulate(width, height, scale, mobile=width < 900)
+                page.open(SAMPLE_WEB)
+                page.wait_state("running", timeout=START_TIMEOUT)
+                self.assertTrue(page.text()[3].startswith("│"), page.text()[3])
+                left, top, form_width, form_height, inner_width, inner_height, ratio = \
+                    page.script(_FORM_SCRIPT)
+                self.assertEqual(ratio, scale)
+                self.assertGreaterEqual(left, 0)
+                self.assertGreaterEqual(top, 0)
+                self.assertLessEqual(left + form_width, inner_width)
+                self.assertLessEqual(top + form_height, inner_height)
+                # Whole cells' width to height as the font draws them, and the window filled
+                # one way or the other.
+                self.assertGreater(max(form_width / inner_width, form_height / inner_height), 0.9)
+                _, step, rows = png_rows(page.screenshot())
+                cell_width, cell_height = form_width / 80 * scale, form_height / 25 * scale
+                columns = range(int(left * scale) + 1, int(left * scale + cell_width) - 1)
+                dark = [y for y in range(int(top * scale + 3 * cell_height),
+                                         int(top * scale + 23 * cell_height))
+                        if max(rows[y][x * step] for x in columns) < 60]
+                self.assertEqual(dark, [], "device pixel rows where the line has a gap")
 
 
 @unittest.skipIf(NO_PAGE or not PUBLISH or not BINARY, NO_PAGE or "no publisher or viewer")

@@ -354,12 +354,25 @@
     }
   }
 
+  // Where the box glyphs' ink stands, per pixel of font size: its top above the baseline
+  // and its whole height, measured unrounded by a canvas in the form's font; null where no
+  // canvas measures it.
+  function boxInk() {
+    const context = document.createElement("canvas").getContext("2d");
+    if (!context) return null;
+    context.font = "100px " + getComputedStyle(screen).fontFamily;
+    const ink = context.measureText("\u2502\u2588");
+    const height = ink.actualBoundingBoxAscent + ink.actualBoundingBoxDescent;
+    return height > 0 ? { ascent: ink.actualBoundingBoxAscent / 100, height: height / 100 } : null;
+  }
+
   // The cell's size for the font as fitted; the screen fills the window keeping its
   // 80x25 shape, and the rows meet, so that box glyphs join up.
   const cell = { width: 8, height: 16 };
   function fit() {
     probe.style.fontSize = "100px";
     probe.style.letterSpacing = "0px";
+    probe.style.lineHeight = "";
     // A letter's advance: every glyph of a monospace font has it, the box glyphs too.
     probe.textContent = "M".repeat(COLS);
     const natural = probe.getBoundingClientRect();
@@ -371,18 +384,39 @@
       height: window.innerHeight - (reason.hidden ? 0 : reason.offsetHeight + 16),
     };
     const scale = Math.min(free.width / (COLS * width), free.height / (ROWS * height));
-    // A row is a whole number of device pixels, and the font's own line (its glyphs' full
-    // height, which box glyphs span) exactly as high as a row: the rows meet at every zoom.
+    // A row is a whole number of pixels, and the font's own line as high as a row: the
+    // browser puts text on whole pixels, so that in rows of a fraction's height the glyphs
+    // would stand a pixel higher in some rows than in others.
     const pixel = 1 / (window.devicePixelRatio || 1);
-    cell.height = Math.max(pixel, Math.floor((height * scale) / pixel) * pixel);
-    const size = (100 * cell.height) / height;
+    cell.height = Math.max(1, Math.floor(height * scale));
+    let size = (100 * cell.height) / height;
     cell.width = (width * size) / 100;
+    let lineHeight = cell.height;
+    // The browser rounds the font's ascent and descent, so that at some sizes a box glyph
+    // falls short of its row by a pixel and lines show gaps: the glyphs' ink is made a
+    // device pixel taller than the row instead, half a pixel over each edge, where the
+    // rows cut it, and the baseline moved to put it there.
+    const ink = boxInk();
+    const margin = Math.max(pixel, cell.height / 32);
+    if (ink) {
+      size = (cell.height + 2 * margin) / ink.height;
+      probe.style.fontSize = size + "px";
+      probe.style.lineHeight = cell.height + "px";
+      const mark = document.createElement("span");
+      mark.style.display = "inline-block";
+      mark.style.height = "0px";
+      probe.replaceChildren("M", mark);
+      const baseline = mark.getBoundingClientRect().bottom - probe.getBoundingClientRect().top;
+      lineHeight = cell.height + 2 * (ink.ascent * size - margin - baseline);
+      probe.style.lineHeight = "";
+      probe.textContent = "M".repeat(COLS);
+    }
     // The glyphs' advance at this size, whatever the font's hinting makes of it, spaced out
     // to the cell's width.
     probe.style.fontSize = size + "px";
     const advance = probe.getBoundingClientRect().width / COLS;
     screen.style.fontSize = size + "px";
-    screen.style.lineHeight = cell.height + "px";
+    screen.style.lineHeight = lineHeight + "px";
     screen.style.letterSpacing = cell.width - advance + "px";
     for (const row of rows) {
       row.style.height = cell.height + "px";
@@ -390,7 +424,7 @@
     }
     // In the middle of the window's height too, on a whole device pixel.
     const spare = free.height - ROWS * cell.height;
-    document.getElementById("frame").style.marginTop = Math.floor(spare / 2 / pixel) * pixel + "px";
+    document.getElementById("frame").style.marginTop = Math.floor(spare / 2) + "px";
     placeCursor();
   }
 
