@@ -110,7 +110,7 @@ void TerminalDisplay::TakeSize() {
 
 void TerminalDisplay::Draw() {
   if (!questions_.empty()) device_.Write(Questions());
-  const std::string bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
+  const std::string_view bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
   // Whatever did not arrive is painted again with the next frame.
   if (!device_.Write(bytes)) writer_.Forget(rows_, cols_);
 }
