@@ -1,6 +1,6 @@
 #include "terminal/blank_erasing.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 BlankErasing::BlankErasing(std::function<std::string(int)> ech, std::string el)
     : ech_(std::move(ech)), el_(std::move(el)) {}
@@ -51,4 +51,4 @@ BlankRun BlankErasing::Choose(const RowCells& row, int formRow, int col, bool fo
   return eraseCost < writeCost ? BlankRun{end, true} : written;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

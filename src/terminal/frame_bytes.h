@@ -10,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 class FrameBytes {
  public:
@@ -56,4 +56,4 @@ class FrameBytes {
   std::size_t size_ = 0;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

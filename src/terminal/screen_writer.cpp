@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 bool InScreen(int row, int col) {
@@ -317,4 +317,4 @@ int ScreenWriter::WritableEnd(int row) const {
   return !codes_.lastCellSafe && bottomRight ? kScreenCols - 1 : kScreenCols;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -17,7 +17,7 @@
 #include "terminal/terminal_colors.h"
 #include "terminal/terminal_state.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 class ScreenWriter {
  public:
@@ -99,4 +99,4 @@ class ScreenWriter {
   Placement place_;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

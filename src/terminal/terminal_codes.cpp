@@ -9,7 +9,7 @@
 
 #include "terminal/capability_parameters.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // A control string put together in place, from pieces and numbers in decimal digits (as
@@ -238,4 +238,4 @@ std::string WithoutPadding(std::string_view capability) {
   return codes;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -5,7 +5,7 @@
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_startup.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 ColorDepth DepthOf(const TerminalProfile& p) {
   const bool settable = !p.setaf.empty() || !p.setf.empty();
@@ -115,4 +115,4 @@ void TerminalDisplay::Draw() {
   if (!device_.Write(bytes)) writer_.Forget(rows_, cols_);
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   }
   std::string error;
   std::string warning;
-  std::unique_ptr<lumeno::tk::Backend> backend = lumeno::tk::OpenTerminalBackend(
+  std::unique_ptr<lumeno::tk::Backend> backend = lumeno::terminal::OpenTerminalBackend(
       lumeno::platform::TerminalEnvironmentOfProcess(), error, warning);
   if (!backend) {
     std::fprintf(stderr, "%s: %s\n", name, error.c_str());
