@@ -458,7 +458,8 @@
     let lead = 0;
     while (lead < head.length && isSpace(head.charCodeAt(lead))) ++lead;
     let end = size;
-    while (end > size - tail.length && isSpace(tail.charCodeAt(tail.length - size + end - 1))) --end;
+    const inTail = (at) => tail.charCodeAt(at - size + tail.length);
+    while (end > size - tail.length && isSpace(inTail(end - 1))) --end;
     if (lead === head.length && head.length < size) return null;
     if (end <= lead) return { length: 0, bytes: new Uint8Array(0) };
     let width = lead;
@@ -482,10 +483,10 @@
     if (gap > 0 && !(lineEnds(head, 0, head.length) && lineEnds(tail, size - tail.length, size))) {
       return null;
     }
-    const chars = gap === 0 ? end - lead : Math.floor((end - lead) / step) * width + ((end - lead) % step);
+    const spread = end - lead;
+    const chars = gap === 0 ? spread : Math.floor(spread / step) * width + (spread % step);
     if (chars % 4 !== 0) return null;
-    const last = (i) => tail.charCodeAt(tail.length - size + end - i);
-    const padding = last(1) !== 61 ? 0 : last(2) === 61 ? 2 : 1;  // "="
+    const padding = inTail(end - 1) !== 61 ? 0 : inTail(end - 2) === 61 ? 2 : 1;  // "="
     const length = (chars / 4) * 3 - padding;
     const place = (c) => (gap === 0 ? lead + c : lead + Math.floor(c / width) * step + (c % width));
     function bytesOf(plain, skip, size) {
