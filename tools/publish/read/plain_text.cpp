@@ -252,7 +252,16 @@ LineShape MeasureLine(std::string_view utf8) {
 }
 
 void MarginCount::Add(const LineShape& shape) {
-  if (shape.words < 2 || shape.laidOut) return;
+  // A line that the next one goes on from, in the same paragraph by its look.
+  if (counted_ && !shape.blank && !shape.laidOut && !shape.listItem &&
+      shape.indent >= previousIndent_) {
+    ++goesOnEnds_[std::min(previousEnd_, kLongest)];
+    ++goesOnLines_;
+  }
+  counted_ = shape.words >= 2 && !shape.laidOut;
+  previousEnd_ = shape.end;
+  previousIndent_ = shape.indent;
+  if (!counted_) return;
   ++ends_[std::min(shape.end, kLongest)];
   ++lines_;
 }
@@ -271,12 +280,17 @@ TextFacts MarginCount::Facts() const {
     }
   }
   // Wrapped at it, many lines end near it: a few long lines among short ones are no margin.
+  // Or, among many short lines of their own (a change log's entries), most of the lines
+  // that another goes on from do.
   std::size_t near = 0;
+  std::size_t goesOnNear = 0;
   for (std::size_t end = facts.margin - facts.margin / 5; end <= facts.margin; ++end) {
     near += ends_[end];
+    goesOnNear += goesOnEnds_[end];
   }
-  facts.hardWrapped =
-      facts.margin > kWidth && facts.margin <= kWidestWrap && near * 5 >= lines_ * 2;
+  const bool wrappedProse =
+      near * 5 >= lines_ * 2 || (goesOnLines_ >= kFewestGoingOn && goesOnNear * 2 > goesOnLines_);
+  facts.hardWrapped = facts.margin > kWidth && facts.margin <= kWidestWrap && wrappedProse;
   return facts;
 }
 
@@ -381,6 +395,8 @@ bool PlainTextLayout::Joins(const LineShape& previous, const LineShape& next) co
                                   first_.markerStyle == next.markerStyle))) {
     return false;
   }
+  // After an item, a marker further out than its own starts an item of an outer list.
+  if (next.listItem && first_.listItem && next.indent < first_.indent) return false;
   if (next.listItem) return true;
   // A first line with room left, no sign of a sentence at its end and a capital after it
   // is a heading over its paragraph.

@@ -105,8 +105,15 @@ class MarginCount {
 
  private:
   static constexpr std::size_t kLongest = 1024;  // ends past it count as this
+  static constexpr std::size_t kFewestGoingOn = 8;
   std::vector<std::size_t> ends_ = std::vector<std::size_t>(kLongest + 1, 0);
   std::size_t lines_ = 0;
+  // The ends of the lines that the next line goes on from.
+  std::vector<std::size_t> goesOnEnds_ = std::vector<std::size_t>(kLongest + 1, 0);
+  std::size_t goesOnLines_ = 0;
+  bool counted_ = false;  // the line before was counted among the prose
+  std::size_t previousEnd_ = 0;
+  std::size_t previousIndent_ = 0;
 };
 
 // A line's shape made final once the next line's shape (none at the end; a blank one
