@@ -475,6 +475,22 @@ TEST(ChapterReflow, MarkersInsideWrappedSentencesAreNoListItems) {
             }));
 }
 
+// A change log of a few releases: entries of a line each, and one wrapped entry each.
+std::string ChangeLog() {
+  std::string log;
+  for (int release = 3; release > 0; --release) {
+    std::string entry = Wrapped(kProse, 4, 76);
+    entry.replace(0, 4, "  * ");
+    log += "pkg (1." + std::to_string(release) + ") unstable; urgency=medium\n\n" + entry +
+           "    - Suggest using the firmware section in the update for all of them\n"
+           "  * Other regressions fixed:\n";
+    for (int k = 0; k < 6; ++k)
+      log += "  * Translation update (Closes: #10" + std::to_string(k) + ")\n";
+    log += "\n -- A. Maintainer <a@example.org>  Thu, 25 May 2023 16:11:37 +0200\n\n";
+  }
+  return log;
+}
+
 // Each block laid out by its own shape, in texts as licences, man pages and READMEs have
 // them: the lines kept, or joined into one paragraph.
 TEST(ChapterReflow, BlocksByTheirOwnShape) {
@@ -540,6 +556,14 @@ TEST(ChapterReflow, BlocksByTheirOwnShape) {
        {"find - search for files in a directory hierarchy", "", "DESCRIPTION",
         "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD",
         "The licence applies to every program or other work which"}},
+      {"a change log's entries, most of them a line of their own",
+       ChangeLog(),
+       {"* The licence applies to every program or other work which",
+        "  contains a notice placed by the copyright holder saying it",
+        "  may be distributed under the terms of this licence, and",
+        "  the word program below refers to any such program or work.",
+        "  - Suggest using the firmware section in the update for all", "    of them",
+        "* Other regressions fixed:"}},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> lines = Parse("Title: T\n" + c.text);
