@@ -564,6 +564,13 @@ TEST(ChapterReflow, BlocksByTheirOwnShape) {
         "  the word program below refers to any such program or work.",
         "  - Suggest using the firmware section in the update for all", "    of them",
         "* Other regressions fixed:"}},
+      {"a list's bullets under an item's full line",
+       prose0 + " 5. After the switchboard has been updated, producers can be updated:\n" +
+           "    * Remove the calls to the switchboard registration functions.\n" +
+           "    * Change the dependency on the switchboard to a versioned one.\n\n" + prose0,
+       {" 5. After the switchboard has been updated, producers can be", "    updated:",
+        "    * Remove the calls to the switchboard registration", "      functions.",
+        "    * Change the dependency on the switchboard to a", "      versioned one.", ""}},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> lines = Parse("Title: T\n" + c.text);
@@ -606,6 +613,49 @@ TEST(ChapterReflow, WideBoxesAreDrawnAgain) {
           side("*  -------------------------", 60),
           side("*  Covered Software is provided under this License on an", 60),
           side("*  \"as is\" basis, without warranty of any kind.", 60), std::string(60, '*')}));
+}
+
+// A grid of box lines 72 columns wide, as a glossary's table is drawn, again at the page's
+// width: each row's lines between two rules one row, its text wrapped in the narrower
+// column.
+TEST(ChapterReflow, WideGridsAreDrawnAgain) {
+  const auto row = [](std::string_view name, std::string_view text) {
+    std::string line = "\u2502 " + std::string(name) + std::string(21 - name.size(), ' ');
+    return line + "\u2502 " + std::string(text) + std::string(47 - text.size(), ' ') + "\u2502\n";
+  };
+  const auto ruled = [](std::string_view left, std::string_view middle, std::string_view right) {
+    std::string line(left);
+    for (int k = 0; k < 22; ++k) line += "\u2500";
+    line += middle;
+    for (int k = 0; k < 48; ++k) line += "\u2500";
+    return line + std::string(right) + "\n";
+  };
+  const std::string text = Wrapped(kProse, 0, 72) + "\n" + ruled("\u250C", "\u252C", "\u2510") +
+                           row("NRL", "Naval Research Laboratories") +
+                           ruled("\u251C", "\u253C", "\u2524") +
+                           row("SAIL at Stanford", "Stanford Artificial Intelligence Laboratory") +
+                           row("", "(at Stanford University)") +
+                           ruled("\u2514", "\u2534", "\u2518") + "\n" + Wrapped(kProse, 0, 72);
+  const std::vector<std::string> lines = Parse("Title: T\n" + text);
+  const auto at = std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.starts_with("\xDA"); });
+  ASSERT_NE(at, lines.end());
+  // Columns of 16 and 37 between the sides: 60 columns.
+  const auto side = [](std::string name, std::string cell) {
+    name.resize(16, ' ');
+    cell.resize(37, ' ');
+    return "\xB3 " + name + " \xB3 " + cell + " \xB3";
+  };
+  const auto rule = [](char left, char middle, char right) {
+    return left + std::string(18, '\xC4') + middle + std::string(39, '\xC4') + right;
+  };
+  EXPECT_EQ(
+      std::vector<std::string>(at, std::min(lines.end(), at + 7)),
+      (std::vector<std::string>{
+          rule('\xDA', '\xC2', '\xBF'), side("NRL", "Naval Research Laboratories"),
+          rule('\xC3', '\xC5', '\xB4'),
+          side("SAIL at Stanford", "Stanford Artificial Intelligence"),
+          side("", "Laboratory (at Stanford University)"), rule('\xC0', '\xC1', '\xD9'), ""}));
 }
 
 TEST(ChapterReflow, TextThatFitsThePageKeepsItsLines) {

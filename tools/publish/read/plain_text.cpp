@@ -10,6 +10,7 @@
 #include "book/record_layout.h"
 #include "publish/chars/utf8.h"
 #include "publish/layout/block_layout.h"
+#include "publish/layout/table_layout.h"
 
 namespace lumeno::publish {
 namespace {
@@ -136,6 +137,54 @@ char32_t BoxSign(const LineShape& shape) {
     return 0;
   }
   return shape.rule || (shape.last == shape.lead && shape.words >= 2) ? shape.lead : 0;
+}
+
+// A grid drawn with box lines ("┌───┬───┐" over "│ a │ b │" rows) is held as a box of
+// its own, told apart by this sign.
+constexpr char32_t kGridSign = 0x253C;  // ┼
+
+bool IsGridLine(const LineShape& shape) {
+  constexpr std::u32string_view kLeft =
+      U"\u250C\u251C\u2514\u2502\u2554\u2560\u255A\u2551\u2552\u2553"
+      U"\u255E\u255F\u2558\u2559";
+  constexpr std::u32string_view kRight =
+      U"\u2510\u2524\u2518\u2502\u2557\u2563\u255D\u2551\u2555"
+      U"\u2556\u2561\u2562\u255B\u255C";
+  return !shape.blank && shape.end <= kWidestWrap &&
+         kLeft.find(shape.lead) != std::u32string_view::npos &&
+         kRight.find(shape.last) != std::u32string_view::npos;
+}
+
+bool IsGridTop(const LineShape& shape) {
+  constexpr std::u32string_view kCorners = U"\u250C\u2554\u2552\u2553";
+  return kCorners.find(shape.lead) != std::u32string_view::npos;
+}
+
+bool IsGridBottom(const LineShape& shape) {
+  constexpr std::u32string_view kCorners = U"\u2514\u255A\u2558\u2559";
+  return kCorners.find(shape.lead) != std::u32string_view::npos;
+}
+
+// In code page 437: a grid's rule is box lines only, one across at least.
+bool IsGridRule(const Cells& cells) {
+  bool across = false;
+  for (const Cell& cell : cells) {
+    if (IsBlank(cell)) continue;
+    if (cell.byte < 0xB3 || cell.byte > 0xDA) return false;
+    across = across || cell.byte == 0xC4 || cell.byte == 0xCD;
+  }
+  return across;
+}
+
+bool IsGridSide(const Cell& cell) {
+  return cell.byte == 0xB3 || cell.byte == 0xBA;  // │ ║
+}
+
+Cells Trimmed(const Cells& cells) {
+  const auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
+  auto last = cells.end();
+  while (last != first && IsBlank(*(last - 1))) --last;
+  return Cells(first, last);
 }
 
 }  // namespace
@@ -395,8 +444,11 @@ bool PlainTextLayout::Joins(const LineShape& previous, const LineShape& next) co
                                   first_.markerStyle == next.markerStyle))) {
     return false;
   }
-  // After an item, a marker further out than its own starts an item of an outer list.
-  if (next.listItem && first_.listItem && next.indent < first_.indent) return false;
+  // After an item, a marker further out than its own starts an item of an outer list, and
+  // a bullet further in one of a list inside it.
+  if (next.listItem && first_.listItem && (next.indent < first_.indent || IsBullet(next.lead))) {
+    return false;
+  }
   if (next.listItem) return true;
   // A first line with room left, no sign of a sentence at its end and a capital after it
   // is a heading over its paragraph.
@@ -434,14 +486,18 @@ void PlainTextLayout::Heading(const TextLine& line) {
 }
 
 void PlainTextLayout::Settled(Held item, const LineShape* next) {
-  const char32_t sign = item.pageBreak ? 0 : BoxSign(item.line.shape);
-  if (!box_.empty() && (sign != boxSign_ || box_.size() == kLongestBox)) {
-    FlushBox(&item.line.shape);
-  }
-  // A box starts at its top rule.
-  if (box_.empty() && sign != 0 && item.line.shape.rule) boxSign_ = sign;
-  if (sign != 0 && sign == boxSign_ && (!box_.empty() || item.line.shape.rule)) {
+  const LineShape& shape = item.line.shape;
+  const bool inGrid = !box_.empty() && boxSign_ == kGridSign;
+  const bool grid = !item.pageBreak && IsGridLine(shape) && (inGrid || IsGridTop(shape));
+  const char32_t sign = item.pageBreak ? 0 : grid ? kGridSign : BoxSign(shape);
+  if (!box_.empty() && (sign != boxSign_ || box_.size() == kLongestBox)) FlushBox(&shape);
+  // A box starts at its top rule, a grid at its top corner.
+  const bool top = shape.rule || (grid && IsGridTop(shape));
+  if (box_.empty() && sign != 0 && top) boxSign_ = sign;
+  if (sign != 0 && sign == boxSign_ && (!box_.empty() || top)) {
+    const bool bottom = grid && IsGridBottom(shape);
     box_.push_back(std::move(item));
+    if (bottom) FlushBox(next);
     return;
   }
   Lay(std::move(item), next);
@@ -455,8 +511,11 @@ void PlainTextLayout::FlushBox(const LineShape* next) {
            kWidth;
   });
   if (wide && box.size() >= 2) {
-    LayOutBox(box);
-    return;
+    if (boxSign_ != kGridSign) {
+      LayOutBox(box);
+      return;
+    }
+    if (LayOutGrid(box)) return;
   }
   for (std::size_t k = 0; k < box.size(); ++k) {
     const LineShape* after = k + 1 < box.size() ? &box[k + 1].line.shape : next;
@@ -531,6 +590,72 @@ void PlainTextLayout::LayOutBox(const std::vector<Held>& box) {
     }
   }
   close();
+}
+
+// A grid too wide for the page: the cells read between its sides, a row's lines up to the
+// next rule being one row when rules stand between its rows (a line a row otherwise), and
+// drawn again with single lines, each column's text wrapped in it; false, and nothing
+// laid out, when its columns do not fit as wide as their longest words.
+bool PlainTextLayout::LayOutGrid(const std::vector<Held>& grid) {
+  const std::string lead(std::min(Shifted(grid.front().line.shape.indent), kWidth / 2), ' ');
+  std::vector<std::vector<std::vector<Cells>>> groups(1);  // the lines between two rules
+  for (const Held& held : grid) {
+    EnterBlock(held.line.shape);
+    LineCells source(held.line.text, sink_);
+    Cells cells;
+    while (source.Next(cells)) {
+    }
+    if (IsGridRule(cells)) {
+      if (!groups.back().empty()) groups.emplace_back();
+      continue;
+    }
+    std::vector<Cells> pieces;
+    Cells piece;
+    bool inside = false;
+    for (const Cell& cell : cells) {
+      if (IsGridSide(cell)) {
+        if (inside) pieces.push_back(Trimmed(piece));
+        piece.clear();
+        inside = true;
+      } else if (inside) {
+        piece.push_back(cell);
+      }
+    }
+    groups.back().push_back(std::move(pieces));
+  }
+  if (groups.back().empty()) groups.pop_back();
+  TableBlock table;
+  // Rules under a header only, or between rows: between rows when there are more, or when
+  // the lines after the one rule go on the rows before them, their first cell empty.
+  const auto goesOn = [](const std::vector<Cells>& line) {
+    return !line.empty() && line.front().empty();
+  };
+  const bool rowsApart =
+      groups.size() > 2 ||
+      (groups.size() == 2 && std::any_of(groups.back().begin(), groups.back().end(), goesOn));
+  for (const auto& group : groups) {
+    if (!rowsApart) {
+      table.rows.insert(table.rows.end(), group.begin(), group.end());
+      continue;
+    }
+    std::vector<Cells> row;
+    for (const auto& line : group) {
+      if (row.size() < line.size()) row.resize(line.size());
+      for (std::size_t c = 0; c < line.size(); ++c) {
+        if (line[c].empty()) continue;
+        if (!row[c].empty())
+          row[c].push_back({' ', false, line[c].front().column, line[c].front().line});
+        row[c].insert(row[c].end(), line[c].begin(), line[c].end());
+      }
+    }
+    table.rows.push_back(std::move(row));
+  }
+  if (!rowsApart && groups.size() == 2) table.headerRows = groups.front().size();
+  const std::vector<Cells> lines = BoxedTableLines(table, lead.size(), rowsApart);
+  if (lines.empty()) return false;
+  Close();
+  for (const Cells& line : lines) target_.Flow().LaidOut(line, lead);
+  return true;
 }
 
 void PlainTextLayout::Lay(Held item, const LineShape* next) {

@@ -170,7 +170,8 @@ class LayoutTarget {
 // Otherwise the lines that start at the first column make paragraphs, and every other line
 // stays a line of its own.
 // A box drawn with one sign ("*****" over and under "*  text  *" lines, as licences set a
-// notice) too wide for the page is drawn again at its width, its text reflowed inside.
+// notice) too wide for the page is drawn again at its width, its text reflowed inside; so
+// is a grid drawn with box lines, its columns narrowed and their text wrapped in them.
 // In both, a line is laid out, and kept as it is, when it is a rule ("-----"), is mostly
 // signs, has a gap of blanks inside that is not a sentence's end nor justification, or is
 // a shell command ("$ ..." and the lines after a backslash); a list item ("- ", "* ",
@@ -199,6 +200,7 @@ class PlainTextLayout {
   void Lay(Held item, const LineShape* next);
   void FlushBox(const LineShape* next);
   void LayOutBox(const std::vector<Held>& box);
+  bool LayOutGrid(const std::vector<Held>& grid);
   void EnterBlock(const LineShape& shape);
   bool Joins(const LineShape& previous, const LineShape& next) const;
   std::size_t Shifted(std::size_t indent) const;
