@@ -38,7 +38,7 @@ bw::Book ListBook(ListCase listCase, int n) {
 // A viewer on the headless backend, with no input: Show runs the start-up, draws the
 // form and returns when it finds no event.
 struct Session {
-  tk::HeadlessBackend backend;
+  headless::HeadlessBackend backend;
   tk::Toolkit toolkit{backend};
   viewer::Viewer viewer{toolkit, {"."}, "."};
 };

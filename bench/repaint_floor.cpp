@@ -12,11 +12,6 @@
 namespace lumeno::bench {
 namespace {
 
-using tk::Cell;
-using tk::CellScreen;
-using tk::kScreenCols;
-using tk::kScreenRows;
-
 std::size_t Digits(int value) {
   return std::to_string(value).size();
 }
@@ -40,8 +35,8 @@ bool Blank(const Cell& cell) {
 std::size_t SgrLength(const Cell& cell, ColourForm colours, bool fore = true, bool back = true) {
   std::size_t length = 3 + (fore && back ? 1 : 0);  // "ESC[", "m" and the ';' between
   if (colours == ColourForm::Palette256) {
-    if (fore) length += 5 + Digits(tk::kPcPalette256[cell.fore & 15]);
-    if (back) length += 5 + Digits(tk::kPcPalette256[cell.back & 15]);
+    if (fore) length += 5 + Digits(terminal::kPcPalette256[cell.fore & 15]);
+    if (back) length += 5 + Digits(terminal::kPcPalette256[cell.back & 15]);
     return length;
   }
   if (fore) length += 2;
@@ -236,7 +231,7 @@ std::size_t FirstFrameFloor(const CellScreen& frame, ColourForm colours) {
       if (!Blank(cell) || tried[colour]) continue;
       tried[colour] = true;
       CellScreen cleared;
-      cleared.Fill(tk::kScreenRect, Cell{' ', cell.fore, cell.back});
+      cleared.Fill(kScreenRect, Cell{' ', cell.fore, cell.back});
       Pen home = unknown;
       home.row = 0;
       home.colors = std::pair<int, int>{cell.fore, cell.back};

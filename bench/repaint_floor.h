@@ -24,18 +24,18 @@ namespace lumeno::bench {
 // Then the cursor moves to where `after` wants it, if anywhere. Cursor and colours start
 // unknown. Lines that merely moved are repainted, not scrolled.
 enum class ColourForm { Sixteen, Palette256 };
-std::size_t RepaintFloor(const tk::CellScreen& before, const tk::CellScreen& after,
+std::size_t RepaintFloor(const CellScreen& before, const CellScreen& after,
                          ColourForm colours = ColourForm::Sixteen);
 
 // The floor of each repaint from one screen to the next, cursor and colours carried over
 // from each repaint to the next as the ideal writer leaves them.
-std::vector<std::size_t> RepaintFloors(const std::vector<tk::CellScreen>& screens,
+std::vector<std::size_t> RepaintFloors(const std::vector<CellScreen>& screens,
                                        ColourForm colours = ColourForm::Sixteen);
 
 // The same for a first frame, on a screen whose cells are not known: the cheaper of
 // painting every cell, and of clearing the screen in the colours of one blank (its SGR and
 // "ESC[H ESC[2J", which erases in the background colour set and leaves the cursor top left)
 // and painting the cells that differ from that blank, for the best such blank.
-std::size_t FirstFrameFloor(const tk::CellScreen& frame, ColourForm colours = ColourForm::Sixteen);
+std::size_t FirstFrameFloor(const CellScreen& frame, ColourForm colours = ColourForm::Sixteen);
 
 }  // namespace lumeno::bench

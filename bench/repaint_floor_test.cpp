@@ -8,9 +8,6 @@
 namespace lumeno::bench {
 namespace {
 
-using tk::Cell;
-using tk::CellScreen;
-
 struct FloorCase {
   std::string name;
   std::function<void(CellScreen&)> change;
@@ -108,12 +105,12 @@ TEST(FirstFrameFloor, ClearsInTheColoursOfABlankOrPaintsEveryCell) {
        8 + 7 + 6 + 1},
       {"the blank takes the colours most of the screen has: the last row is erased",
        [](CellScreen& s) {
-         s.Fill(tk::Rect{0, 0, 24, 80}, Cell{' ', 0, 1});
+         s.Fill(Rect{0, 0, 24, 80}, Cell{' ', 0, 1});
        },
        8 + 7 + 5 + 8 + 3},  // VPA "ESC[25d", SGR, EL
       {"no blank: every cell painted, from the top left",
        [](CellScreen& s) {
-         s.Fill(tk::kScreenRect, Cell{'x', 7, 0});
+         s.Fill(kScreenRect, Cell{'x', 7, 0});
        },
        6 + 8 + 80 * 25 + 2 * 24},
   };

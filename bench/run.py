@@ -405,7 +405,7 @@ def table(r):
         f"{b:.1f}", f"{a - b:+.1f} ms", "", "<= less + 2 ms", a <= b + 2)
     a, b = r["start_instr"]
     row("start-up and quit, instructions", f"{a:,.0f}", f"{b:,.0f}", f"{a / b:.2f}x", "",
-        "<= 0.6x less", a <= 0.6 * b)
+        "<= 0.5x less", a <= 0.5 * b)
     a, floor = r["first_frame"], r["first_frame_floor"]
     row("first frame, terminal bytes", f"{a:,}", "", "", f"{floor:,}",
         f"<= 1.1x floor ({a / floor:.2f}x)", a <= 1.1 * floor)
@@ -423,7 +423,7 @@ def table(r):
         f"<= 1.05x floor ({a / r['floor']:.2f}x)", a <= 1.05 * r["floor"])
     a, b = r["turn_instr"]
     row("page turn, instructions", f"{a:,.0f}", f"{b:,.0f}", f"{a / b:.2f}x", "",
-        "<= 0.3x less", a <= 0.3 * b)
+        "<= 0.25x less", a <= 0.25 * b)
     t, i = r["lists"]["times"], r["lists"]["instr"]
     for name, label in (("open-chapter", "open a chapter of 32767 pages"),
                         ("chapter-list", "fill a chapter list of 32767 entries")):
@@ -438,8 +438,8 @@ def table(r):
     row("peak memory, 100 KB / 2.2 GB book (KiB)", f"{small:,} / {largest:,}", "",
         f"{spread:.1f}% apart", "", "within 5%", spread <= 5)
     a, b = r["rss"]
-    row("peak memory, same text (KiB)", f"{a:,}", f"{b:,}", f"{a / b:.2f}x", "", "<= 0.5x less",
-        a <= 0.5 * b)
+    row("peak memory, same text (KiB)", f"{a:,}", f"{b:,}", f"{a / b:.2f}x", "", "<= 0.4x less",
+        a <= 0.4 * b)
     row("  (largest book, 32767-page chapter open)", f"{r['rss_long_chapter']:,}", "", "", "",
         "no target")
     for word, label in zip(FIND_WORDS, ("in 24 places", "in none")):
@@ -452,7 +452,7 @@ def table(r):
         f"{spread:.1f}% apart", "", "within 5%", spread <= 5)
     size = r["viewer_bytes"]
     row(f"the viewer, stripped, {platform.machine()} (bytes)", f"{size:,}", "", "", "",
-        "<= 0.9 MB (943,718)", size <= 0.9 * 1024 * 1024)
+        "<= 900,000", size <= 900_000)
     return rows
 
 

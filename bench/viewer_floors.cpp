@@ -10,19 +10,19 @@ namespace {
 
 // Keeps the screen as it stands each time the toolkit waits for input: what a terminal
 // shows once the previous key has been handled.
-class RecordingBackend : public tk::HeadlessBackend {
+class RecordingBackend : public headless::HeadlessBackend {
  public:
-  std::optional<tk::InputEvent> NextEvent() override {
+  std::optional<InputEvent> NextEvent() override {
     screens.push_back(screen());
     return HeadlessBackend::NextEvent();
   }
-  std::vector<tk::CellScreen> screens;
+  std::vector<CellScreen> screens;
 };
 
 // The screens the viewer shows before each of `turns` Downs, and after the last.
-std::vector<tk::CellScreen> ScreensOfTurns(int turns) {
+std::vector<CellScreen> ScreensOfTurns(int turns) {
   RecordingBackend backend;
-  for (int i = 0; i < turns; ++i) backend.PushKey(tk::Key::Down);
+  for (int i = 0; i < turns; ++i) backend.PushKey(Key::Down);
   tk::Toolkit toolkit(backend);
   viewer::Viewer viewer(toolkit, {"."}, ".");
   toolkit.Show(viewer.form);

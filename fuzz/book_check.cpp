@@ -53,7 +53,7 @@ void View(const std::filesystem::path& dir, std::uint64_t seed) {
   int left = kEvents;
   const stress::RunEnd end = stress::RunViewer(
       dir,
-      [&]() -> std::optional<tk::InputEvent> {
+      [&]() -> std::optional<InputEvent> {
         if (left-- <= 0) return std::nullopt;
         return events.Next();
       },

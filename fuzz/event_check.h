@@ -5,6 +5,6 @@
 
 namespace lumeno::fuzz {
 
-void RequireValid(const tk::InputEvent& event);
+void RequireValid(const InputEvent& event);
 
 }  // namespace lumeno::fuzz

@@ -15,10 +15,10 @@
 
 namespace {
 
+using lumeno::InputEvent;
 using lumeno::fuzz::Finding;
 using lumeno::fuzz::RequireValid;
-using lumeno::tk::InputEvent;
-using lumeno::tk::KeyDecoder;
+using lumeno::terminal::KeyDecoder;
 using Clock = KeyDecoder::Clock;
 
 void Append(std::vector<InputEvent>& all, const std::vector<InputEvent>& more) {
@@ -27,20 +27,20 @@ void Append(std::vector<InputEvent>& all, const std::vector<InputEvent>& more) {
 
 // Feeds `bytes` in reads whose lengths come from `cuts`, each read `step` after the last.
 struct Setup {
-  std::vector<lumeno::tk::KeyString> keys;
-  lumeno::tk::InputCharset charset;
+  std::vector<lumeno::terminal::KeyString> keys;
+  lumeno::terminal::InputCharset charset;
 };
 
 // A count, then for each key string its length, its key and its bytes.
-std::vector<lumeno::tk::KeyString> KeyTable(std::string_view& bytes) {
-  std::vector<lumeno::tk::KeyString> keys;
+std::vector<lumeno::terminal::KeyString> KeyTable(std::string_view& bytes) {
+  std::vector<lumeno::terminal::KeyString> keys;
   if (bytes.empty()) return keys;
   const std::size_t count = static_cast<std::uint8_t>(bytes[0]) % 9;
   bytes.remove_prefix(1);
-  constexpr int kKinds = static_cast<int>(lumeno::tk::Key::F12);
+  constexpr int kKinds = static_cast<int>(lumeno::Key::F12);
   for (std::size_t i = 0; i < count && bytes.size() >= 2; ++i) {
     const std::size_t length = 1 + static_cast<std::uint8_t>(bytes[0]) % 8;
-    const auto key = static_cast<lumeno::tk::Key>(1 + static_cast<std::uint8_t>(bytes[1]) % kKinds);
+    const auto key = static_cast<lumeno::Key>(1 + static_cast<std::uint8_t>(bytes[1]) % kKinds);
     bytes.remove_prefix(2);
     keys.push_back({std::string(bytes.substr(0, length)), key});
     bytes.remove_prefix(std::min(length, bytes.size()));

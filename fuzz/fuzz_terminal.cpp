@@ -38,11 +38,12 @@ using fuzz::Finding;
 
 enum Kind { kTerminfo, kTermName, kAnswers, kLineDrawing };
 
-constexpr tk::Charset kCharsets[] = {tk::Charset::Utf8, tk::Charset::Latin1, tk::Charset::Ascii};
+constexpr terminal::Charset kCharsets[] = {terminal::Charset::Utf8, terminal::Charset::Latin1,
+                                           terminal::Charset::Ascii};
 constexpr std::pair<int, int> kSizes[] = {{25, 80}, {26, 81}, {50, 132}, {25, 200}};
 
 struct Drawing {
-  tk::Charset charset = tk::Charset::Utf8;
+  terminal::Charset charset = terminal::Charset::Utf8;
   int rows = 25;
   int cols = 80;
 };
@@ -77,12 +78,12 @@ void WriteEntry(std::string_view bytes, bool hex) {
 }
 
 // Every string of the entry, with parameters from the bytes.
-void ExpandAll(const tk::TerminfoEntry& entry, std::string_view bytes) {
+void ExpandAll(const terminal::TerminfoEntry& entry, std::string_view bytes) {
   const int first = bytes.size() > 1 ? static_cast<std::int8_t>(bytes[1]) * 37 : 0;
   const int second = bytes.size() > 2 ? static_cast<std::uint8_t>(bytes[2]) : 0;
   for (std::size_t place = 0; place < entry.StringCount(); ++place) {
     if (const auto capability = entry.String(place)) {
-      if (tk::ExpandCapability(*capability, first, second).size() > 4096) {
+      if (terminal::ExpandCapability(*capability, first, second).size() > 4096) {
         Finding("an expansion beyond any control string");
       }
     }
@@ -90,51 +91,51 @@ void ExpandAll(const tk::TerminfoEntry& entry, std::string_view bytes) {
 }
 
 // Cells from the bytes, in every colour; the second screen changes some of them.
-tk::CellScreen CellsOf(std::string_view bytes, int shift) {
-  tk::CellScreen cells;
+CellScreen CellsOf(std::string_view bytes, int shift) {
+  CellScreen cells;
   if (bytes.empty()) return cells;
-  for (int i = 0; i < tk::kScreenRows * tk::kScreenCols; ++i) {
+  for (int i = 0; i < kScreenRows * kScreenCols; ++i) {
     const auto b = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(i) % bytes.size()]);
     const auto colours = static_cast<std::uint8_t>(i / 7 + shift);
     if (shift != 0 && (i + b) % 5 != 0) continue;
-    cells.Put(
-        i / tk::kScreenCols, i % tk::kScreenCols,
-        tk::Cell{static_cast<std::uint8_t>(b + shift), static_cast<std::uint8_t>(colours & 15),
-                 static_cast<std::uint8_t>((colours >> 4) & 15)});
+    cells.Put(i / kScreenCols, i % kScreenCols,
+              Cell{static_cast<std::uint8_t>(b + shift), static_cast<std::uint8_t>(colours & 15),
+                   static_cast<std::uint8_t>((colours >> 4) & 15)});
   }
-  if (shift != 0) cells.cursor = std::pair{bytes[0] % tk::kScreenRows, 3};
+  if (shift != 0) cells.cursor = std::pair{bytes[0] % kScreenRows, 3};
   return cells;
 }
 
-void Draw(const tk::TerminalProfile& profile, const Drawing& drawing, std::string_view text) {
-  const tk::ColorDepth depth = tk::DepthOf(profile);
-  tk::ScreenWriter writer(tk::CodesFor(profile, depth, drawing.charset), depth);
+void Draw(const terminal::TerminalProfile& profile, const Drawing& drawing, std::string_view text) {
+  const terminal::ColorDepth depth = terminal::DepthOf(profile);
+  terminal::ScreenWriter writer(terminal::CodesFor(profile, depth, drawing.charset), depth);
   writer.Forget(drawing.rows, drawing.cols);
-  const tk::CellScreen first = CellsOf(text, 0);
+  const CellScreen first = CellsOf(text, 0);
   if (writer.Frame(first).empty()) Finding("a first frame that draws nothing");
   if (!writer.Frame(first).empty()) Finding("a frame with nothing changed is not empty");
-  const tk::CellScreen second = CellsOf(text, 1);
+  const CellScreen second = CellsOf(text, 1);
   writer.Frame(second);
   if (!writer.Frame(second).empty()) Finding("a second frame does not stay drawn");
   writer.Notice(drawing.rows, drawing.cols, text.substr(0, 200));
   writer.HandOver();
   writer.Frame(first);
-  tk::RestoreSequence(profile);
+  terminal::RestoreSequence(profile);
 }
 
-void DecodeKeys(const tk::TerminalProfile& profile, const Drawing& drawing) {
-  tk::KeyDecoder decoder(profile.keys, {.utf8 = drawing.charset == tk::Charset::Utf8,
-                                        .metaSetsEighthBit = profile.metaSetsEighthBit});
+void DecodeKeys(const terminal::TerminalProfile& profile, const Drawing& drawing) {
+  terminal::KeyDecoder decoder(profile.keys, {.utf8 = drawing.charset == terminal::Charset::Utf8,
+                                              .metaSetsEighthBit = profile.metaSetsEighthBit});
   std::string all;
-  for (const tk::KeyString& key : profile.keys) all += key.bytes;
-  const tk::KeyDecoder::Clock::time_point now{};
+  for (const terminal::KeyString& key : profile.keys) all += key.bytes;
+  const terminal::KeyDecoder::Clock::time_point now{};
   for (const auto& event : decoder.Feed(all, now)) fuzz::RequireValid(event);
-  for (const auto& event : decoder.Expire(now + tk::KeyDecoder::kEscTimeout)) {
+  for (const auto& event : decoder.Expire(now + terminal::KeyDecoder::kEscTimeout)) {
     fuzz::RequireValid(event);
   }
 }
 
-void UseProfile(const tk::TerminalProfile& profile, const Drawing& drawing, std::string_view text) {
+void UseProfile(const terminal::TerminalProfile& profile, const Drawing& drawing,
+                std::string_view text) {
   DecodeKeys(profile, drawing);
   Draw(profile, drawing, text);
 }
@@ -143,13 +144,13 @@ void UseProfile(const tk::TerminalProfile& profile, const Drawing& drawing, std:
 // So it is with the device attributes that close the terminal's other answers, which are
 // kept to printable text and a sane colour count.
 void CheckAnswers(std::string_view answers) {
-  const std::optional<bool> whole = tk::Utf8FromAnswers(answers);
-  const tk::TerminalAnswers told = tk::AnswersFrom(answers);
+  const std::optional<bool> whole = terminal::Utf8FromAnswers(answers);
+  const terminal::TerminalAnswers told = terminal::AnswersFrom(answers);
   const std::size_t step = answers.size() <= 256 ? 1 : answers.size() / 64;
   for (std::size_t cut = 0; cut <= answers.size(); cut += step) {
-    const std::optional<bool> early = tk::Utf8FromAnswers(answers.substr(0, cut));
+    const std::optional<bool> early = terminal::Utf8FromAnswers(answers.substr(0, cut));
     if (early && early != whole) Finding("more answers change the probe's verdict");
-    const tk::TerminalAnswers earlyTold = tk::AnswersFrom(answers.substr(0, cut));
+    const terminal::TerminalAnswers earlyTold = terminal::AnswersFrom(answers.substr(0, cut));
     if (earlyTold.complete && !(earlyTold == told)) Finding("answers read after the last one");
   }
   if (told.version.size() > 64) Finding("an over-long version kept");
@@ -157,23 +158,23 @@ void CheckAnswers(std::string_view answers) {
     if (c < 0x20 || c >= 0x7F) Finding("a version kept with a control character", c);
   }
   if (told.colors && *told.colors < 0) Finding("a negative colour count");
-  tk::TerminalProfile profile = *tk::BuiltinProfile("xterm");
-  tk::TakeAnswers(profile, told);
+  terminal::TerminalProfile profile = *terminal::BuiltinProfile("xterm");
+  terminal::TakeAnswers(profile, told);
   if (profile.colors < 8 || profile.pairs < 64) Finding("answers took colours away");
 }
 
-bool Printable(char c, tk::Charset charset) {
+bool Printable(char c, terminal::Charset charset) {
   const auto byte = static_cast<std::uint8_t>(c);
   if (byte >= 0x20 && byte < 0x7F) return true;
-  return charset == tk::Charset::Latin1 && byte >= 0xA0;
+  return charset == terminal::Charset::Latin1 && byte >= 0xA0;
 }
 
 void CheckGlyphs(std::string_view acsc, std::string_view text) {
-  for (const tk::Charset charset : kCharsets) {
-    const tk::GlyphTable glyphs = tk::GlyphsFor(charset, acsc);
-    for (const tk::Glyph& glyph : glyphs) {
+  for (const terminal::Charset charset : kCharsets) {
+    const terminal::GlyphTable glyphs = terminal::GlyphsFor(charset, acsc);
+    for (const terminal::Glyph& glyph : glyphs) {
       if (glyph.bytes.empty()) Finding("a glyph of no bytes");
-      if (charset == tk::Charset::Utf8) {
+      if (charset == terminal::Charset::Utf8) {
         if (glyph.lineDrawing) Finding("line drawing on a UTF-8 terminal");
         continue;
       }
@@ -182,14 +183,14 @@ void CheckGlyphs(std::string_view acsc, std::string_view text) {
         Finding("a glyph sent as a control character", static_cast<std::uint8_t>(glyph.bytes[0]));
       }
     }
-    const std::string plain = tk::PlainText(text, charset);
-    if (charset != tk::Charset::Utf8 && plain.size() != text.size()) {
+    const std::string plain = terminal::PlainText(text, charset);
+    if (charset != terminal::Charset::Utf8 && plain.size() != text.size()) {
       Finding("plain text of another length", static_cast<long long>(plain.size()));
     }
     for (const char c : plain) {
       const auto byte = static_cast<std::uint8_t>(c);
       if (byte < 0x20 || byte == 0x7F) Finding("plain text with a control character", byte);
-      if (charset != tk::Charset::Utf8 && !Printable(c, charset)) {
+      if (charset != terminal::Charset::Utf8 && !Printable(c, charset)) {
         Finding("plain text outside the terminal's characters", byte);
       }
     }
@@ -205,30 +206,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
   switch (kind) {
     case kTerminfo: {
-      const std::optional<tk::TerminfoEntry> entry = tk::TerminfoEntry::Parse(std::string(rest));
-      std::optional<tk::TerminalProfile> parsed;
+      const std::optional<terminal::TerminfoEntry> entry =
+          terminal::TerminfoEntry::Parse(std::string(rest));
+      std::optional<terminal::TerminalProfile> parsed;
       if (entry) {
         ExpandAll(*entry, rest);
-        parsed = tk::TerminfoProfile(*entry);
+        parsed = terminal::TerminfoProfile(*entry);
       }
       WriteEntry(rest, (data[0] & 4) != 0);
-      std::optional<tk::TerminalProfile> profile =
-          tk::ReadTerminfo(kFuzzTerm,
-                           {.terminfo = TerminfoDir().string(), .home = {}, .terminfoDirs = {}})
+      std::optional<terminal::TerminalProfile> profile =
+          terminal::ReadTerminfo(
+              kFuzzTerm, {.terminfo = TerminfoDir().string(), .home = {}, .terminfoDirs = {}})
               .profile;
       if (profile != parsed) Finding("the database reads the entry otherwise than its bytes");
       // As the start-up does: a refused entry falls back to the family's profile.
-      if (!profile) profile = tk::BuiltinProfile(kFuzzTerm);
+      if (!profile) profile = terminal::BuiltinProfile(kFuzzTerm);
       if (!profile) Finding("no profile for an xterm");
       UseProfile(*profile, drawing, rest);
       break;
     }
     case kTermName: {
       const std::string name(rest.substr(0, 64));
-      for (const char c : tk::PrintableTermName(name)) {
+      for (const char c : terminal::PrintableTermName(name)) {
         if (c < 0x20 || c >= 0x7F) Finding("a TERM name shown with a control character", c);
       }
-      if (const auto profile = tk::BuiltinProfile(name)) UseProfile(*profile, drawing, rest);
+      if (const auto profile = terminal::BuiltinProfile(name)) UseProfile(*profile, drawing, rest);
       break;
     }
     case kAnswers:
@@ -240,7 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string_view body = rest.substr(std::min<std::size_t>(1, rest.size()));
       const std::string_view acsc = body.substr(0, std::min(split, body.size()));
       CheckGlyphs(acsc, body.substr(acsc.size()));
-      if (auto profile = tk::BuiltinProfile("vt100")) {
+      if (auto profile = terminal::BuiltinProfile("vt100")) {
         profile->acsc = std::string(acsc);
         UseProfile(*profile, drawing, body.substr(acsc.size()));
       }

@@ -30,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace lumeno;
 using fuzz::Finding;
-using Events = std::vector<tk::InputEvent>;
+using Events = std::vector<InputEvent>;
 
 // The database's one directory, written afresh for each input.
 const fs::path& TerminfoDir() {
@@ -55,12 +55,12 @@ void RequirePrintable(const std::string& message) {
   }
 }
 
-Events Typed(const tk::TerminalProfile& profile, const tk::InputCharset& charset,
+Events Typed(const terminal::TerminalProfile& profile, const terminal::InputCharset& charset,
              std::string_view bytes) {
-  tk::KeyDecoder decoder(profile.keys, charset);
-  const tk::KeyDecoder::Clock::time_point now{};
+  terminal::KeyDecoder decoder(profile.keys, charset);
+  const terminal::KeyDecoder::Clock::time_point now{};
   Events events = decoder.Feed(bytes, now);
-  for (const auto& event : decoder.Expire(now + tk::KeyDecoder::kEscTimeout)) {
+  for (const auto& event : decoder.Expire(now + terminal::KeyDecoder::kEscTimeout)) {
     events.push_back(event);
   }
   if (decoder.Deadline()) Finding("bytes still waiting after the Esc timeout");
@@ -72,41 +72,41 @@ bool ControlByte(char c) {
   return static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F;
 }
 
-bool AnyStringStartsWith(const tk::TerminalProfile& profile, char c) {
-  for (const tk::KeyString& key : profile.keys) {
+bool AnyStringStartsWith(const terminal::TerminalProfile& profile, char c) {
+  for (const terminal::KeyString& key : profile.keys) {
     if (!key.bytes.empty() && key.bytes[0] == c) return true;
   }
   return false;
 }
 
-void CheckKeys(const tk::TerminalProfile& profile, const tk::InputCharset& charset) {
-  for (const tk::KeyString& key : profile.keys) {
+void CheckKeys(const terminal::TerminalProfile& profile, const terminal::InputCharset& charset) {
+  for (const terminal::KeyString& key : profile.keys) {
     if (key.bytes.empty() || !ControlByte(key.bytes[0]) || key.bytes == "\033") continue;
     const Events events = Typed(profile, charset, key.bytes);
-    const tk::KeyString* first = nullptr;
-    for (const tk::KeyString& other : profile.keys) {
+    const terminal::KeyString* first = nullptr;
+    for (const terminal::KeyString& other : profile.keys) {
       if (other.bytes == key.bytes) {
         first = &other;
         break;
       }
     }
-    const tk::InputEvent expected = tk::KeyInput{first->key, 0, {}};
+    const InputEvent expected = KeyInput{first->key, 0, {}};
     if (events.size() != 1 || !(events[0] == expected)) {
       Finding("a key string typed alone is not its key", static_cast<long long>(events.size()));
     }
   }
   const struct {
     char byte;
-    tk::KeyInput key;
+    KeyInput key;
   } unclaimed[] = {
-      {'\r', {tk::Key::Enter, 0, {}}},
-      {'\t', {tk::Key::Tab, 0, {}}},
-      {'\003', {tk::Key::Char, 'c', {.ctrl = true}}},
+      {'\r', {Key::Enter, 0, {}}},
+      {'\t', {Key::Tab, 0, {}}},
+      {'\003', {Key::Char, 'c', {.ctrl = true}}},
   };
   for (const auto& u : unclaimed) {
     if (AnyStringStartsWith(profile, u.byte)) continue;
     const Events events = Typed(profile, charset, std::string_view(&u.byte, 1));
-    if (events.size() != 1 || !(events[0] == tk::InputEvent{u.key})) {
+    if (events.size() != 1 || !(events[0] == InputEvent{u.key})) {
       Finding("a key no string claims is not itself", u.byte);
     }
   }
@@ -126,26 +126,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   environment.terminfo = TerminfoDir().string();
   std::string error;
   std::string warning;
-  const std::optional<tk::TerminalProfile> profile = tk::CheckTerminal(environment, error, warning);
+  const std::optional<terminal::TerminalProfile> profile =
+      terminal::CheckTerminal(environment, error, warning);
   RequirePrintable(error);
   RequirePrintable(warning);
   if (!profile) return 0;
 
   // The mouse: the entry's word, or the family's.
-  const std::optional<tk::TerminfoEntry> parsed = tk::TerminfoEntry::Parse(std::string(entry));
+  const std::optional<terminal::TerminfoEntry> parsed =
+      terminal::TerminfoEntry::Parse(std::string(entry));
   const bool entryMouse =
-      parsed && (parsed->String(tk::terminfo::PlaceOf(tk::terminfo::kStrings, "kmous")) ||
-                 parsed->ExtendedString(tk::terminfo::kMouseFormat));
-  if (profile->mouseReports && !entryMouse && !tk::FamilyOf(term).mouse) {
+      parsed &&
+      (parsed->String(terminal::terminfo::PlaceOf(terminal::terminfo::kStrings, "kmous")) ||
+       parsed->ExtendedString(terminal::terminfo::kMouseFormat));
+  if (profile->mouseReports && !entryMouse && !terminal::FamilyOf(term).mouse) {
     Finding("the mouse asked for where neither the entry nor the family has one");
   }
 
-  const tk::InputCharset charset{.utf8 = (data[0] & 2) == 0,
-                                 .metaSetsEighthBit = profile->metaSetsEighthBit};
+  const terminal::InputCharset charset{.utf8 = (data[0] & 2) == 0,
+                                       .metaSetsEighthBit = profile->metaSetsEighthBit};
   CheckKeys(*profile, charset);
   // Every key string typed one after another: valid events, and no more than the bytes.
   std::string all;
-  for (const tk::KeyString& key : profile->keys) all += key.bytes;
+  for (const terminal::KeyString& key : profile->keys) all += key.bytes;
   if (Typed(*profile, charset, all).size() > all.size()) Finding("more events than bytes");
   return 0;
 }

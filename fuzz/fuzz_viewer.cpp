@@ -16,23 +16,23 @@ namespace {
 using namespace lumeno;
 
 constexpr std::size_t kMaxEvents = 200;
-constexpr int kKeyKinds = static_cast<int>(tk::Key::F12) + 1;
+constexpr int kKeyKinds = static_cast<int>(Key::F12) + 1;
 
-tk::Modifiers ModifiersOf(unsigned bits) {
-  return tk::Modifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+Modifiers ModifiersOf(unsigned bits) {
+  return Modifiers{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
 }
 
 // A key for a first byte below 0x80, a mouse press or release otherwise.
-tk::InputEvent EventOf(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+InputEvent EventOf(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
   if (a < 0x80) {
-    tk::KeyInput key{static_cast<tk::Key>(a % kKeyKinds), 0, ModifiersOf(b >> 5)};
-    if (key.key == tk::Key::Char) key.ch = c;
-    if (key.key == tk::Key::BackTab) key.mods.shift = true;
+    KeyInput key{static_cast<Key>(a % kKeyKinds), 0, ModifiersOf(b >> 5)};
+    if (key.key == Key::Char) key.ch = c;
+    if (key.key == Key::BackTab) key.mods.shift = true;
     return key;
   }
-  return tk::MouseInput{(a & 1) ? tk::MouseAction::Release : tk::MouseAction::Press,
-                        (a & 2) ? tk::MouseButton::Right : tk::MouseButton::Left, b % 25, c % 80,
-                        ModifiersOf(a >> 2)};
+  return MouseInput{(a & 1) ? MouseAction::Release : MouseAction::Press,
+                    (a & 2) ? MouseButton::Right : MouseButton::Left, b % 25, c % 80,
+                    ModifiersOf(a >> 2)};
 }
 
 std::string LogText() {
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t next = 0;
   const stress::RunEnd end = stress::RunViewer(
       fuzz::PrivateDir(),
-      [&]() -> std::optional<tk::InputEvent> {
+      [&]() -> std::optional<InputEvent> {
         if (next >= events) return std::nullopt;
         const std::uint8_t* e = script + 3 * next++;
         return EventOf(e[0], e[1], e[2]);

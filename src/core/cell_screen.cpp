@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace lumeno::tk {
+namespace lumeno {
 
 CellScreen::CellScreen() {
   const Cell blank;
@@ -40,4 +40,4 @@ void CellScreen::Text(int row, int col, std::string_view cp437, std::uint8_t for
   std::memset(&colours_[Index(row, visible.left)], ColourByte(fore, back), width);
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno

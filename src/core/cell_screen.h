@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-namespace lumeno::tk {
+namespace lumeno {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
@@ -98,4 +98,4 @@ class CellScreen {
   std::array<std::uint8_t, kScreenRows * kScreenCols> colours_;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno

@@ -3,7 +3,7 @@
 #include "core/key_codes.h"
 #include "core/key_rows.h"
 
-namespace lumeno::tk {
+namespace lumeno {
 
 using namespace key_code;
 
@@ -45,4 +45,4 @@ int KeyAsciiOf(const KeyInput& key) {
   }
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno

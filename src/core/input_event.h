@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-namespace lumeno::tk {
+namespace lumeno {
 
 // Each key has its row in key_rows.h, in this order.
 enum class Key {
@@ -98,4 +98,4 @@ int ShiftOf(const Modifiers& mods);
 // Ctrl or Alt; 0 for the others, which raise no KeyPress.
 int KeyAsciiOf(const KeyInput& key);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno

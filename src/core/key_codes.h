@@ -4,7 +4,7 @@
 
 #include "core/key_rows.h"
 
-namespace lumeno::tk::key_code {
+namespace lumeno::key_code {
 
 inline constexpr int kBackspace = RowOf(Key::Backspace).code;
 inline constexpr int kTab = RowOf(Key::Tab).code;
@@ -30,4 +30,4 @@ inline constexpr int kEquals = '=';
 inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
 
-}  // namespace lumeno::tk::key_code
+}  // namespace lumeno::key_code

@@ -13,7 +13,7 @@
 
 #include "core/input_event.h"
 
-namespace lumeno::tk {
+namespace lumeno {
 
 struct KeyRow {
   Key key;
@@ -70,4 +70,4 @@ constexpr const KeyRow& RowOf(Key key) {
   return kKeyRows[static_cast<std::size_t>(key)];
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno

@@ -26,6 +26,11 @@ std::string WithSign(bool negative, std::string_view digits) {
 //    only one), "E", the exponent's sign and at least two digits (1E+07, 1.234568E-05).
 std::string SingleMagnitude(float magnitude) {
   if (magnitude == 0.0f) return "0";
+  // A whole value below 10^7 has at most 7 digits, all of them significant: it prints as
+  // they are (most values shown are such: codes, counts).
+  if (magnitude < 1e7f && magnitude == std::floor(magnitude)) {
+    return std::to_string(static_cast<long>(magnitude));
+  }
 
   // %.6e rounds the exact binary value to 7 significant digits.
   char buffer[32];

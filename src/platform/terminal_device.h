@@ -34,7 +34,7 @@ struct InputBytes {
   std::string bytes;
 };
 struct InputEvents {
-  std::vector<tk::InputEvent> events;
+  std::vector<InputEvent> events;
 };
 struct WindowResized {};
 struct InputTimedOut {};
@@ -52,7 +52,7 @@ class CellOutput {
 
   // In raw modes: shows `cells` with their top left at (`top`, `left`) of the window and
   // blank cells around them; false when the console did not take them.
-  virtual bool ShowCells(const tk::CellScreen& cells, int top, int left) = 0;
+  virtual bool ShowCells(const CellScreen& cells, int top, int left) = 0;
   // Off the full screen: the window blank, the cursor at its top left.
   virtual void ClearPlainScreen() = 0;
 };

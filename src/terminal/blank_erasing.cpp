@@ -1,6 +1,6 @@
 #include "terminal/blank_erasing.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 BlankErasing::BlankErasing(std::function<std::string(int)> ech, std::string el)
     : ech_(std::move(ech)), el_(std::move(el)) {}
@@ -19,7 +19,10 @@ BlankRun BlankErasing::Choose(const RowCells& row, int formRow, int col, bool fo
   const CellLook& look = looks.Of(row.colours[col]);
   // Erased cells take the background colour, not reverse video.
   if (look.pair == 0 || look.reverse) return {col, false};
+  const std::uint8_t colours = row.colours[col];
   const auto blankAlike = [&](int c) {
+    // Most of a run is in the colours it starts in: their look is the run's.
+    if (row.colours[c] == colours) return look.blank || glyphs[row.glyphs[c]].blank;
     const CellLook& other = looks.Of(row.colours[c]);
     return other.SameAttributes(look) && (other.blank || glyphs[row.glyphs[c]].blank);
   };
@@ -48,4 +51,4 @@ BlankRun BlankErasing::Choose(const RowCells& row, int formRow, int col, bool fo
   return eraseCost < writeCost ? BlankRun{end, true} : written;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -11,7 +11,7 @@
 #include "terminal/look_changes.h"
 #include "terminal/row_cells.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 struct BlankRun {
   int end = 0;  // one past the run; the run's start when there is none
@@ -40,4 +40,4 @@ class BlankErasing {
   std::array<std::string, kScreenCols + 1> echCache_;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -9,7 +9,7 @@
 #include "terminal/terminal_families.h"
 #include "terminal/terminal_profile.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 constexpr std::string_view kAnsiCup = "\033[%i%p1%d;%p2%dH";
@@ -184,4 +184,4 @@ std::optional<TerminalProfile> BuiltinProfile(const std::string& term) {
   return profile;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // Bounds for capabilities from a damaged entry: a field width, and an expansion that no
@@ -388,4 +388,4 @@ std::string ExpandCapability(std::string_view capability, int first, int second)
   return out;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

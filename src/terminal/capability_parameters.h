@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // `capability` with its first two parameters set (the others are 0). Empty for an empty
 // capability, one that takes a parameter as a string (%s, %l: only numbers are given), and
 // one that would expand beyond any control string's length. Padding ("$<5>") stays.
 std::string ExpandCapability(std::string_view capability, int first, int second = 0);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -9,10 +9,10 @@
 #include "terminal/terminal_display.h"
 #include "terminal/terminal_input.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
-class CellConsoleBackend final : public Backend {
+class CellConsoleBackend final : public tk::Backend {
  public:
   CellConsoleBackend(std::unique_ptr<platform::TerminalDevice> device, platform::CellOutput& cells)
       : device_(std::move(device)),
@@ -147,8 +147,8 @@ class CellConsoleBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> StartCellConsole(std::unique_ptr<platform::TerminalDevice> device,
-                                          platform::CellOutput& cells, std::string& error) {
+std::unique_ptr<tk::Backend> StartCellConsole(std::unique_ptr<platform::TerminalDevice> device,
+                                              platform::CellOutput& cells, std::string& error) {
   // Nothing to send on the way out: the console puts back its own buffer and modes.
   device->ArmRestore({}, {});
   if (!device->WatchResizes(error)) {
@@ -158,4 +158,4 @@ std::unique_ptr<Backend> StartCellConsole(std::unique_ptr<platform::TerminalDevi
   return std::make_unique<CellConsoleBackend>(std::move(device), cells);
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -1,6 +1,6 @@
 #include "terminal/console_profile.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 TerminalProfile ConsoleProfile() {
   TerminalProfile p;
@@ -34,4 +34,4 @@ TerminalProfile ConsoleProfile() {
   return p;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -4,11 +4,11 @@
 
 #include "terminal/terminal_profile.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // The virtual-terminal sequences the console documents: xterm's forms, the alternate
 // screen, its own sixteen colours; keys and the mouse come as records, so none are read
 // from the byte stream and the mouse is not asked for in it.
 TerminalProfile ConsoleProfile();
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

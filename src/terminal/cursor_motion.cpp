@@ -1,6 +1,6 @@
 #include "terminal/cursor_motion.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 CursorMotion::CursorMotion(std::function<std::string(int, int)> cup,
                            std::function<std::string(int)> hpa, std::function<std::string(int)> cuf,
@@ -60,4 +60,4 @@ std::size_t CursorMotion::JumpCost(int row, int from, int to) {
   return right.empty() ? ToTerminalCell(row + top_, to + left_).size() : right.size();
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

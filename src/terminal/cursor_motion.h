@@ -13,7 +13,7 @@
 
 #include "core/cell_screen.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 class CursorMotion {
  public:
@@ -50,4 +50,4 @@ class CursorMotion {
   int left_ = 0;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -4,7 +4,7 @@
 
 #include "core/cp437.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 constexpr bool TakesUnderline(std::uint8_t cp437) {
@@ -63,4 +63,4 @@ GlyphBytes::GlyphBytes(const std::optional<GlyphTable>& table) {
   }
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -8,7 +8,7 @@
 
 #include "terminal/terminal_charset.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 struct GlyphSlot {
   std::array<char, 4> bytes{};
@@ -32,4 +32,4 @@ class GlyphBytes {
   std::array<GlyphSlot, 256> slots_;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -8,7 +8,7 @@
 #include "core/key_rows.h"
 #include "core/utf8.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 constexpr char kEsc = '\x1b';
@@ -438,4 +438,4 @@ void KeyDecoder::Settle(std::vector<InputEvent>& out) {
   pending_.clear();
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -11,7 +11,7 @@
 #include "core/input_event.h"
 #include "terminal/terminal_profile.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // How the terminal sends characters.
 struct InputCharset {
@@ -76,4 +76,4 @@ class KeyDecoder {
   std::optional<MouseButton> pressed_;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -1,6 +1,6 @@
 #include "terminal/look_changes.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 LookChanges::LookChanges(ColorDepth depth, LookCodes codes)
     : codes_(std::move(codes)), looks_(&LooksByColours(depth)) {}
@@ -41,4 +41,4 @@ const std::string& LookChanges::Both(int fore, int back) {
   return bytes;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -13,7 +13,7 @@
 #include "terminal/frame_bytes.h"
 #include "terminal/terminal_colors.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 struct LookCodes {
   std::string sgr0;
@@ -58,4 +58,4 @@ class LookChanges {
   std::array<std::string, 256> both_;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -6,7 +6,7 @@
 
 #include "core/cell_screen.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 struct RowCells {
   RowCells(const CellScreen& wanted, const CellScreen& shown, int row)
@@ -39,4 +39,4 @@ struct RowCells {
   const std::uint8_t* shownColours;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 bool InScreen(int row, int col) {
@@ -57,7 +57,7 @@ void ScreenWriter::Forget(int rows, int cols) {
   motion_.SetOrigin(place_.top, place_.left);
 }
 
-std::string ScreenWriter::Frame(const CellScreen& cells) {
+std::string_view ScreenWriter::Frame(const CellScreen& cells) {
   // Room for a whole screen at once, so that building it does not copy it as it grows.
   out_.Start(shown_ ? 4096 : static_cast<std::size_t>(place_.rows * place_.cols) * 4);
   if (shown_) {
@@ -67,7 +67,7 @@ std::string ScreenWriter::Frame(const CellScreen& cells) {
   }
   PlaceCursor(cells);
   shown_ = cells;
-  return out_.Take();
+  return out_.View();
 }
 
 std::string ScreenWriter::HandOver() {
@@ -113,7 +113,7 @@ std::string ScreenWriter::Notice(int rows, int cols, std::string_view text) {
   state_.cursorShown = false;
   shown_.reset();
   state_.cursor.reset();
-  return out_.Take();
+  return std::string(out_.View());
 }
 
 void ScreenWriter::FullFrame(const CellScreen& cells) {
@@ -317,4 +317,4 @@ int ScreenWriter::WritableEnd(int row) const {
   return !codes_.lastCellSafe && bottomRight ? kScreenCols - 1 : kScreenCols;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -17,7 +17,7 @@
 #include "terminal/terminal_colors.h"
 #include "terminal/terminal_state.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 class ScreenWriter {
  public:
@@ -30,9 +30,9 @@ class ScreenWriter {
   // The terminal cell of the cells' top left.
   int Top() const { return place_.top; }
   int Left() const { return place_.left; }
-  // The bytes that turn the screen into `cells`, the cursor placed or hidden as they ask.
-  // Empty when nothing changed.
-  std::string Frame(const CellScreen& cells);
+  // The bytes that turn the screen into `cells`, the cursor placed or hidden as they ask,
+  // until the next call. Empty when nothing changed.
+  std::string_view Frame(const CellScreen& cells);
   // A screen of `rows` x `cols` cleared in grey on black with `text` word-wrapped on it from
   // the top left, the cursor hidden; the frame after it draws everything.
   std::string Notice(int rows, int cols, std::string_view text);
@@ -99,4 +99,4 @@ class ScreenWriter {
   Placement place_;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 constexpr char kEsc = '\033';
@@ -162,4 +162,4 @@ TerminalAnswers AnswersFrom(std::string_view s) {
   return answers;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 struct TerminalQuestions {
   bool colours = false;
@@ -32,4 +32,4 @@ struct TerminalAnswers {
 // answer that does not parse) is passed over.
 TerminalAnswers AnswersFrom(std::string_view bytes);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -15,7 +15,7 @@
 #include "terminal/terminal_startup.h"
 #include "terminal/utf8_probe.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // Keys already on their way when a message came up do not count as its answer.
@@ -44,7 +44,7 @@ struct Asked {
   bool any() const { return probe || profile; }
 };
 
-class TerminalBackend final : public Backend {
+class TerminalBackend final : public tk::Backend {
  public:
   TerminalBackend(std::unique_ptr<platform::TerminalDevice> device, TerminalProfile profile,
                   Charset charset, Asked asked)
@@ -196,7 +196,7 @@ class TerminalBackend final : public Backend {
     // xterm's Meta mode went out on TERM's word; a terminal that names itself otherwise
     // gets its own setting back.
     std::string metaOff = profile_.metaSendsEscapeOff;
-    if (told) tk::TakeAnswers(profile_, *told);
+    if (told) terminal::TakeAnswers(profile_, *told);
     if (!profile_.metaSendsEscapeOff.empty()) metaOff.clear();
     const bool redraw = charset != charset_ || profile_.colors != colors ||
                         profile_.pairs != pairs || profile_.directColour != directColour;
@@ -234,9 +234,10 @@ class TerminalBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevice> device,
-                                         TerminalProfile profile, Charset locale,
-                                         std::string& error, const TerminalQuestions& questions) {
+std::unique_ptr<tk::Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevice> device,
+                                             TerminalProfile profile, Charset locale,
+                                             std::string& error,
+                                             const TerminalQuestions& questions) {
   // Until the full screen is entered, a stop or a resume takes just the modes.
   device->ArmRestore(RestoreSequenceBeforeEntering(profile), {});
   if (!device->WatchResizes(error)) {
@@ -255,8 +256,8 @@ std::unique_ptr<Backend> StartFullScreen(std::unique_ptr<platform::TerminalDevic
                                            std::move(asked));
 }
 
-std::unique_ptr<Backend> OpenTerminalBackend(const platform::TerminalEnvironment& environment,
-                                             std::string& error, std::string& warning) {
+std::unique_ptr<tk::Backend> OpenTerminalBackend(const platform::TerminalEnvironment& environment,
+                                                 std::string& error, std::string& warning) {
   std::unique_ptr<platform::TerminalDevice> device = platform::OpenTerminalDevice(error);
   if (!device) return nullptr;
   // A console knows its own type, and takes UTF-16 whatever its code page: neither TERM
@@ -282,4 +283,4 @@ std::unique_ptr<Backend> OpenTerminalBackend(const platform::TerminalEnvironment
                          error, questions);
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

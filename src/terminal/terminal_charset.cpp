@@ -5,7 +5,7 @@
 #include "core/cp437.h"
 #include "core/utf8.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // The nearest ASCII character of every CP437 glyph outside ASCII: bytes 0x00-0x1F, then
@@ -191,4 +191,4 @@ std::string PlainText(std::string_view cp437, Charset charset) {
   return out;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

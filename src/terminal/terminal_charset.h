@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 enum class Charset { Utf8, Latin1, Ascii };
 
@@ -29,4 +29,4 @@ GlyphTable GlyphsFor(Charset charset, std::string_view acsc = {});
 // CP437 text for the plain screen, without line drawing.
 std::string PlainText(std::string_view cp437, Charset charset);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -1,6 +1,7 @@
 #include "terminal/terminal_codes.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -8,7 +9,7 @@
 
 #include "terminal/capability_parameters.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // A control string put together in place, from pieces and numbers in decimal digits (as
@@ -109,21 +110,48 @@ std::string AnsiColor(const std::string& capability, char base, int color) {
   return codes;
 }
 
+// The fixed 256-palette entry of each of the sixteen colours by ANSI number, as the code
+// that sets it for `layer` (38 foregrounds, 48 backgrounds): made at compile time.
+struct PaletteCode {
+  std::array<char, 12> bytes{};
+  std::size_t size = 0;
+};
+constexpr std::array<PaletteCode, 16> PaletteCodes(int layer) {
+  std::array<PaletteCode, 16> codes{};
+  for (std::size_t ansi = 0; ansi < codes.size(); ++ansi) {
+    PaletteCode& code = codes[ansi];
+    const auto put = [&code](int c) { code.bytes[code.size++] = static_cast<char>(c); };
+    for (const char c : std::string_view("\033[")) put(c);
+    put('0' + layer / 10);
+    put('0' + layer % 10);
+    for (const char c : std::string_view(";5;")) put(c);
+    const int entry = kPcPalette256[PcToAnsi(static_cast<int>(ansi))];  // its own inverse
+    if (entry >= 100) put('0' + entry / 100);
+    if (entry >= 10) put('0' + entry / 10 % 10);
+    put('0' + entry % 10);
+    put('m');
+  }
+  return codes;
+}
+constexpr std::array<PaletteCode, 16> kPaletteFore = PaletteCodes(38);
+constexpr std::array<PaletteCode, 16> kPaletteBack = PaletteCodes(48);
+
 // The sixteen colours by ANSI number as exact values: fixed 256-palette entries, or red,
 // green and blue themselves. `layer` is 38 for foregrounds, 48 for backgrounds.
 [[gnu::cold]] std::vector<std::string> ExactColors(int layer, bool direct) {
   std::vector<std::string> codes;
   codes.reserve(16);
   for (int ansi = 0; ansi < 16; ++ansi) {
-    const int pc = PcToAnsi(ansi);  // the mapping is its own inverse
-    CodeText code;
-    code << "\033[" << layer;
-    if (direct) {
-      const int rgb = kPcRgb[pc];
-      code << ";2;" << (rgb >> 16) << ';' << ((rgb >> 8) & 0xFF) << ';' << (rgb & 0xFF);
-    } else {
-      code << ";5;" << kPcPalette256[pc];
+    if (!direct) {
+      const PaletteCode& code =
+          (layer == 38 ? kPaletteFore : kPaletteBack)[static_cast<std::size_t>(ansi)];
+      codes.emplace_back(code.bytes.data(), code.size);
+      continue;
     }
+    const int rgb = kPcRgb[PcToAnsi(ansi)];  // the mapping is its own inverse
+    CodeText code;
+    code << "\033[" << layer << ";2;" << (rgb >> 16) << ';' << ((rgb >> 8) & 0xFF) << ';'
+         << (rgb & 0xFF);
     codes.push_back((code << 'm').str());
   }
   return codes;
@@ -210,4 +238,4 @@ std::string WithoutPadding(std::string_view capability) {
   return codes;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

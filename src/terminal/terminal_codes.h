@@ -11,7 +11,7 @@
 #include "terminal/terminal_colors.h"
 #include "terminal/terminal_profile.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // The terminal's control strings, ready to send (parameters filled in, padding removed).
 struct TerminalCodes {
@@ -59,4 +59,4 @@ std::string ClearSequence(const TerminalProfile& profile);
 // A capability without its padding ("$<5>", "$<2*/>"): nothing here waits for a slow line.
 std::string WithoutPadding(std::string_view capability);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // Pairs 1-56 on an 8-colour terminal: every dark foreground on every other dark background.
@@ -99,4 +99,4 @@ const std::array<CellLook, 256>& LooksByColours(ColorDepth depth) {
   return kLooks[static_cast<std::size_t>(depth)];
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

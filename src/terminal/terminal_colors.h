@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // PC colour (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 white, 8-15
 // bright) to ANSI colour number (1 red, 4 blue, the reverse order for red and blue).
@@ -79,4 +79,4 @@ CellLook LookFor(ColorDepth depth, int fore, int back);
 // The look of every cell's colours at the depth, by fore * 16 + back; made at compile time.
 const std::array<CellLook, 256>& LooksByColours(ColorDepth depth);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

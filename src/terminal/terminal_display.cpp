@@ -5,7 +5,7 @@
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_startup.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 ColorDepth DepthOf(const TerminalProfile& p) {
   const bool settable = !p.setaf.empty() || !p.setf.empty();
@@ -110,9 +110,9 @@ void TerminalDisplay::TakeSize() {
 
 void TerminalDisplay::Draw() {
   if (!questions_.empty()) device_.Write(Questions());
-  const std::string bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
+  const std::string_view bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
   // Whatever did not arrive is painted again with the next frame.
   if (!device_.Write(bytes)) writer_.Forget(rows_, cols_);
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

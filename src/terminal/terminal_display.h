@@ -15,7 +15,7 @@
 #include "terminal/terminal_colors.h"
 #include "terminal/terminal_profile.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 class TerminalDisplay {
  public:
@@ -84,4 +84,4 @@ void IntoFormCells(int& row, int& col, int top, int left);
 // Keys already on their way when a message came up do not count as its answer.
 inline constexpr std::chrono::milliseconds kTypeAheadPause{300};
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

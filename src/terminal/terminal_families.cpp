@@ -1,6 +1,6 @@
 #include "terminal/terminal_families.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // A name and the family of every TERM that starts with it (`whole`: only of that name).
@@ -80,4 +80,4 @@ TerminalFamily FamilyOf(std::string_view term) {
   return family;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

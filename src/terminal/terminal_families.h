@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // Which built-in profile a family takes; None: the family has none.
 enum class BuiltinKind { None, Xterm, ScreenOrTmux, LinuxConsole, Vt100, Vt220 };
@@ -26,4 +26,4 @@ struct TerminalFamily {
 // The family of `term`; a family of no known terminal (no profile, no mouse) for others.
 TerminalFamily FamilyOf(std::string_view term);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

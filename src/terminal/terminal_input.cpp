@@ -1,6 +1,6 @@
 #include "terminal/terminal_input.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 std::optional<TerminalInputItem> TerminalInput::Next() {
   for (;;) {
@@ -53,4 +53,4 @@ void TerminalInput::Queue(const std::vector<InputEvent>& events) {
   return !ended_;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

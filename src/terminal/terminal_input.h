@@ -12,7 +12,7 @@
 #include "platform/terminal_device.h"
 #include "terminal/key_decoder.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 struct Resized {};
 // The terminal answered a question: its answers wait in TakeAnswers.
@@ -51,4 +51,4 @@ class TerminalInput {
   bool ended_ = false;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

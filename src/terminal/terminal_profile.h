@@ -8,7 +8,7 @@
 
 #include "core/input_event.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // A key the terminal sends as a string of its own.
 struct KeyString {
@@ -87,4 +87,4 @@ std::optional<TerminalProfile> TerminfoProfile(const TerminfoEntry& entry);
 // screen and tmux, the Linux console, vt100/vt220); nullopt for a name of no known family.
 std::optional<TerminalProfile> BuiltinProfile(const std::string& term);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

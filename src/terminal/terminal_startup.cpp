@@ -7,7 +7,7 @@
 #include "terminal/terminal_families.h"
 #include "terminal/terminfo_database.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 std::string PrintableTermName(std::string_view name) {
   constexpr std::size_t kLongest = 40;
@@ -117,4 +117,4 @@ std::optional<TerminalProfile> CheckTerminal(const platform::TerminalEnvironment
   return profile;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -11,7 +11,7 @@
 #include "terminal/terminal_charset.h"
 #include "terminal/terminal_profile.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // Press and release reports (1000) in the SGR form (1006); terminals without 1006 send X10.
 inline constexpr std::string_view kMouseOn = "\033[?1000h\033[?1006h";
@@ -48,4 +48,4 @@ std::string RestoreSequenceBeforeEntering(const TerminalProfile& profile);
 // TERM as it may be shown in a message: printable ASCII only, and short.
 std::string PrintableTermName(std::string_view name);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

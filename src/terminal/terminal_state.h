@@ -7,7 +7,7 @@
 
 #include "terminal/terminal_colors.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 struct TerminalState {
   // The cell of the form the cursor stands on; column 80 past the row's last cell.
@@ -21,4 +21,4 @@ struct TerminalState {
 // The attributes after sgr0 and op: none, in the terminal's own colours.
 inline constexpr CellLook kNormalLook{};
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

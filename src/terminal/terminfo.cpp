@@ -3,7 +3,7 @@
 #include "terminal/terminfo_database.h"
 #include "terminal/terminfo_entry.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // Compiled entries stay within 32768 bytes; of a larger file no more than this is read.
@@ -24,4 +24,4 @@ TerminfoLookup ReadTerminfo(const std::string& term, const TerminfoPlaces& place
   return {};
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

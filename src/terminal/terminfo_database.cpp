@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 void AddDirectory(std::vector<std::string>& dirs, std::string_view dir) {
@@ -58,4 +58,4 @@ std::vector<std::string> TerminfoFiles(std::string_view term, const TerminfoPlac
   return files;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

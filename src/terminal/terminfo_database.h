@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // The environment's say in the search; empty for what is not set.
 struct TerminfoPlaces {
@@ -23,4 +23,4 @@ inline constexpr std::string_view kSystemTerminfoDirs[] = {"/etc/terminfo", "/li
 // "78/xterm"). None for a name that would reach outside the directories.
 std::vector<std::string> TerminfoFiles(std::string_view term, const TerminfoPlaces& places);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

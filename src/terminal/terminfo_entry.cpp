@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // The compiled format: a header of six little-endian 16-bit counts, the names, the flags
@@ -184,4 +184,4 @@ std::optional<std::string_view> TerminfoEntry::ExtendedString(std::string_view n
   return StringAt(extended_.strings, extended_.table, *place);
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

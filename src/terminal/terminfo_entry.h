@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 class TerminfoEntry {
  public:
@@ -62,4 +62,4 @@ class TerminfoEntry {
   Extended extended_;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 
-namespace lumeno::tk::terminfo {
+namespace lumeno::terminal::terminfo {
 
 struct Place {
   std::string_view name;
@@ -61,4 +61,4 @@ inline constexpr std::string_view kTrueColour = "Tc";
 // The xterm mouse's extended string: the entry speaks of a mouse.
 inline constexpr std::string_view kMouseFormat = "XM";
 
-}  // namespace lumeno::tk::terminfo
+}  // namespace lumeno::terminal::terminfo

@@ -6,7 +6,7 @@
 #include "terminal/terminfo_entry.h"
 #include "terminal/terminfo_places.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 using terminfo::kFlags;
@@ -95,4 +95,4 @@ std::optional<TerminalProfile> TerminfoProfile(const TerminfoEntry& entry) {
   return p;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // The columns of the cursor position reports in `text`, in order.
@@ -48,4 +48,4 @@ std::optional<bool> Utf8FromAnswers(std::string_view answers) {
   return std::nullopt;  // a terminal that did not move, or wrapped: no telling
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

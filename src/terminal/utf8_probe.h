@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // Carriage return, a report, U+00E9 in UTF-8, another report.
 inline constexpr std::string_view kUtf8Probe = "\r\033[6n\xc3\xa9\033[6n";
@@ -15,4 +15,4 @@ inline constexpr std::string_view kUtf8Probe = "\r\033[6n\xc3\xa9\033[6n";
 // sense. Anything else in `answers` (keys typed meanwhile) is passed over.
 std::optional<bool> Utf8FromAnswers(std::string_view answers);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

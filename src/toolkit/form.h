@@ -32,10 +32,6 @@ class Form {
 
   // The control with this name; raises fault 5 when there is none.
   Control& Find(std::string_view name) const;
-  template <typename T>
-  T& Get(std::string_view name) const {
-    return dynamic_cast<T&>(Find(name));
-  }
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 
   MenuBar& menu() { return menu_; }

@@ -93,10 +93,10 @@ void SetMonoScheme(const BookView& view) {
 }
 
 void StepTextColor(const BookView& view, int keyCode) {
-  if (keyCode == tk::key_code::kMinus) {
+  if (keyCode == key_code::kMinus) {
     view.scheme.textBack += 1;
     ApplyTextBack(view);
-  } else if (keyCode == tk::key_code::kEquals) {
+  } else if (keyCode == key_code::kEquals) {
     view.scheme.textFore += 1;
     ApplyTextFore(view);
   }

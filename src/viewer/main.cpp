@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   }
   std::string error;
   std::string warning;
-  std::unique_ptr<lumeno::tk::Backend> backend = lumeno::tk::OpenTerminalBackend(
+  std::unique_ptr<lumeno::tk::Backend> backend = lumeno::terminal::OpenTerminalBackend(
       lumeno::platform::TerminalEnvironmentOfProcess(), error, warning);
   // Said on the plain screen, where it stays to be read after the full screen.
   if (!warning.empty()) std::fprintf(stderr, "lumeno: %s\n", warning.c_str());

@@ -11,7 +11,7 @@
 namespace lumeno::viewer {
 namespace {
 
-using namespace tk::key_code;
+using namespace key_code;
 
 void ClearNotice(const BookView& view) {
   view.controls.noticeLine.SetVisible(false);
@@ -34,9 +34,9 @@ void KeepAChapterSelected(const BookView& view) {
 }
 
 // One entry up or down a notch, the list's ends staying.
-void StepByWheel(tk::ListBox& list, tk::WheelTurn turn) {
+void StepByWheel(tk::ListBox& list, WheelTurn turn) {
   if (list.listCount() == 0) return;
-  const int step = turn == tk::WheelTurn::Up ? -1 : 1;
+  const int step = turn == WheelTurn::Up ? -1 : 1;
   list.SetListIndex(std::clamp(list.listIndex() + step, 0, list.listCount() - 1));
 }
 
@@ -144,14 +144,14 @@ void PageCaptionClick(const BookView& view) {
   ShowNextPage(view);
 }
 
-void PageWheel(const BookView& view, tk::WheelTurn turn) {
+void PageWheel(const BookView& view, WheelTurn turn) {
   ClearNotice(view);
   if (view.controls.pageList.listCount() == 0) return;
   StepByWheel(view.controls.pageList, turn);
   ShowSelectedPage(view);
 }
 
-void ChapterListWheel(const BookView& view, tk::WheelTurn turn) {
+void ChapterListWheel(const BookView& view, WheelTurn turn) {
   ClearNotice(view);
   StepByWheel(view.controls.chapterList, turn);
 }

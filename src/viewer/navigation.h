@@ -22,8 +22,8 @@ void ChapterCaptionClick(const BookView& view);
 void PageCaptionClick(const BookView& view);
 // The wheel over the page list or the page: the previous or the next page of the chapter,
 // stopping at its ends as the keys do.
-void PageWheel(const BookView& view, tk::WheelTurn turn);
+void PageWheel(const BookView& view, WheelTurn turn);
 // The wheel over the chapter list moves its selection; Enter or a click opens the chapter.
-void ChapterListWheel(const BookView& view, tk::WheelTurn turn);
+void ChapterListWheel(const BookView& view, WheelTurn turn);
 
 }  // namespace lumeno::viewer

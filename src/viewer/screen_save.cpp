@@ -23,11 +23,11 @@ std::string PathIn(const std::string& directory, const std::string& name) {
 
 }  // namespace
 
-std::string ScreenText(const tk::CellScreen& screen) {
+std::string ScreenText(const CellScreen& screen) {
   std::string text;
-  for (int row = 0; row < tk::kScreenRows; ++row) {
+  for (int row = 0; row < kScreenRows; ++row) {
     std::string cells;
-    for (int col = 0; col < tk::kScreenCols; ++col) {
+    for (int col = 0; col < kScreenCols; ++col) {
       cells += static_cast<char>(screen.At(row, col).ch);
     }
     // A zero byte shows as a blank, and goes with the trailing ones.

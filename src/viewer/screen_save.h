@@ -11,7 +11,7 @@ struct FeatureView;
 
 // The 25 rows as UTF-8, the glyphs the screen shows, each row without its trailing blanks
 // and ended by a new line.
-std::string ScreenText(const tk::CellScreen& screen);
+std::string ScreenText(const CellScreen& screen);
 
 // Writes the screen to the first of LUMENO01.TXT ... LUMENO99.TXT that does not exist in the
 // current directory, never over a file, and says in the status line which one.

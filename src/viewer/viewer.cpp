@@ -37,7 +37,7 @@ void AttachHandlers(Viewer& v, const ViewerMenu& menu) {
   c.pageList.on.keyDown = [&view](int code, int shift) { PageListKeyDown(view, code, shift); };
   c.pageList.on.keyUp = [&view](int code, int shift) { PageListKeyUp(view, code, shift); };
   c.pageList.on.keyPress = [&v](int ascii) {
-    if (ascii == tk::key_code::kEsc) ExitConfirmation(v);
+    if (ascii == key_code::kEsc) ExitConfirmation(v);
   };
   c.pageList.on.mouseDown = [&view](int button, int, float, float) {
     PageListMouseDown(view, button);
@@ -48,15 +48,15 @@ void AttachHandlers(Viewer& v, const ViewerMenu& menu) {
     ChapterListKeyDown(view, code, shift);
   };
   c.chapterList.on.keyPress = [&v](int ascii) {
-    if (ascii == tk::key_code::kEsc) ExitConfirmation(v);
+    if (ascii == key_code::kEsc) ExitConfirmation(v);
   };
   c.chapterList.on.mouseUp = [&view](int button, int, float, float) {
     ChapterListMouseUp(view, button);
   };
 
-  c.pageList.on.wheel = [&view](tk::WheelTurn turn) { PageWheel(view, turn); };
-  c.pageFrame.on.wheel = [&view](tk::WheelTurn turn) { PageWheel(view, turn); };
-  c.chapterList.on.wheel = [&view](tk::WheelTurn turn) { ChapterListWheel(view, turn); };
+  c.pageList.on.wheel = [&view](WheelTurn turn) { PageWheel(view, turn); };
+  c.pageFrame.on.wheel = [&view](WheelTurn turn) { PageWheel(view, turn); };
+  c.chapterList.on.wheel = [&view](WheelTurn turn) { ChapterListWheel(view, turn); };
 
   c.chapterCaption.on.click = [&view] { ChapterCaptionClick(view); };
   c.pageCaption.on.click = [&view] { PageCaptionClick(view); };

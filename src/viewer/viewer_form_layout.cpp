@@ -8,7 +8,6 @@ namespace lumeno::viewer {
 namespace {
 
 using tk::Alignment;
-using tk::Rect;
 
 struct Design {
   int back = 7;

@@ -29,12 +29,11 @@ constexpr std::size_t kRoles = 12;
 struct Entry {
   const char* name;
   const char* caption;
-  std::optional<tk::Key> shortcut;
+  std::optional<Key> shortcut;
   bool enabled;
   Role role;
 };
 
-using tk::Key;
 // Separators are never chosen; the disabled entries have no action, unless the book's
 // features enable those with a role.
 constexpr Entry kEntries[] = {

@@ -81,7 +81,7 @@ void CheckTheBook() {
 
 int main() {
   CheckTheBook();
-  lumeno::tk::DomBackend backend;
+  lumeno::web::DomBackend backend;
   int exitCode = 1;
   try {
     lumeno::tk::Toolkit toolkit(backend);

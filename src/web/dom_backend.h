@@ -5,9 +5,9 @@
 #include "platform/web/dom_screen.h"
 #include "toolkit/backend.h"
 
-namespace lumeno::tk {
+namespace lumeno::web {
 
-class DomBackend : public Backend {
+class DomBackend : public tk::Backend {
  public:
   void Present(const CellScreen& screen) override { screen_.Show(screen); }
   // A page's input never ends.
@@ -23,4 +23,4 @@ class DomBackend : public Backend {
   platform::web::DomScreen screen_;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::web

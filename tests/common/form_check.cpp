@@ -24,16 +24,16 @@ std::string Shown(const PageLines& lines) {
 // KeyCodes whose KeyUp on the page list shows the selected page: PgUp to Down, Left apart
 // (Left moves the focus to the chapter list before the key comes up).
 bool ShowsOnKeyUp(int keyCode) {
-  using namespace tk::key_code;
+  using namespace key_code;
   return keyCode >= kPgUp && keyCode <= kDown && keyCode != kLeft;
 }
 
 }  // namespace
 
-std::optional<std::string> CheckCells(const tk::CellScreen& screen) {
-  for (int row = 0; row < tk::kScreenRows; ++row) {
-    for (int col = 0; col < tk::kScreenCols; ++col) {
-      const tk::Cell& cell = screen.At(row, col);
+std::optional<std::string> CheckCells(const CellScreen& screen) {
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int col = 0; col < kScreenCols; ++col) {
+      const Cell& cell = screen.At(row, col);
       if (cell.fore > 15 || cell.back > 15) {
         return "cell " + std::to_string(row) + "," + std::to_string(col) + " has colours " +
                std::to_string(cell.fore) + "/" + std::to_string(cell.back);
@@ -42,7 +42,7 @@ std::optional<std::string> CheckCells(const tk::CellScreen& screen) {
   }
   if (screen.cursor) {
     const auto [row, col] = *screen.cursor;
-    if (row < 0 || row >= tk::kScreenRows || col < 0 || col >= tk::kScreenCols) {
+    if (row < 0 || row >= kScreenRows || col < 0 || col >= kScreenCols) {
       return "cursor off the screen at " + std::to_string(row) + "," + std::to_string(col);
     }
   }
@@ -56,27 +56,27 @@ FormChecker::Expect FormChecker::Expected(const viewer::ViewerControls& c,
     pressedOn_ = nullptr;  // a box or the menu used up any press
     return Expect::Anything;
   }
-  if (const auto* key = std::get_if<tk::KeyInput>(&*delivery.event)) {
+  if (const auto* key = std::get_if<KeyInput>(&*delivery.event)) {
     // Tab, the menu's access key and the function keys have codes outside these.
-    const int code = tk::KeyCodeOf(*key);
+    const int code = KeyCodeOf(*key);
     if (delivery.focus == &c.pageList && ShowsOnKeyUp(code)) return Expect::SelectedPage;
     if (delivery.focus == &c.chapterList &&
-        (code == tk::key_code::kEnter || code == tk::key_code::kRight)) {
+        (code == key_code::kEnter || code == key_code::kRight)) {
       return Expect::FirstPageOfChapter;
     }
     return Expect::Anything;
   }
-  if (std::holds_alternative<tk::WheelInput>(*delivery.event)) {
+  if (std::holds_alternative<WheelInput>(*delivery.event)) {
     // Over the page list or the page, the wheel shows the page it selects.
     for (const tk::Control* at = delivery.target; at != nullptr; at = at->container()) {
       if (at == &c.pageList || at == &c.pageFrame) return Expect::SelectedPage;
     }
     return Expect::Anything;
   }
-  const auto& mouse = std::get<tk::MouseInput>(*delivery.event);
-  if (mouse.action == tk::MouseAction::Press) {
+  const auto& mouse = std::get<MouseInput>(*delivery.event);
+  if (mouse.action == MouseAction::Press) {
     pressedOn_ = mouse.row == 0 ? nullptr : delivery.target;
-    if (pressedOn_ == &c.pageList && mouse.button == tk::MouseButton::Right) {
+    if (pressedOn_ == &c.pageList && mouse.button == MouseButton::Right) {
       return Expect::SelectedPage;
     }
     return Expect::Anything;
@@ -113,8 +113,7 @@ std::optional<std::string> FormChecker::CheckChapter(const viewer::Viewer& viewe
 }
 
 std::optional<std::string> FormChecker::Check(const viewer::Viewer& viewer,
-                                              const tk::CellScreen& screen,
-                                              const Delivery& delivery) {
+                                              const CellScreen& screen, const Delivery& delivery) {
   const Expect expect = Expected(viewer.controls, delivery);
   if (auto broken = CheckCells(screen)) return broken;
 

@@ -14,7 +14,7 @@ namespace lumeno::stress {
 
 // How the event just handled was delivered.
 struct Delivery {
-  std::optional<tk::InputEvent> event;  // none: the state right after start-up
+  std::optional<InputEvent> event;      // none: the state right after start-up
   bool modal = false;                   // a box or the menu took it
   const tk::Control* focus = nullptr;   // the control that had the focus
   const tk::Control* target = nullptr;  // for the mouse and the wheel: the control under it
@@ -27,7 +27,7 @@ class FormChecker {
       : model_(model), opensAtMark_(opensAtMark) {}
 
   // The first broken invariant, described; nullopt when all hold.
-  std::optional<std::string> Check(const viewer::Viewer& viewer, const tk::CellScreen& screen,
+  std::optional<std::string> Check(const viewer::Viewer& viewer, const CellScreen& screen,
                                    const Delivery& delivery);
 
  private:
@@ -47,6 +47,6 @@ class FormChecker {
 };
 
 // The cells hold colours 0-15 and the cursor, if any, stands on the 80x25 screen.
-std::optional<std::string> CheckCells(const tk::CellScreen& screen);
+std::optional<std::string> CheckCells(const CellScreen& screen);
 
 }  // namespace lumeno::stress

@@ -5,8 +5,6 @@
 namespace lumeno::stress {
 namespace {
 
-using tk::Key;
-
 constexpr std::array<Key, 7> kMovement{Key::Up,   Key::Down, Key::Left, Key::Right,
                                        Key::PgUp, Key::PgDn, Key::Home};
 // Characters with a meaning somewhere: colour keys, digits the page list searches for,
@@ -18,13 +16,13 @@ constexpr std::array<char, 25> kChars{'-', '=', '%', '(', '&', '!',  '"', '#', '
 
 }  // namespace
 
-tk::InputEvent RandomEvents::Next() {
+InputEvent RandomEvents::Next() {
   if (pressed_) {
     // Mostly a click where the press was; now and then the release lands elsewhere or a
     // key comes first.
     if (Chance(0.85)) {
-      tk::MouseInput release = *pressed_;
-      release.action = tk::MouseAction::Release;
+      MouseInput release = *pressed_;
+      release.action = MouseAction::Release;
       if (Chance(0.1)) {
         release.row = Uniform(0, 24);
         release.col = Uniform(0, 79);
@@ -36,23 +34,23 @@ tk::InputEvent RandomEvents::Next() {
   }
   if (Chance(0.6)) return AnyKey();
   if (Chance(0.05)) {
-    return tk::WheelInput{
-        Chance(0.5) ? tk::WheelTurn::Up : tk::WheelTurn::Down, Uniform(0, 24), Uniform(0, 79), {}};
+    return WheelInput{
+        Chance(0.5) ? WheelTurn::Up : WheelTurn::Down, Uniform(0, 24), Uniform(0, 79), {}};
   }
   if (Chance(0.05)) {
     // A release with no press before it.
-    return tk::MouseInput{tk::MouseAction::Release,
-                          Chance(0.5) ? tk::MouseButton::Left : tk::MouseButton::Right,
-                          Uniform(0, 24),
-                          Uniform(0, 79),
-                          {}};
+    return MouseInput{MouseAction::Release,
+                      Chance(0.5) ? MouseButton::Left : MouseButton::Right,
+                      Uniform(0, 24),
+                      Uniform(0, 79),
+                      {}};
   }
   pressed_ = AnyPress();
   return *pressed_;
 }
 
-tk::KeyInput RandomEvents::AnyKey() {
-  tk::KeyInput key;
+KeyInput RandomEvents::AnyKey() {
+  KeyInput key;
   const int kind = Uniform(0, 99);
   if (kind < 40) {
     key.key =
@@ -89,9 +87,9 @@ tk::KeyInput RandomEvents::AnyKey() {
   return key;
 }
 
-tk::MouseInput RandomEvents::AnyPress() {
-  tk::MouseInput press;
-  press.button = Chance(0.7) ? tk::MouseButton::Left : tk::MouseButton::Right;
+MouseInput RandomEvents::AnyPress() {
+  MouseInput press;
+  press.button = Chance(0.7) ? MouseButton::Left : MouseButton::Right;
   const int where = Uniform(0, 99);
   if (where < 40) {  // the lists, their bars and captions
     press.row = Uniform(3, 22);

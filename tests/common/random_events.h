@@ -14,16 +14,16 @@ class RandomEvents {
  public:
   explicit RandomEvents(std::uint64_t seed) : rng_(seed) {}
 
-  tk::InputEvent Next();
+  InputEvent Next();
 
  private:
-  tk::KeyInput AnyKey();
-  tk::MouseInput AnyPress();
+  KeyInput AnyKey();
+  MouseInput AnyPress();
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
 
   std::mt19937_64 rng_;
-  std::optional<tk::MouseInput> pressed_;  // a press still to be released
+  std::optional<MouseInput> pressed_;  // a press still to be released
 };
 
 }  // namespace lumeno::stress

@@ -5,7 +5,7 @@
 
 #include "core/utf8.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 std::vector<int> Numbers(std::string_view params) {
@@ -255,4 +255,4 @@ void TerminalModel::Erase(int row, int from, int to) {
   }
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // Colours as the terminal got them: -1 its default, 0-255 a palette entry, or
 // kDirect | 0xRRGGBB.
@@ -69,4 +69,4 @@ class TerminalModel {
   std::vector<std::string> faults_;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -16,13 +16,13 @@ namespace {
 
 constexpr std::size_t kRecentKept = 40;
 
-std::string ModifierPrefix(const tk::Modifiers& mods) {
+std::string ModifierPrefix(const Modifiers& mods) {
   return std::string(mods.shift ? "S-" : "") + (mods.ctrl ? "C-" : "") + (mods.alt ? "M-" : "");
 }
 
 // Feeds the viewer from the source and checks the form before taking each next event,
 // that is once the event before has been handled completely.
-class CheckingBackend final : public tk::HeadlessBackend {
+class CheckingBackend final : public headless::HeadlessBackend {
  public:
   CheckingBackend(const EventSource& source, const BookModel* model, const Watch& watch,
                   bool opensAtMark, RunEnd& end)
@@ -32,7 +32,7 @@ class CheckingBackend final : public tk::HeadlessBackend {
 
   void Attach(const viewer::Viewer& viewer) { viewer_ = &viewer; }
 
-  std::optional<tk::InputEvent> NextEvent() override {
+  std::optional<InputEvent> NextEvent() override {
     if (!end_.broken.empty()) return std::nullopt;
     const bool modal = viewer_ != nullptr && viewer_->toolkit.boxOpen();
     if (!modal) end_.formShown = true;
@@ -43,7 +43,7 @@ class CheckingBackend final : public tk::HeadlessBackend {
       }
     }
     if (watch_ && viewer_ != nullptr) watch_(*viewer_);
-    std::optional<tk::InputEvent> event = source_();
+    std::optional<InputEvent> event = source_();
     if (!event) return std::nullopt;
     delivery_.event = event;
     delivery_.modal = modal;
@@ -51,10 +51,10 @@ class CheckingBackend final : public tk::HeadlessBackend {
     delivery_.target = nullptr;
     if (viewer_ != nullptr) {
       delivery_.focus = viewer_->form.focus();
-      if (const auto* mouse = std::get_if<tk::MouseInput>(&*event)) {
+      if (const auto* mouse = std::get_if<MouseInput>(&*event)) {
         delivery_.target = viewer_->form.ControlAt(mouse->row, mouse->col);
       }
-      if (const auto* wheel = std::get_if<tk::WheelInput>(&*event)) {
+      if (const auto* wheel = std::get_if<WheelInput>(&*event)) {
         delivery_.target = viewer_->form.ControlAt(wheel->row, wheel->col);
       }
     }
@@ -91,22 +91,22 @@ RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
   return end;
 }
 
-std::string Describe(const tk::InputEvent& event) {
-  if (const auto* key = std::get_if<tk::KeyInput>(&event)) {
+std::string Describe(const InputEvent& event) {
+  if (const auto* key = std::get_if<KeyInput>(&event)) {
     std::string name = ModifierPrefix(key->mods);
-    if (key->key != tk::Key::Char) return name + std::string(tk::KeyName(key->key));
+    if (key->key != Key::Char) return name + std::string(KeyName(key->key));
     if (key->ch > 32 && key->ch < 127) return name + static_cast<char>(key->ch);
     return name + "char " + std::to_string(key->ch);
   }
-  if (const auto* wheel = std::get_if<tk::WheelInput>(&event)) {
+  if (const auto* wheel = std::get_if<WheelInput>(&event)) {
     return ModifierPrefix(wheel->mods) +
-           (wheel->turn == tk::WheelTurn::Up ? "wheel up " : "wheel down ") +
+           (wheel->turn == WheelTurn::Up ? "wheel up " : "wheel down ") +
            std::to_string(wheel->row) + "," + std::to_string(wheel->col);
   }
-  const auto& mouse = std::get<tk::MouseInput>(event);
-  return ModifierPrefix(mouse.mods) + (mouse.button == tk::MouseButton::Left ? "L " : "R ") +
-         (mouse.action == tk::MouseAction::Press ? "press " : "release ") +
-         std::to_string(mouse.row) + "," + std::to_string(mouse.col);
+  const auto& mouse = std::get<MouseInput>(event);
+  return ModifierPrefix(mouse.mods) + (mouse.button == MouseButton::Left ? "L " : "R ") +
+         (mouse.action == MouseAction::Press ? "press " : "release ") + std::to_string(mouse.row) +
+         "," + std::to_string(mouse.col);
 }
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {

@@ -17,7 +17,7 @@
 namespace lumeno::stress {
 
 // The next event to deliver; nullopt ends the input.
-using EventSource = std::function<std::optional<tk::InputEvent>()>;
+using EventSource = std::function<std::optional<InputEvent>()>;
 
 struct RunEnd {
   std::optional<int> exitCode;     // nullopt: the events ran out first
@@ -39,7 +39,7 @@ RunEnd RunViewer(const std::filesystem::path& dir, const EventSource& source,
                  const viewer::ReaderSetup& setup = {});
 
 // "Down", "C-M-a", "L press 12,40" and the like.
-std::string Describe(const tk::InputEvent& event);
+std::string Describe(const InputEvent& event);
 
 std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
 

@@ -7,7 +7,7 @@
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_display.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 bool Appearance::operator==(const Appearance& other) const {
   if (ch != other.ch) return false;
@@ -113,4 +113,4 @@ Appearance WriterOnModel::Expected(const Cell& cell) const {
                     pens_[underlined ? 1 : 0][ColourByte(cell.fore, cell.back)]};
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -14,7 +14,7 @@
 #include "terminal/screen_writer.h"
 #include "terminal/terminal_profile.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // What a cell looks like to a reader: its glyph, and for a blank only the colour it fills.
 struct Appearance {
@@ -61,4 +61,4 @@ class WriterOnModel {
   GlyphBytes glyphs_{std::nullopt};
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

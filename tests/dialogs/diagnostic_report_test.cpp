@@ -66,7 +66,7 @@ class DiagnosticReportTest : public ::testing::Test {
 
   testing::WorkDir dir_{"lumeno-report"};
   std::string log_ = dir_.In("LUMENO.ERR");
-  tk::HeadlessBackend backend_;
+  headless::HeadlessBackend backend_;
   int closes_ = 0;
 };
 

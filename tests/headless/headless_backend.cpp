@@ -5,7 +5,7 @@
 
 #include "core/cp437.h"
 
-namespace lumeno::tk {
+namespace lumeno::headless {
 namespace {
 
 KeyInput ParseWord(std::string_view word, Modifiers mods) {
@@ -112,4 +112,4 @@ std::vector<std::string> HeadlessBackend::BackColors() const {
   return rows;
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::headless

@@ -8,9 +8,9 @@
 
 #include "toolkit/backend.h"
 
-namespace lumeno::tk {
+namespace lumeno::headless {
 
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public tk::Backend {
  public:
   void Present(const CellScreen& screen) override;
   std::optional<InputEvent> NextEvent() override;
@@ -78,4 +78,4 @@ class HeadlessBackend : public Backend {
   int keyWaits_ = 0;
 };
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::headless

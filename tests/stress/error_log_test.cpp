@@ -248,12 +248,12 @@ void ExpectFaultPathKeepingTheLog(const Obstacle& obstacle) {
   struct Moment {
     const char* name;
     int position;  // the chapter without pages
-    std::vector<tk::InputEvent> events;
+    std::vector<InputEvent> events;
     int reportedLine;  // the fault line of the report left on the screen
   };
   const Moment moments[] = {
       {"at start-up", 1, {}, 200},
-      {"opening a chapter", 2, {KeyOf(tk::Key::Left), KeyOf(tk::Key::Enter)}, 1000},
+      {"opening a chapter", 2, {KeyOf(Key::Left), KeyOf(Key::Enter)}, 1000},
   };
   for (const Moment& moment : moments) {
     SCOPED_TRACE(std::string(obstacle.name) + ", " + moment.name);

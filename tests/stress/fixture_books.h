@@ -24,19 +24,19 @@ void WriteBook(const std::filesystem::path& dir, const std::vector<std::uint8_t>
 // The events, one after the other, then the end of input.
 class Script {
  public:
-  explicit Script(std::vector<tk::InputEvent> events) : events_(std::move(events)) {}
-  std::optional<tk::InputEvent> operator()() {
+  explicit Script(std::vector<InputEvent> events) : events_(std::move(events)) {}
+  std::optional<InputEvent> operator()() {
     if (next_ >= events_.size()) return std::nullopt;
     return events_[next_++];
   }
 
  private:
-  std::vector<tk::InputEvent> events_;
+  std::vector<InputEvent> events_;
   std::size_t next_ = 0;
 };
 
-inline tk::InputEvent KeyOf(tk::Key key) {
-  return tk::KeyInput{key, 0, {}};
+inline InputEvent KeyOf(Key key) {
+  return KeyInput{key, 0, {}};
 }
 
 }  // namespace lumeno::stress

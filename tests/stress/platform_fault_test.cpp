@@ -73,13 +73,12 @@ TEST(PlatformFaults, ABookChangedWhileOpenGivesKnownFaultsInTheChapterTrap) {
     const testing::WorkDir dir("lumeno-stress");
     WriteBook(dir.path(), book_writer::BuildImage(kBook));
     // Start-up, then the change, then the next page, then chapter 2 opened.
-    const std::vector<tk::InputEvent> keys{KeyOf(tk::Key::Down), KeyOf(tk::Key::Left),
-                                           KeyOf(tk::Key::Enter)};
+    const std::vector<InputEvent> keys{KeyOf(Key::Down), KeyOf(Key::Left), KeyOf(Key::Enter)};
     std::size_t next = 0;
     std::vector<std::string> pages;
     const RunEnd end = RunViewer(
         dir.path(),
-        [&]() -> std::optional<tk::InputEvent> {
+        [&]() -> std::optional<InputEvent> {
           if (next == 0) change.apply(dir.path() / "pagoruna.EXE");
           if (next >= keys.size()) return std::nullopt;
           return keys[next++];
@@ -114,8 +113,8 @@ TEST(PlatformFaults, ABookReplacedByAPipeEndsInsteadOfWaiting) {
   if (child == 0) {
     ::alarm(5);
     std::size_t next = 0;
-    const std::vector<tk::InputEvent> keys{KeyOf(tk::Key::Left), KeyOf(tk::Key::Enter)};
-    const RunEnd end = RunViewer(dir.path(), [&]() -> std::optional<tk::InputEvent> {
+    const std::vector<InputEvent> keys{KeyOf(Key::Left), KeyOf(Key::Enter)};
+    const RunEnd end = RunViewer(dir.path(), [&]() -> std::optional<InputEvent> {
       if (next == 0) {
         fs::remove(dir.path() / "pagoruna.EXE");
         ::mkfifo((dir.path() / "pagoruna.EXE").c_str(), 0644);

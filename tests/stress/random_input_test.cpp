@@ -92,7 +92,7 @@ Tally Play(bool damaged) {
     std::uint64_t left = std::min(kEventsPerRun, budget - tally.events);
     const RunEnd end = RunViewer(
         dir.path(),
-        [&]() -> std::optional<tk::InputEvent> {
+        [&]() -> std::optional<InputEvent> {
           if (left == 0) return std::nullopt;
           --left;
           return events.Next();
@@ -182,7 +182,7 @@ TEST(RandomInput, ValidBooksWithEveryFeatureStayConsistent) {
       std::uint64_t left = std::min(kEventsPerRun, budget - played);
       const RunEnd end = RunViewer(
           dir.path(),
-          [&]() -> std::optional<tk::InputEvent> {
+          [&]() -> std::optional<InputEvent> {
             if (left == 0) return std::nullopt;
             --left;
             return events.Next();
@@ -243,10 +243,10 @@ BookTally PlayPublished(const fs::path& book, std::uint64_t seedOffset) {
     std::string opener;
     const RunEnd end = RunViewer(
         dir.path(),
-        [&]() -> std::optional<tk::InputEvent> {
+        [&]() -> std::optional<InputEvent> {
           if (left == 0) return std::nullopt;
           --left;
-          tk::InputEvent event = events.Next();
+          InputEvent event = events.Next();
           if (!modal) opener = Describe(event);
           return event;
         },

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 struct Expansion {
@@ -75,4 +75,4 @@ TEST(CapabilityParameters, AnExpansionBeyondAnyControlStringIsNone) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

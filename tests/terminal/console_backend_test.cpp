@@ -13,7 +13,7 @@
 #include "terminal/console_profile.h"
 #include "terminal/terminal_backend.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 using platform::DeviceKind;
@@ -142,4 +142,4 @@ TEST(ConsoleBackendTest, ACellConsoleGetsTheCellsInTheMiddleOfItsWindow) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

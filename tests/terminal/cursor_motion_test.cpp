@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 std::string Cup(int row, int col) {
@@ -28,4 +28,4 @@ TEST(CursorMotionTest, AnEntryWhoseMovesAreEmptySendsNone) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 std::string ModifierText(const Modifiers& mods) {
@@ -39,4 +39,4 @@ std::string EventText(const InputEvent& event) {
          "," + std::to_string(mouse.col) + ModifierText(mouse.mods);
 }
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -5,10 +5,10 @@
 
 #include "core/input_event.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 // "key Down shift=0 ctrl=0 alt=0", "key Char 'a' 97 shift=0 ctrl=1 alt=0",
 // "mouse press left 12,40 shift=0 ctrl=0 alt=0" (row, column).
 std::string EventText(const InputEvent& event);
 
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -14,7 +14,7 @@
 #include "terminal/terminal_profile.h"
 #include "terminal/terminal_startup.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 constexpr std::string_view kMetaSave = "\033[?1036s";
@@ -324,4 +324,4 @@ TEST(FullScreenStart, PlainLinesAfterTheFormGoOutInOneWrite) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

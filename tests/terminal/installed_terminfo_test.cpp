@@ -21,7 +21,7 @@
 #include "terminal/terminfo_entry.h"
 #include "terminal/terminfo_places.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 namespace fs = std::filesystem;
@@ -212,4 +212,4 @@ TEST(InstalledTerminfo, TheDatabaseIsThere) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

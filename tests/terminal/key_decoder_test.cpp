@@ -8,7 +8,7 @@
 
 #include "event_text.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 
 void PrintTo(const KeyInput& key, std::ostream* os) {
   *os << EventText(key);
@@ -332,4 +332,4 @@ TEST(KeyDecoder, AnAnswerSplitAcrossReadsIsKeptWholeWhileAnswersAreDue) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

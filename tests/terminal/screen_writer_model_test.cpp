@@ -12,7 +12,7 @@
 #include "terminal/console_profile.h"
 #include "terminal/terminal_profile.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // A form like the viewer's: a menu row, frames, lists and text in several colours, blank
@@ -128,4 +128,4 @@ TEST(ScreenWriterOnATerminal, EveryFrameShowsTheCells) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

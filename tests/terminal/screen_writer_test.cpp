@@ -8,7 +8,7 @@
 
 #include "terminal/terminal_codes.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 // Readable stand-ins for the control strings, so that the expected bytes can be read.
@@ -357,4 +357,4 @@ TEST(TerminalCodes, PaddingIsRemoved) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

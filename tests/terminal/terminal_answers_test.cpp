@@ -9,7 +9,7 @@
 
 #include "terminal/terminal_startup.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 constexpr const char* kAttributes = "\033[?64;1;2;6;9;15;18;21;22c";
@@ -154,4 +154,4 @@ TEST(TerminalAnswers, CorrectTheProfile) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -9,7 +9,7 @@
 #include "terminal/screen_writer.h"
 #include "terminal/utf8_probe.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 TEST(LocaleCharset, TheFirstSetVariableDecides) {
@@ -117,4 +117,4 @@ TEST(ScreenWriter, LineDrawingGoesOnAndOffAroundTheBoxLines) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 TEST(TerminalColors, PcColoursToAnsiSwapRedAndBlue) {
@@ -112,4 +112,4 @@ TEST(TerminalColors, WithoutColoursLightBackgroundsShowReversed) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

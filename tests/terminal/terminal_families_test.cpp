@@ -16,7 +16,7 @@
 #include "terminal/terminfo_places.h"
 #include "terminfo_builder.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 namespace fs = std::filesystem;
@@ -165,4 +165,4 @@ TEST_F(DamagedEntry, OfATerminalOfNoFamilyIsAnErrorThatSaysSo) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

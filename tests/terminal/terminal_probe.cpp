@@ -12,7 +12,7 @@
 
 namespace {
 
-using lumeno::tk::CellScreen;
+using lumeno::CellScreen;
 
 constexpr int kGlyphTop = 2;     // 8 rows of 32 glyphs, from column 0
 constexpr int kColourTop = 2;    // 16 rows, one per background
@@ -25,7 +25,7 @@ constexpr char kHex[] = "0123456789ABCDEF";
 
 CellScreen ProbeScreen(const std::deque<std::string>& history) {
   CellScreen screen;
-  screen.Fill(lumeno::tk::kScreenRect, {' ', 7, 0});
+  screen.Fill(lumeno::kScreenRect, {' ', 7, 0});
   screen.Fill({0, 0, 1, 80}, {' ', 15, 1});
   screen.Text(0, 1, "Lumeno terminal probe: q quits, x quits via a key wait, Q aborts", 15, 1);
 
@@ -38,8 +38,8 @@ CellScreen ProbeScreen(const std::deque<std::string>& history) {
   for (int back = 0; back < 16; ++back) {
     screen.Put(kColourTop + back, kColourLeft - 2, {static_cast<std::uint8_t>(kHex[back]), 7, 0});
     for (int fore = 0; fore < 16; ++fore) {
-      const lumeno::tk::Cell cell{static_cast<std::uint8_t>(kHex[fore]),
-                                  static_cast<std::uint8_t>(fore), static_cast<std::uint8_t>(back)};
+      const lumeno::Cell cell{static_cast<std::uint8_t>(kHex[fore]),
+                              static_cast<std::uint8_t>(fore), static_cast<std::uint8_t>(back)};
       screen.Put(kColourTop + back, kColourLeft + 2 * fore, cell);
       screen.Put(kColourTop + back, kColourLeft + 2 * fore + 1, cell);
     }
@@ -58,8 +58,8 @@ CellScreen ProbeScreen(const std::deque<std::string>& history) {
 int main() {
   std::string error;
   std::string warning;
-  auto backend = lumeno::tk::OpenTerminalBackend(lumeno::platform::TerminalEnvironmentOfProcess(),
-                                                 error, warning);
+  auto backend = lumeno::terminal::OpenTerminalBackend(
+      lumeno::platform::TerminalEnvironmentOfProcess(), error, warning);
   if (!warning.empty()) std::fprintf(stderr, "terminal_probe: %s\n", warning.c_str());
   if (!backend) {
     std::fprintf(stderr, "terminal_probe: %s\n", error.c_str());
@@ -68,13 +68,13 @@ int main() {
   std::deque<std::string> history;
   backend->Present(ProbeScreen(history));
   while (const auto event = backend->NextEvent()) {
-    history.push_back(lumeno::tk::EventText(*event));
+    history.push_back(lumeno::terminal::EventText(*event));
     if (history.size() > kHistoryRows) history.pop_front();
     backend->Present(ProbeScreen(history));
 
-    const auto* key = std::get_if<lumeno::tk::KeyInput>(&*event);
+    const auto* key = std::get_if<lumeno::KeyInput>(&*event);
     const bool plain =
-        key != nullptr && key->key == lumeno::tk::Key::Char && key->mods == lumeno::tk::Modifiers{};
+        key != nullptr && key->key == lumeno::Key::Char && key->mods == lumeno::Modifiers{};
     if (plain && key->ch == 'q') return 0;
     if (plain && key->ch == 'Q') std::abort();
     if (plain && key->ch == 'w') {

@@ -12,7 +12,7 @@
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_display.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 using namespace std::chrono_literals;
@@ -179,4 +179,4 @@ TEST(KeyDecoder, TheEighthBitOfMetaIsAltWhereACharacterIsOneByte) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

@@ -13,7 +13,7 @@
 #include "terminal/terminfo_places.h"
 #include "terminfo_builder.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 namespace fs = std::filesystem;
@@ -125,4 +125,4 @@ TEST_F(TerminfoSearch, WhatIsNoFileIsPassedOver) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

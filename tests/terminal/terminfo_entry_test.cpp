@@ -10,7 +10,7 @@
 #include "terminal/terminfo_places.h"
 #include "terminfo_builder.h"
 
-namespace lumeno::tk {
+namespace lumeno::terminal {
 namespace {
 
 using terminfo::kFlags;
@@ -192,4 +192,4 @@ TEST(TerminfoProfile, TakesColoursKeysAndMetaFromTheEntry) {
 }
 
 }  // namespace
-}  // namespace lumeno::tk
+}  // namespace lumeno::terminal

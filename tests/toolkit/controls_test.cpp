@@ -61,7 +61,7 @@ TEST(Form, FaultsForHiddenFocusUnknownNamesAndBadColours) {
   t.box.SetVisible(false);
   EXPECT_EQ(FaultCode([&] { t.form.SetFocus(t.inner); }), 5);
   EXPECT_EQ(FaultCode([&] { t.form.Find("Nothing"); }), 5);
-  EXPECT_EQ(&t.form.Get<ListBox>("Pages"), &t.pages);
+  EXPECT_EQ(&t.form.Find("Pages"), &t.pages);
   EXPECT_EQ(FaultCode([&] { t.title.SetBackColor(16); }), 5);
   EXPECT_EQ(FaultCode([&] { t.title.SetForeColor(-1); }), 5);
   EXPECT_EQ(FaultCode([&] { t.title.SetForeColor(15); }), 0);

@@ -70,7 +70,7 @@ TEST(KeyNames, EveryNamedKeyGoesBothWays) {
 }
 
 TEST(HeadlessBackend, PushKeysParsesNamesModifiersAndCharacters) {
-  HeadlessBackend backend;
+  headless::HeadlessBackend backend;
   backend.PushKeys("Down  M-m C-Tab BTab % Space F2 Ins M--");
   std::vector<InputEvent> events;
   while (auto event = backend.NextEvent()) events.push_back(*event);

@@ -48,7 +48,7 @@ TEST(MessageBoxLayout, SizeAndPlace) {
 }
 
 TEST(MessageBoxScreen, TitleLinesAndButtons) {
-  HeadlessBackend backend;
+  headless::HeadlessBackend backend;
   Toolkit toolkit(backend);
   backend.PushKey(Key::Enter);
   EXPECT_EQ(toolkit.MessageBox("Hello\rWorld \x18", 1, "Note"), 1);
@@ -107,7 +107,7 @@ TEST(MessageBoxInput, EnterEscAndClicksAnswer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    HeadlessBackend backend;
+    headless::HeadlessBackend backend;
     Toolkit toolkit(backend);
     for (const InputEvent& event : c.events) backend.Push(event);
     EXPECT_EQ(toolkit.MessageBox("Hello", c.buttons), c.answer);
@@ -116,7 +116,7 @@ TEST(MessageBoxInput, EnterEscAndClicksAnswer) {
 }
 
 TEST(MessageBoxInput, NoInputLeftClosesItUnanswered) {
-  HeadlessBackend backend;
+  headless::HeadlessBackend backend;
   Toolkit toolkit(backend);
   backend.PushKeys("x");
   EXPECT_EQ(toolkit.MessageBox("Hello"), std::nullopt);
@@ -157,7 +157,7 @@ class CountedLabel : public Label {
 };
 
 TEST(MessageBoxModal, TheFormIsDrawnOnceForAllTheEventsTheBoxTakes) {
-  HeadlessBackend backend;
+  headless::HeadlessBackend backend;
   Toolkit toolkit(backend);
   Form form("Counted");
   auto& label = form.Create<CountedLabel>("Label1", nullptr, Rect{2, 2, 1, 10}, Alignment::Left);

@@ -155,7 +155,7 @@ TEST(LabelDrawing, AlignmentClippingAndZeroBytes) {
     label.SetCaption(c.caption);
     CellScreen screen;
     label.Draw(screen, DrawContext{colors, nullptr});
-    HeadlessBackend backend;
+    headless::HeadlessBackend backend;
     backend.Present(screen);
     EXPECT_EQ(backend.Row(1), Padded(" " + c.shown));
   }

@@ -53,8 +53,8 @@ TestForm::TestForm()
 
 void TestForm::Record(Control& control) {
   const std::string name = control.name();
-  const auto suffix = [&control] {
-    const auto* list = dynamic_cast<const ListBox*>(&control);
+  const ListBox* list = &control == &pages ? &pages : &control == &chapters ? &chapters : nullptr;
+  const auto suffix = [list] {
     if (list == nullptr) return std::string();
     return " @" + std::to_string(list->listIndex());
   };

@@ -57,7 +57,7 @@ struct Harness {
   void Show() { toolkit.Show(form.form); }
   std::vector<std::string> Rows() const { return backend.Rows(); }
 
-  HeadlessBackend backend;
+  headless::HeadlessBackend backend;
   Toolkit toolkit{backend};
   TestForm form;
 };

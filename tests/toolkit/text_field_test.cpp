@@ -104,7 +104,7 @@ TEST(TextField, TakesACharacterWithoutAGlyphAsItsPlainFormOrSaysWhy) {
     EXPECT_EQ(field.note(), c.note);
   }
   // The box shows the note on the row below the field.
-  HeadlessBackend backend;
+  headless::HeadlessBackend backend;
   Toolkit toolkit(backend);
   backend.Push(unmapped(U'Ж'));
   EXPECT_EQ(toolkit.InputBox("Find in the whole book:", "", 40, "Find"), std::nullopt);
@@ -145,7 +145,7 @@ TEST(TextField, ShowsThePartAroundTheCursorAndPutsTheCursorByClick) {
 }
 
 TEST(InputBox, ScreenAndAnswers) {
-  HeadlessBackend backend;
+  headless::HeadlessBackend backend;
   Toolkit toolkit(backend);
   backend.PushKeys("c a t Left BSpace Enter");
   EXPECT_EQ(toolkit.InputBox("Find:", "x", 10, "Find"), "xct");
@@ -235,7 +235,7 @@ TEST(ChoiceBox, KeysAndClicksChoose) {
        16},
       {"the wheel beside the list", {wheel(WheelTurn::Down, 10, 45), Pressed(Key::Enter)}, 0},
   };
-  HeadlessBackend backend;
+  headless::HeadlessBackend backend;
   Toolkit toolkit(backend);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

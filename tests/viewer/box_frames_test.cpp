@@ -16,20 +16,20 @@ namespace {
 const std::vector<ChapterPlan> kBook{{"", 3}, {"", 2}};
 
 // The smallest rectangle holding every cell that differs between the two screens.
-std::optional<tk::Rect> Changed(const tk::CellScreen& before, const tk::CellScreen& after) {
-  std::optional<tk::Rect> area;
-  for (int row = 0; row < tk::kScreenRows; ++row) {
-    for (int col = 0; col < tk::kScreenCols; ++col) {
+std::optional<Rect> Changed(const CellScreen& before, const CellScreen& after) {
+  std::optional<Rect> area;
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int col = 0; col < kScreenCols; ++col) {
       if (before.At(row, col) == after.At(row, col)) continue;
       if (!area) {
-        area = tk::Rect{row, col, 1, 1};
+        area = Rect{row, col, 1, 1};
         continue;
       }
       const int top = std::min(area->top, row);
       const int left = std::min(area->left, col);
       const int bottom = std::max(area->bottom(), row + 1);
       const int right = std::max(area->right(), col + 1);
-      area = tk::Rect{top, left, bottom - top, right - left};
+      area = Rect{top, left, bottom - top, right - left};
     }
   }
   return area;
@@ -52,16 +52,16 @@ TEST(BoxFrames, OpeningAndClosingWriteOnlyTheCellsCovered) {
     h.WriteBook(BuildBook(kBook));
     h.backend.KeepEveryScreen();
     ASSERT_EQ(h.Run(c.script), std::nullopt);
-    const std::vector<tk::CellScreen>& screens = h.backend.presented();
+    const std::vector<CellScreen>& screens = h.backend.presented();
     ASSERT_GE(screens.size(), 3u);
     EXPECT_EQ(screens.front(), screens.back());
-    tk::WriterOnModel terminal("xterm-256color");
+    terminal::WriterOnModel terminal("xterm-256color");
     for (std::size_t i = 0; i < screens.size(); ++i) {
       for (const std::string& wrong : terminal.Frame(screens[i])) {
         ADD_FAILURE() << "screen " << i << ": " << wrong;
       }
       if (i == 0) continue;
-      const std::optional<tk::Rect> area = Changed(screens[i - 1], screens[i]);
+      const std::optional<Rect> area = Changed(screens[i - 1], screens[i]);
       for (const auto& [row, col] : terminal.Written()) {
         EXPECT_TRUE(area && area->Contains(row, col))
             << "screen " << i << " writes cell " << row << "," << col << " outside what changed";

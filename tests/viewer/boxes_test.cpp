@@ -93,9 +93,9 @@ TEST(Exit, CancelButtonClick) {
   // The Cancel button stands right of OK on the button row of the centred box.
   int row = -1;
   int col = -1;
-  const tk::CellScreen& screen = h.backend.screen();
-  for (int r = 0; r < tk::kScreenRows && col < 0; ++r) {
-    for (int c = 0; c + 6 <= tk::kScreenCols; ++c) {
+  const CellScreen& screen = h.backend.screen();
+  for (int r = 0; r < kScreenRows && col < 0; ++r) {
+    for (int c = 0; c + 6 <= kScreenCols; ++c) {
       std::string word;
       for (int i = 0; i < 6; ++i) word += static_cast<char>(screen.At(r, c + i).ch);
       if (word == "Cancel") {

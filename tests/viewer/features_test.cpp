@@ -270,7 +270,7 @@ TEST_F(FeaturesTest, ScreensGoToTheFirstFreeNameNeverOverAFile) {
 }
 
 TEST(ScreenTextTest, RowsAsTheGlyphsWithoutTrailingBlanks) {
-  tk::CellScreen screen;
+  CellScreen screen;
   screen.Text(0, 2, "Menu", 0, 7);
   screen.Text(1, 0, "\xDA\xC4 x\0", 0, 7);  // a zero byte shows as a blank
   const std::string text = ScreenText(screen);

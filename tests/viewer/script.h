@@ -10,7 +10,7 @@
 
 namespace lumeno::viewer::testing {
 
-inline void PushScript(tk::HeadlessBackend& backend, std::string_view script) {
+inline void PushScript(headless::HeadlessBackend& backend, std::string_view script) {
   std::string keys;
   auto flushKeys = [&] {
     if (!keys.empty()) backend.PushKeys(keys);
@@ -32,15 +32,13 @@ inline void PushScript(tk::HeadlessBackend& backend, std::string_view script) {
     const std::size_t comma = word.find(',', at);
     const int row = std::stoi(word.substr(at + 1, comma - at - 1));
     const int col = std::stoi(word.substr(comma + 1));
-    using tk::MouseAction;
-    using tk::MouseButton;
     if (action == "L") backend.PushClick(row, col, MouseButton::Left);
     if (action == "R") backend.PushClick(row, col, MouseButton::Right);
     if (action == "Ldown") backend.PushMouse(MouseAction::Press, MouseButton::Left, row, col);
     if (action == "Lup") backend.PushMouse(MouseAction::Release, MouseButton::Left, row, col);
     if (action == "Rdown") backend.PushMouse(MouseAction::Press, MouseButton::Right, row, col);
-    if (action == "WheelUp") backend.PushWheel(tk::WheelTurn::Up, row, col);
-    if (action == "WheelDown") backend.PushWheel(tk::WheelTurn::Down, row, col);
+    if (action == "WheelUp") backend.PushWheel(WheelTurn::Up, row, col);
+    if (action == "WheelDown") backend.PushWheel(WheelTurn::Down, row, col);
   }
   flushKeys();
 }

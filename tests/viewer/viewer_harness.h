@@ -55,7 +55,7 @@ class ViewerHarness {
   std::string Row(int row) const { return backend.Row(row); }
   std::string LogText() const;
 
-  tk::HeadlessBackend backend;
+  headless::HeadlessBackend backend;
   ReaderSetup setup;  // what the next Run gives the viewer
   std::unique_ptr<tk::Toolkit> toolkit;
   std::unique_ptr<Viewer> viewer;

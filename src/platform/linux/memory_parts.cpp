@@ -19,10 +19,11 @@ namespace {
 long double ProcKilobytes(const char* path, const char* key) {
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return 0;
-  std::array<char, 8192> buffer{};
+  std::array<char, 8192> buffer;  // only what the read fills is looked at
   const ssize_t got = ::read(fd, buffer.data(), buffer.size() - 1);
   ::close(fd);
   if (got <= 0) return 0;
+  buffer[static_cast<std::size_t>(got)] = '\0';
   const char* found = std::strstr(buffer.data(), key);
   if (found == nullptr) return 0;
   found += std::strlen(key);

@@ -42,23 +42,23 @@ constexpr int kTakeChar = 2;
 constexpr int kTakeMouse = 3;
 constexpr int kTakeWheel = 4;
 
-tk::Modifiers ModifiersOf(std::int32_t bits) {
-  return tk::Modifiers{.shift = (bits & 1) != 0, .ctrl = (bits & 2) != 0, .alt = (bits & 4) != 0};
+Modifiers ModifiersOf(std::int32_t bits) {
+  return Modifiers{.shift = (bits & 1) != 0, .ctrl = (bits & 2) != 0, .alt = (bits & 4) != 0};
 }
 
-bool RowChanged(const tk::CellScreen& now, const tk::CellScreen& before, int row) {
-  return std::memcmp(now.Glyphs(row), before.Glyphs(row), tk::kScreenCols) != 0 ||
-         std::memcmp(now.Colours(row), before.Colours(row), tk::kScreenCols) != 0;
+bool RowChanged(const CellScreen& now, const CellScreen& before, int row) {
+  return std::memcmp(now.Glyphs(row), before.Glyphs(row), kScreenCols) != 0 ||
+         std::memcmp(now.Colours(row), before.Colours(row), kScreenCols) != 0;
 }
 
-void ShowRow(const tk::CellScreen& screen, int row) {
+void ShowRow(const CellScreen& screen, int row) {
   const std::uint8_t* glyphs = screen.Glyphs(row);
   const std::uint8_t* colours = screen.Colours(row);
   std::string text;
-  text.reserve(3 * tk::kScreenCols);
-  std::array<std::int32_t, 2 * tk::kScreenCols> runs{};
+  text.reserve(3 * kScreenCols);
+  std::array<std::int32_t, 2 * kScreenCols> runs{};
   int runCount = 0;
-  for (int col = 0; col < tk::kScreenCols; ++col) {
+  for (int col = 0; col < kScreenCols; ++col) {
     const Utf8Bytes& glyph = kCp437Utf8[glyphs[col]];
     text.append(glyph.bytes.data(), glyph.size);
     if (runCount > 0 && runs[static_cast<std::size_t>(2 * runCount - 1)] == colours[col]) {
@@ -74,8 +74,8 @@ void ShowRow(const tk::CellScreen& screen, int row) {
 
 }  // namespace
 
-void DomScreen::Show(const tk::CellScreen& screen) {
-  for (int row = 0; row < tk::kScreenRows; ++row) {
+void DomScreen::Show(const CellScreen& screen) {
+  for (int row = 0; row < kScreenRows; ++row) {
     if (!shown_ || RowChanged(screen, *shown_, row)) ShowRow(screen, row);
   }
   shown_ = screen;
@@ -83,35 +83,34 @@ void DomScreen::Show(const tk::CellScreen& screen) {
                  screen.cursor ? screen.cursor->second : -1);
 }
 
-tk::InputEvent DomScreen::NextEvent() {
+InputEvent DomScreen::NextEvent() {
   for (;;) {
     std::array<std::int32_t, 5> out{};
     std::array<char, 16> name{};
     const int kind = js_take_event(out.data(), name.data(), static_cast<int>(name.size()));
-    const tk::Modifiers mods = ModifiersOf(out[4]);
+    const Modifiers mods = ModifiersOf(out[4]);
     if (kind == kTakeKey) {
-      if (const auto key = tk::KeyNamed(name.data())) {
-        return tk::KeyInput{.key = *key, .mods = mods};
+      if (const auto key = KeyNamed(name.data())) {
+        return KeyInput{.key = *key, .mods = mods};
       }
     } else if (kind == kTakeChar) {
       const auto typed = static_cast<char32_t>(out[0]);
       if (const auto byte = UnicodeToCp437(typed)) {
-        return tk::KeyInput{.key = tk::Key::Char, .ch = *byte, .mods = mods};
+        return KeyInput{.key = Key::Char, .ch = *byte, .mods = mods};
       }
       // One the code page lacks goes to a text field as it is.
-      return tk::KeyInput{.key = tk::Key::Char, .mods = mods, .unmapped = typed};
+      return KeyInput{.key = Key::Char, .mods = mods, .unmapped = typed};
     } else if (kind == kTakeMouse) {
-      return tk::MouseInput{
-          .action = out[0] == 0 ? tk::MouseAction::Press : tk::MouseAction::Release,
-          .button = out[1] == 2 ? tk::MouseButton::Right : tk::MouseButton::Left,
-          .row = out[2],
-          .col = out[3],
-          .mods = mods};
+      return MouseInput{.action = out[0] == 0 ? MouseAction::Press : MouseAction::Release,
+                        .button = out[1] == 2 ? MouseButton::Right : MouseButton::Left,
+                        .row = out[2],
+                        .col = out[3],
+                        .mods = mods};
     } else if (kind == kTakeWheel) {
-      return tk::WheelInput{.turn = out[0] == 0 ? tk::WheelTurn::Up : tk::WheelTurn::Down,
-                            .row = out[2],
-                            .col = out[3],
-                            .mods = mods};
+      return WheelInput{.turn = out[0] == 0 ? WheelTurn::Up : WheelTurn::Down,
+                        .row = out[2],
+                        .col = out[3],
+                        .mods = mods};
     } else {
       js_wait_for_event();
     }

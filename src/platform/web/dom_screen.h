@@ -15,9 +15,9 @@ class DomScreen {
  public:
   // Puts the rows that changed since the last call into the page (all of them the first
   // time), and the cursor where the screen wants it.
-  void Show(const tk::CellScreen& screen);
+  void Show(const CellScreen& screen);
   // The next key or click, waiting for one while the browser goes on.
-  tk::InputEvent NextEvent();
+  InputEvent NextEvent();
 
   // The form leaves the page; plain lines take its place.
   void LeaveForm();
@@ -25,7 +25,7 @@ class DomScreen {
   void AddPlainLines(const std::vector<std::string>& cp437);
 
  private:
-  std::optional<tk::CellScreen> shown_;
+  std::optional<CellScreen> shown_;
 };
 
 // Tells the page that the program ended with `exitCode`.

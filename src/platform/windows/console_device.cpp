@@ -204,7 +204,7 @@ class WindowsConsole final : public TerminalDevice, public CellOutput {
       }
       InputEvents events;
       for (const INPUT_RECORD& record : pending_) {
-        std::vector<tk::InputEvent> more;
+        std::vector<InputEvent> more;
         if (record.EventType == KEY_EVENT) {
           more = decoder_.Key(record.Event.KeyEvent);
         } else if (record.EventType == MOUSE_EVENT) {
@@ -243,7 +243,7 @@ class WindowsConsole final : public TerminalDevice, public CellOutput {
   DeviceKind Kind() const override { return DeviceKind::kConsole; }
   CellOutput* Cells() override { return cells_ ? this : nullptr; }
 
-  bool ShowCells(const tk::CellScreen& cells, int top, int left) override {
+  bool ShowCells(const CellScreen& cells, int top, int left) override {
     const HANDLE screen = Screen();
     const ConsoleWriteLock lock;
     if (!shown_ || top != shownTop_ || left != shownLeft_) {
@@ -252,9 +252,9 @@ class WindowsConsole final : public TerminalDevice, public CellOutput {
       shownLeft_ = left;
     }
     // Only the rectangle around what changed goes out.
-    int firstRow = tk::kScreenRows, lastRow = -1, firstCol = tk::kScreenCols, lastCol = -1;
-    for (int row = 0; row < tk::kScreenRows; ++row) {
-      for (int col = 0; col < tk::kScreenCols; ++col) {
+    int firstRow = kScreenRows, lastRow = -1, firstCol = kScreenCols, lastCol = -1;
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int col = 0; col < kScreenCols; ++col) {
         if (shown_ && shown_->At(row, col) == cells.At(row, col)) continue;
         firstRow = std::min(firstRow, row);
         lastRow = std::max(lastRow, row);
@@ -269,7 +269,7 @@ class WindowsConsole final : public TerminalDevice, public CellOutput {
       std::vector<CHAR_INFO> out(static_cast<std::size_t>(height * width));
       for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width; ++col) {
-          const tk::Cell& cell = cells.At(firstRow + row, firstCol + col);
+          const Cell& cell = cells.At(firstRow + row, firstCol + col);
           CHAR_INFO& to = out[static_cast<std::size_t>(row * width + col)];
           to.Char.UnicodeChar = cell.ch == 0 ? L' ' : static_cast<WCHAR>(Cp437ToUnicode(cell.ch));
           to.Attributes = static_cast<WORD>((cell.fore & 15) | (cell.back & 15) << 4);
@@ -331,7 +331,7 @@ class WindowsConsole final : public TerminalDevice, public CellOutput {
     ::SetConsoleCursorPosition(screen, COORD{window.Left, window.Top});
   }
 
-  void ShowCursor(HANDLE screen, const tk::CellScreen& cells, int top, int left) const {
+  void ShowCursor(HANDLE screen, const CellScreen& cells, int top, int left) const {
     CONSOLE_CURSOR_INFO cursor = saved_.cursor;
     cursor.bVisible = cells.cursor.has_value();
     if (cells.cursor) {
@@ -347,7 +347,7 @@ class WindowsConsole final : public TerminalDevice, public CellOutput {
   bool fullScreen_ = false;
   bool wrotePlainText_ = false;
   HANDLE own_ = INVALID_HANDLE_VALUE;
-  std::optional<tk::CellScreen> shown_;
+  std::optional<CellScreen> shown_;
   int shownTop_ = 0;
   int shownLeft_ = 0;
   ConsoleInputDecoder decoder_;

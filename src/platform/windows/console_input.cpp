@@ -10,10 +10,6 @@
 namespace lumeno::platform {
 namespace {
 
-using tk::Key;
-using tk::KeyInput;
-using tk::Modifiers;
-
 Modifiers ModifiersOf(DWORD state) {
   return Modifiers{.shift = (state & SHIFT_PRESSED) != 0,
                    .ctrl = (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0,
@@ -104,7 +100,7 @@ std::optional<KeyInput> CharacterKey(wchar_t ch, DWORD state) {
 
 }  // namespace
 
-std::vector<tk::InputEvent> ConsoleInputDecoder::Key(const KEY_EVENT_RECORD& key) {
+std::vector<InputEvent> ConsoleInputDecoder::Key(const KEY_EVENT_RECORD& key) {
   const wchar_t ch = key.uChar.UnicodeChar;
   if (key.bKeyDown && key.wVirtualKeyCode == VK_MENU) typedWithAlt_ = false;
   // Keypad digits type nothing while Alt is down; a letter does.
@@ -127,14 +123,14 @@ std::vector<tk::InputEvent> ConsoleInputDecoder::Key(const KEY_EVENT_RECORD& key
   }
   if (!event) return {};
   const WORD times = key.bKeyDown && key.wRepeatCount > 1 ? key.wRepeatCount : 1;
-  return std::vector<tk::InputEvent>(times, *event);
+  return std::vector<InputEvent>(times, *event);
 }
 
-std::vector<tk::InputEvent> ConsoleInputDecoder::Mouse(const MOUSE_EVENT_RECORD& mouse,
-                                                       int windowTop, int windowLeft) {
+std::vector<InputEvent> ConsoleInputDecoder::Mouse(const MOUSE_EVENT_RECORD& mouse, int windowTop,
+                                                   int windowLeft) {
   const int row = mouse.dwMousePosition.Y - windowTop;
   const int col = mouse.dwMousePosition.X - windowLeft;
-  std::vector<tk::InputEvent> events;
+  std::vector<InputEvent> events;
   // The wheels say nothing about the buttons. The high word of a turn of the wheel is its
   // signed distance, positive away from the user, in notches of WHEEL_DELTA (a fine wheel
   // sends less: one notch still).
@@ -143,10 +139,10 @@ std::vector<tk::InputEvent> ConsoleInputDecoder::Mouse(const MOUSE_EVENT_RECORD&
     const auto distance = static_cast<SHORT>(HIWORD(mouse.dwButtonState));
     if (distance == 0) return events;
     const int notches = std::max(1, std::abs(static_cast<int>(distance)) / WHEEL_DELTA);
-    const tk::WheelInput wheel{.turn = distance > 0 ? tk::WheelTurn::Up : tk::WheelTurn::Down,
-                               .row = row,
-                               .col = col,
-                               .mods = ModifiersOf(mouse.dwControlKeyState)};
+    const WheelInput wheel{.turn = distance > 0 ? WheelTurn::Up : WheelTurn::Down,
+                           .row = row,
+                           .col = col,
+                           .mods = ModifiersOf(mouse.dwControlKeyState)};
     events.assign(static_cast<std::size_t>(notches), wheel);
     return events;
   }
@@ -154,17 +150,17 @@ std::vector<tk::InputEvent> ConsoleInputDecoder::Mouse(const MOUSE_EVENT_RECORD&
   buttons_ = mouse.dwButtonState;
   constexpr struct {
     DWORD bit;
-    tk::MouseButton button;
-  } kButtons[] = {{FROM_LEFT_1ST_BUTTON_PRESSED, tk::MouseButton::Left},
-                  {RIGHTMOST_BUTTON_PRESSED, tk::MouseButton::Right}};
+    MouseButton button;
+  } kButtons[] = {{FROM_LEFT_1ST_BUTTON_PRESSED, MouseButton::Left},
+                  {RIGHTMOST_BUTTON_PRESSED, MouseButton::Right}};
   for (const auto& [bit, button] : kButtons) {
     if (((before ^ buttons_) & bit) == 0) continue;
-    events.push_back(tk::MouseInput{
-        .action = (buttons_ & bit) != 0 ? tk::MouseAction::Press : tk::MouseAction::Release,
-        .button = button,
-        .row = row,
-        .col = col,
-        .mods = ModifiersOf(mouse.dwControlKeyState)});
+    events.push_back(
+        MouseInput{.action = (buttons_ & bit) != 0 ? MouseAction::Press : MouseAction::Release,
+                   .button = button,
+                   .row = row,
+                   .col = col,
+                   .mods = ModifiersOf(mouse.dwControlKeyState)});
   }
   return events;
 }

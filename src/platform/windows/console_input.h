@@ -18,11 +18,11 @@ class ConsoleInputDecoder {
   // Alt going up after a character typed by its code on the keypad gives that character.
   // Wine's console window hands the character of Alt+key on with Alt going up too: after a
   // key that typed a character while Alt was down, Alt going up gives nothing.
-  std::vector<tk::InputEvent> Key(const KEY_EVENT_RECORD& key);
+  std::vector<InputEvent> Key(const KEY_EVENT_RECORD& key);
   // The buttons that went down or up since the last record, or the notches the wheel
   // turned, at the cell under the pointer, counted from the window's top left
   // (`windowTop`, `windowLeft` in the screen buffer).
-  std::vector<tk::InputEvent> Mouse(const MOUSE_EVENT_RECORD& mouse, int windowTop, int windowLeft);
+  std::vector<InputEvent> Mouse(const MOUSE_EVENT_RECORD& mouse, int windowTop, int windowLeft);
 
  private:
   DWORD buttons_ = 0;          // the buttons down as the last record had them

@@ -135,10 +135,10 @@ TEST_F(ConsoleDeviceTest, RecordsComeAsEventsAResizeFirst) {
   ASSERT_TRUE(std::holds_alternative<InputEvents>(input));
   const auto& events = std::get<InputEvents>(input).events;
   ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(std::get<tk::KeyInput>(events[0]).key, tk::Key::Down);
-  EXPECT_EQ(std::get<tk::MouseInput>(events[1]),
-            (tk::MouseInput{tk::MouseAction::Press, tk::MouseButton::Left, 5, 10, {}}));
-  EXPECT_EQ(std::get<tk::KeyInput>(events[2]), (tk::KeyInput{tk::Key::Char, 'q', {}}));
+  EXPECT_EQ(std::get<KeyInput>(events[0]).key, Key::Down);
+  EXPECT_EQ(std::get<MouseInput>(events[1]),
+            (MouseInput{MouseAction::Press, MouseButton::Left, 5, 10, {}}));
+  EXPECT_EQ(std::get<KeyInput>(events[2]), (KeyInput{Key::Char, 'q', {}}));
 
   // Key ups alone are no input: the wait goes on to its end.
   Put({KeyDown(VK_DOWN, 0, false)});
@@ -152,9 +152,9 @@ TEST_F(ConsoleDeviceTest, CellsGoToAScreenBufferOfItsOwnAndTheReadersComesBack) 
   }
   const CONSOLE_SCREEN_BUFFER_INFO reader = ActiveBuffer();
   device_->UseRawModes();
-  tk::CellScreen cells;
-  cells.Put(0, 0, tk::Cell{0xC9, 14, 1});   // a yellow corner on blue
-  cells.Put(24, 79, tk::Cell{'z', 0, 15});  // black on bright white: no blinking
+  CellScreen cells;
+  cells.Put(0, 0, Cell{0xC9, 14, 1});   // a yellow corner on blue
+  cells.Put(24, 79, Cell{'z', 0, 15});  // black on bright white: no blinking
   ASSERT_TRUE(device_->Cells()->ShowCells(cells, 0, 0));
 
   const HANDLE screen = OpenConsole(L"CONOUT$");  // the active buffer: the device's own

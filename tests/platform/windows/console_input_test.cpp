@@ -5,15 +5,6 @@
 namespace lumeno::platform {
 namespace {
 
-using tk::Key;
-using tk::KeyInput;
-using tk::Modifiers;
-using tk::MouseAction;
-using tk::MouseButton;
-using tk::MouseInput;
-using tk::WheelInput;
-using tk::WheelTurn;
-
 KEY_EVENT_RECORD KeyRecord(WORD vk, wchar_t ch, DWORD state = 0, bool down = true,
                            WORD repeat = 1) {
   KEY_EVENT_RECORD key{};
@@ -75,7 +66,7 @@ TEST(ConsoleInputTest, KeysComeOutAsATerminalsBytesGiveThem) {
   };
   for (const auto& c : table) {
     ConsoleInputDecoder decoder;
-    const std::vector<tk::InputEvent> events = decoder.Key(c.record);
+    const std::vector<InputEvent> events = decoder.Key(c.record);
     if (!c.event) {
       EXPECT_TRUE(events.empty()) << c.what;
       continue;
@@ -118,7 +109,7 @@ TEST(ConsoleInputTest, AltGoingUpGivesOnlyWhatTheKeypadTyped) {
     ConsoleInputDecoder decoder;
     std::vector<KeyInput> events;
     for (const KEY_EVENT_RECORD& record : c.records) {
-      for (const tk::InputEvent& event : decoder.Key(record)) {
+      for (const InputEvent& event : decoder.Key(record)) {
         events.push_back(std::get<KeyInput>(event));
       }
     }

@@ -296,11 +296,12 @@ ProgramPart ReadProgramPart(const std::string& file, const std::string& name) {
 }
 
 // Why the file is no book, or nothing when it may be one: a book starts with a viewer, or
-// its trailer describes a chapter directory inside it, whatever program comes first.
+// its trailer describes a chapter directory inside it, whatever program comes first. A
+// viewer with nothing behind it is none, whatever its last bytes would say as a trailer.
 std::optional<std::string> NotABook(const std::string& file, const ProgramPart& program) {
   if (program.viewer && program.viewer->carriesBook) return std::nullopt;
   const book::RecordFile records(file);
-  if (FindSoundTrailer(records, records.Length())) return std::nullopt;
+  if (!program.viewer && FindSoundTrailer(records, records.Length())) return std::nullopt;
   return (program.viewer ? std::string("it is a viewer with no book behind it")
                          : "it starts with no viewer") +
          ", and no trailer describes chapters in it";
