@@ -726,6 +726,14 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
             "ch.txt:2:5: warning: Greek letters transliterated to Latin letters, the first U+03A9 "
             "(\u03a9) GREEK CAPITAL LETTER OMEGA transliterated as \"O\" (5 times, 5 distinct)\n"
             "ch.txt: 8 warnings (5 characters transliterated, 3 characters shown as \"?\")\n");
+  // A letter that the romanisation leaves as it is, in a word of another script, is a "?"
+  // and counted once, as one.
+  EXPECT_EQ(WarningsOf("Title: T\n\u03e2\u03b1\u03b2\n"),
+            "ch.txt:2:1: warning: Coptic letters have no romanisation; shown as \"?\", the first "
+            "U+03E2 (\u03e2) COPTIC CAPITAL LETTER SHEI\n"
+            "ch.txt:2:1: warning: Greek letters transliterated to Latin letters, the first U+03B1 "
+            "(\u03b1) GREEK SMALL LETTER ALPHA transliterated as \"a\" (2 times, 2 distinct)\n"
+            "ch.txt: 3 warnings (2 characters transliterated, 1 character shown as \"?\")\n");
   // The length mark counts with its kana; what kanji become is said.
   EXPECT_EQ(WarningsOf("Title: T\n\u30b3\u30fc\u540d\n"),
             "ch.txt:2:1: warning: Katakana letters transliterated to Latin letters (Hepburn, a "
