@@ -656,6 +656,20 @@ TEST(ChapterReflow, WideGridsAreDrawnAgain) {
           rule('\xC3', '\xC5', '\xB4'),
           side("SAIL at Stanford", "Stanford Artificial Intelligence"),
           side("", "Laboratory (at Stanford University)"), rule('\xC0', '\xC1', '\xD9'), ""}));
+  // Under a header's rule only, each line is a row of its own: the next line's first cell
+  // is a name again.
+  const std::vector<std::string> listed =
+      Parse("Title: T\n" + Wrapped(kProse, 0, 72) + "\n" + ruled("\u250C", "\u252C", "\u2510") +
+            row("Name", "What it is") + ruled("\u251C", "\u253C", "\u2524") +
+            row("", "(none of the rows below)") + row("NRL", "Naval Research Laboratories") +
+            row("NYU", "New York University") + ruled("\u2514", "\u2534", "\u2518"));
+  const auto name = std::find_if(listed.begin(), listed.end(),
+                                 [](const std::string& l) { return l.starts_with("\xB3 Name "); });
+  ASSERT_NE(name, listed.end());
+  EXPECT_EQ(std::vector<std::string>(name + 2, std::min(listed.end(), name + 5)),
+            (std::vector<std::string>{"\xB3      \xB3 (none of the rows below)    \xB3",
+                                      "\xB3 NRL  \xB3 Naval Research Laboratories \xB3",
+                                      "\xB3 NYU  \xB3 New York University         \xB3"}));
 }
 
 TEST(ChapterReflow, TextThatFitsThePageKeepsItsLines) {

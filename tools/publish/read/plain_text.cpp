@@ -624,15 +624,17 @@ bool PlainTextLayout::LayOutGrid(const std::vector<Held>& grid) {
     groups.back().push_back(std::move(pieces));
   }
   if (groups.back().empty()) groups.pop_back();
+  if (groups.empty()) return false;  // rules only
   TableBlock table;
   // Rules under a header only, or between rows: between rows when there are more, or when
-  // the lines after the one rule go on the rows before them, their first cell empty.
+  // all the lines after the one rule but the first go on its row, their first cell empty.
   const auto goesOn = [](const std::vector<Cells>& line) {
     return !line.empty() && line.front().empty();
   };
-  const bool rowsApart =
-      groups.size() > 2 ||
-      (groups.size() == 2 && std::any_of(groups.back().begin(), groups.back().end(), goesOn));
+  const auto& body = groups.back();
+  const bool oneRow = groups.size() == 2 && body.size() >= 2 && !goesOn(body.front()) &&
+                      std::all_of(body.begin() + 1, body.end(), goesOn);
+  const bool rowsApart = groups.size() > 2 || oneRow;
   for (const auto& group : groups) {
     if (!rowsApart) {
       table.rows.insert(table.rows.end(), group.begin(), group.end());
