@@ -187,5 +187,22 @@ TEST(MarkdownText, ATableOpeningAListItem) {
             (std::vector<std::string>{"- a  b", "  \xC4  \xC4", "  1  2", "- plain item"}));
 }
 
+// Comments are the writer's notes: gone from the page, their text unread (no warning of
+// the snowman, which --strict would refuse); other HTML stays as it is written.
+TEST(MarkdownText, CommentsAreLeftOut) {
+  Diagnostics diagnostics;
+  const std::vector<ChapterText> chapters = Read(
+      "Para one <!-- a note --> goes on.\n\n<!-- toc -->\n\n- a\n\n<!-- tocstop -->\n\n"
+      "<div align=\"center\">kept</div>\n\n<!--\nmany \xE2\x98\x83\n-->\nEnd.\n",
+      0, diagnostics);
+  ASSERT_EQ(chapters.size(), 1u);
+  EXPECT_EQ(Lines(chapters[0]),
+            (std::vector<std::string>{"Para one goes on.", "", "- a", "",
+                                      "<div align=\"center\">kept</div>", "", "End."}));
+  std::ostringstream out;
+  diagnostics.Print(out, false);
+  EXPECT_EQ(out.str().find("U+2603"), std::string::npos) << out.str();
+}
+
 }  // namespace
 }  // namespace lumeno::publish

@@ -43,6 +43,23 @@ CellAlign AlignOf(MD_ALIGN align) {
   }
 }
 
+// HTML that is nothing but comments and the blanks between them.
+bool IsComments(const std::vector<std::string_view>& pieces) {
+  std::string html;
+  for (const std::string_view piece : pieces) html += piece;
+  std::size_t at = 0;
+  bool any = false;
+  for (;;) {
+    at = html.find_first_not_of(" \t\r\n", at);
+    if (at == std::string::npos) return any;
+    if (html.compare(at, 4, "<!--") != 0) return false;
+    const std::size_t end = html.find("-->", at + 4);
+    if (end == std::string::npos) return false;
+    at = end + 3;
+    any = true;
+  }
+}
+
 // md4c's callbacks: each block's text is gathered, then laid out as the block it is on the
 // chapter being made.
 class MarkdownReader {
@@ -334,8 +351,16 @@ class MarkdownReader {
         collecting_ = Collecting::kNone;
         break;
       case MD_BLOCK_CODE:
+        EmitBlockLines(true);
+        collecting_ = Collecting::kNone;
+        break;
       case MD_BLOCK_HTML:
-        EmitBlockLines(type == MD_BLOCK_CODE);
+        // Comments are the writer's notes ("<!-- toc -->"), for no reader's eyes.
+        if (!IsComments(html_)) {
+          for (const std::string_view piece : html_) AddBlockText(piece);
+          EmitBlockLines(false);
+        }
+        html_.clear();
         collecting_ = Collecting::kNone;
         break;
       case MD_BLOCK_P:
@@ -426,6 +451,13 @@ class MarkdownReader {
       case MD_TEXT_ENTITY:
         AddText(DecodeEntity(text), text.data());
         break;
+      case MD_TEXT_HTML:
+        if (collecting_ == Collecting::kHtml) {
+          html_.push_back(text);
+        } else if (!IsComments({text})) {
+          AddText(text, text.data());
+        }
+        break;
       default:
         if (collecting_ == Collecting::kCode || collecting_ == Collecting::kHtml) {
           AddBlockText(text);
@@ -453,6 +485,7 @@ class MarkdownReader {
   InlineText inline_;
   unsigned headingLevel_ = 0;
   std::vector<Cells> blockLines_;
+  std::vector<std::string_view> html_;  // an HTML block's text, held until it is whole
   TableBlock table_;
 };
 
