@@ -204,5 +204,30 @@ TEST(MarkdownText, CommentsAreLeftOut) {
   EXPECT_EQ(out.str().find("U+2603"), std::string::npos) << out.str();
 }
 
+// The settings a site generator reads from a file's head are no heading of the book; a
+// rule at the head, with a paragraph after a blank line, stays one.
+TEST(MarkdownText, FrontMatterIsLeftOut) {
+  const struct {
+    const char* text;
+    const char* title;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"---\ntitle: Notes\ncategory: Contributing\ntags:\n  - a\n---\n\n# Notes for "
+       "Translators\n\nText.\n",
+       "Notes for Translators",
+       {"Notes for Translators", std::string(21, '\xCD'), "", "Text."}},
+      {"---\n\nA paragraph: after a rule.\n\n---\n",
+       "guide",
+       {std::string(60, '\xC4'), "", "A paragraph: after a rule.", "", std::string(60, '\xC4')}},
+  };
+  for (const auto& c : cases) {
+    Diagnostics diagnostics;
+    const std::vector<ChapterText> chapters = Read(c.text, 0, diagnostics);
+    ASSERT_EQ(chapters.size(), 1u) << c.text;
+    EXPECT_EQ(chapters[0].title, c.title);
+    EXPECT_EQ(Lines(chapters[0]), c.lines) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace lumeno::publish

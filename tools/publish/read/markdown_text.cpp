@@ -43,6 +43,32 @@ CellAlign AlignOf(MD_ALIGN align) {
   }
 }
 
+// Where the text starts after the settings that site generators read from its head (a
+// "---" line, "title: ..." and the like, and a "---" or "..." line), which no reader is to
+// see: Markdown would make them a heading. 0 when there are none.
+std::size_t FrontMatterEnd(std::string_view text) {
+  const auto lineEnd = [&](std::size_t at) { return std::min(text.find('\n', at), text.size()); };
+  const auto line = [&](std::size_t at) {
+    std::string_view piece = text.substr(at, lineEnd(at) - at);
+    if (piece.ends_with('\r')) piece.remove_suffix(1);
+    return piece;
+  };
+  // It opens with "---" and a "key: value" line.
+  if (line(0) != "---" || lineEnd(0) >= text.size()) return 0;
+  const std::string_view first = line(lineEnd(0) + 1);
+  if (first.empty() || first.front() == ' ' || first.find(':') == std::string_view::npos) return 0;
+  for (std::size_t at = lineEnd(0) + 1; at < text.size(); at = lineEnd(at) + 1) {
+    const std::string_view here = line(at);
+    if (here == "---" || here == "...") return std::min(lineEnd(at) + 1, text.size());
+    // Settings are "key: value" lines, lists and blanks; anything else is no front matter.
+    if (!here.empty() && here.front() != ' ' && here.front() != '-' && here.front() != '#' &&
+        here.find(':') == std::string_view::npos) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
 // HTML that is nothing but comments and the blanks between them.
 bool IsComments(const std::vector<std::string_view>& pieces) {
   std::string html;
@@ -99,7 +125,8 @@ class MarkdownReader {
         return reader->Text(type, std::string_view(text, size));
       });
     };
-    const int parsed = md_parse(text_.data(), static_cast<MD_SIZE>(text_.size()), &parser, this);
+    const std::string_view body = text_.substr(FrontMatterEnd(text_));
+    const int parsed = md_parse(body.data(), static_cast<MD_SIZE>(body.size()), &parser, this);
     if (fault_) std::rethrow_exception(fault_);
     if (parsed != 0) throw InputError(source_.name + ": cannot be read as Markdown");
     FinishChapter(true);
