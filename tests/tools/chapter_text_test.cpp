@@ -564,6 +564,15 @@ TEST(ChapterReflow, BlocksByTheirOwnShape) {
         "  the word program below refers to any such program or work.",
         "  - Suggest using the firmware section in the update for all", "    of them",
         "* Other regressions fixed:"}},
+      {"options described in one line too wide for the page",
+       prose7 + "       -i     If the -i option is present, the shell is interactive.\n" +
+           "       PWD    The current working directory as set by the cd command.\n" +
+           "       RANDOM Each time this parameter is referenced, it expands to a random\n" +
+           "              integer between 0 and 32767.\n\n" + prose7,
+       {"-i     If the -i option is present, the shell is", "       interactive.",
+        "PWD    The current working directory as set by the cd", "       command.",
+        "RANDOM Each time this parameter is referenced, it expands to",
+        "       a random integer between 0 and 32767.", ""}},
       {"a list's bullets under an item's full line",
        prose0 + " 5. After the switchboard has been updated, producers can be updated:\n" +
            "    * Remove the calls to the switchboard registration functions.\n" +

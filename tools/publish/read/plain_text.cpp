@@ -352,6 +352,19 @@ void Settle(LineShape& shape, LineShape* next, const TextFacts& facts) {
       next != nullptr && !next->blank && next->indent == shape.secondStart &&
       next->indent > shape.indent) {
     shape.listItem = true;
+    shape.tagged = true;
+    shape.textStart = shape.secondStart;
+    shape.wideGap = false;
+  }
+  // So is a tag set apart before a line of prose too wide for the page, alone (an option
+  // of a man page described in one line): the prose wraps under itself.
+  // (Its gaps are unequal: one wide gap among single ones is no justification. Its text
+  // starts within the page's first half: a long word is no tag but a column of a table.)
+  if (!shape.listItem && shape.firstGapWide && !shape.laterGapWide && shape.unequalGaps &&
+      shape.words >= 3 && shape.wordy && shape.end > kWidth && shape.end <= kWidestWrap &&
+      shape.secondStart - shape.indent <= kWidth / 2 && !shape.command && !shape.goesOn) {
+    shape.listItem = true;
+    shape.tagged = true;
     shape.textStart = shape.secondStart;
     shape.wideGap = false;
   }
@@ -711,8 +724,8 @@ void PlainTextLayout::Open(const TextLine& line, const LineShape* next) {
   // text or stand under its marker, or go on further out, under a first line indented as
   // a paragraph's is.
   continuation_ = facts_.hardWrapped && next != nullptr ? next->indent : 0;
-  if (shape.listItem && continuation_ != shape.indent &&
-      !(facts_.hardWrapped && continuation_ < shape.indent)) {
+  if (shape.listItem && (shape.tagged || (continuation_ != shape.indent &&
+                                          !(facts_.hardWrapped && continuation_ < shape.indent)))) {
     continuation_ = shape.textStart;
   }
   const bool second = next != nullptr && Joins(shape, *next);

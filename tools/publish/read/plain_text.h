@@ -25,6 +25,7 @@ struct LineShape {
   std::uint32_t markerStyle = 0;  // alike for the items of one list: "(1)", "1.", "a)"
   bool blank = true;
   bool listItem = false;
+  bool tagged = false;       // a list item whose marker is a word set apart, as man sets options
   bool laidOut = false;      // a rule, or mostly signs
   bool rule = false;         // one sign over and over: "-----", "*****"
   bool wordy = false;        // letters and digits more than signs
