@@ -68,8 +68,6 @@ int main(int argc, char** argv) {
   std::string warning;
   std::unique_ptr<lumeno::tk::Backend> backend = lumeno::terminal::OpenTerminalBackend(
       lumeno::platform::TerminalEnvironmentOfProcess(), error, warning);
-  // Said on the plain screen, where it stays to be read after the full screen.
-  if (!warning.empty()) std::fprintf(stderr, "lumeno: %s\n", warning.c_str());
   if (!backend) {
     std::fprintf(stderr, "%s: %s\n", name, error.c_str());
     return 1;
@@ -88,5 +86,7 @@ int main(int argc, char** argv) {
     exitCode = end.exitCode;
   }
   backend.reset();  // restores the terminal if still in full-screen mode
+  // Said after the report, which clears the screen: said before the form, it would be gone.
+  if (!warning.empty()) std::fprintf(stderr, "%s: %s\n", name, warning.c_str());
   return exitCode;
 }

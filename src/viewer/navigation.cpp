@@ -151,9 +151,12 @@ void PageWheel(const BookView& view, WheelTurn turn) {
   ShowSelectedPage(view);
 }
 
+// The list turned takes the keys, so that Enter opens the chapter the wheel selected
+// rather than selecting the one after it, as Enter in the page list does.
 void ChapterListWheel(const BookView& view, WheelTurn turn) {
   ClearNotice(view);
   StepByWheel(view.controls.chapterList, turn);
+  view.form.SetFocus(view.controls.chapterList);
 }
 
 }  // namespace lumeno::viewer

@@ -122,19 +122,6 @@ for (const type of ["dragenter", "dragover", "drop"]) {
 """
 
 
-def start_driver(options):
-    """The driver for `options`. On a machine busy with other tests the driver may not take
-    connections within selenium's wait: it is asked once more before that counts."""
-    for attempt in (1, 2):
-        service = Service(executable_path=CHROMEDRIVER, log_path=os.devnull)
-        try:
-            return webdriver.Chrome(service=service, options=options)
-        except WebDriverException as error:
-            service.stop()
-            if attempt == 2 or "Can not connect to the Service" not in str(error):
-                raise
-
-
 class BrowserSession:
     """One headless Chromium with one page; `width` x `height` is its window."""
 
@@ -163,8 +150,9 @@ class BrowserSession:
             options.add_argument(arg)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium refuses root otherwise
+        service = Service(executable_path=CHROMEDRIVER, log_path=os.devnull)
         try:
-            self.driver = start_driver(options)
+            self.driver = webdriver.Chrome(service=service, options=options)
         except BaseException:
             self.close()
             raise

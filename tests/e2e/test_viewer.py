@@ -148,8 +148,8 @@ class ViewerTest(unittest.TestCase):
         tmux.wheel("up", 15, 60)
         self.wait_page(tmux, "c1 p2")
         tmux.wheel("down", 6, 4)          # on the chapter list: the selection moves
-        tmux.wheel("down", 6, 4)
-        tmux.send_keys("Tab", "Enter")    # and Enter opens the chapter selected
+        tmux.wheel("down", 6, 4)          # and the list takes the keys
+        tmux.send_keys("Enter")           # so Enter opens the chapter selected
         self.wait_page(tmux, "c3 p1")
 
     def test_menu_schemes_and_colour_keys(self):

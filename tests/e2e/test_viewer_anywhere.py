@@ -140,7 +140,7 @@ class DamagedEntryTest(unittest.TestCase):
             tmux.send_keys("Enter")
             self.assertEqual(tmux.wait_exit(), 0)
             self.assertEqual(tmux.modes(), RESTORED_MODES)
-            return rows, grid
+            return rows, grid, tmux.text()
 
     def test_the_book_opens_with_the_built_in_profile(self):
         self.dir = tempfile.mkdtemp(prefix="lumeno-terminfo-")
@@ -148,14 +148,19 @@ class DamagedEntryTest(unittest.TestCase):
         publish(self.dir)
         with open(XTERM_ENTRY, "rb") as f:
             entry = f.read()
-        expected = self.form(os.path.dirname(os.path.dirname(XTERM_ENTRY)))
+        rows, grid, _ = self.form(os.path.dirname(os.path.dirname(XTERM_ENTRY)))
         own = os.path.join(self.dir, "terminfo")
         os.makedirs(os.path.join(own, "x"))
         for what, damaged in damaged_entries(entry).items():
             with self.subTest(damage=what):
                 with open(os.path.join(own, "x", "xterm-256color"), "wb") as f:
                     f.write(damaged)
-                self.assertEqual(self.form(own), expected)
+                damaged_rows, damaged_grid, after = self.form(own)
+                self.assertEqual((damaged_rows, damaged_grid), (rows, grid))
+                # Said below the report, which clears the screen, so that it is read.
+                self.assertIn("pagoruna.EXE: the terminfo entry for TERM=xterm-256color is"
+                              " damaged; the built-in profile of its family is used",
+                              "".join(after))
 
 
 @unittest.skipUnless(BINARY and PUBLISH, "LUMENO_BINARY and LUMENO_PUBLISH are not set")

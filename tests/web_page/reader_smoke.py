@@ -23,7 +23,6 @@ try:
     from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
-    from selenium.common.exceptions import WebDriverException
 except ImportError:
     print("skipped: python3-selenium is not installed")
     sys.exit(SKIP)
@@ -37,16 +36,7 @@ def browser(profile):
         options.add_argument(argument)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
-    # On a machine busy with other tests the driver may not take connections within
-    # selenium's wait: it is asked once more before that counts.
-    for attempt in (1, 2):
-        service = Service(DRIVER)
-        try:
-            return webdriver.Chrome(service=service, options=options)
-        except WebDriverException as error:
-            service.stop()
-            if attempt == 2 or "Can not connect to the Service" not in str(error):
-                raise
+    return webdriver.Chrome(service=Service(DRIVER), options=options)
 
 
 def wait_for(driver, state, timeout=20):
