@@ -679,6 +679,22 @@ TEST(ChapterReflow, WideGridsAreDrawnAgain) {
             (std::vector<std::string>{"\xB3      \xB3 (none of the rows below)    \xB3",
                                       "\xB3 NRL  \xB3 Naval Research Laboratories \xB3",
                                       "\xB3 NYU  \xB3 New York University         \xB3"}));
+  // Drawn in ASCII, with "|" a sign in a grid of box lines, it is drawn with box lines too.
+  const std::string ascii = "+------+" + std::string(64, '-') + "+\n";
+  const std::vector<std::string> boxed =
+      Parse("Title: T\n" + Wrapped(kProse, 0, 72) + "\n" + ascii + "| Sign | " +
+            std::string("Name, as the usual readings say it, every one of them in turn") +
+            "   |\n" + "+======+" + std::string(64, '=') + "+\n| |    | bar, or, pipe" +
+            std::string(51, ' ') + "|\n" + ascii);
+  const auto sign = std::find_if(boxed.begin(), boxed.end(),
+                                 [](const std::string& l) { return l.starts_with("\xDA"); });
+  ASSERT_NE(sign, boxed.end());
+  EXPECT_EQ(std::vector<std::string>(sign + 1, std::min(boxed.end(), sign + 5)),
+            (std::vector<std::string>{
+                "\xB3 Sign \xB3 Name, as the usual readings say it, every one of  \xB3",
+                "\xB3      \xB3 them in turn                                      \xB3",
+                "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC5" + std::string(51, '\xC4') + "\xB4",
+                "\xB3 |    \xB3 bar, or, pipe                                     \xB3"}));
 }
 
 TEST(ChapterReflow, TextThatFitsThePageKeepsItsLines) {

@@ -145,19 +145,21 @@ constexpr char32_t kGridSign = 0x253C;  // ┼
 
 bool IsGridLine(const LineShape& shape) {
   constexpr std::u32string_view kLeft =
-      U"\u250C\u251C\u2514\u2502\u2554\u2560\u255A\u2551\u2552\u2553"
+      U"+|\u250C\u251C\u2514\u2502\u2554\u2560\u255A\u2551\u2552\u2553"
       U"\u255E\u255F\u2558\u2559";
   constexpr std::u32string_view kRight =
-      U"\u2510\u2524\u2518\u2502\u2557\u2563\u255D\u2551\u2555"
+      U"+|\u2510\u2524\u2518\u2502\u2557\u2563\u255D\u2551\u2555"
       U"\u2556\u2561\u2562\u255B\u255C";
   return !shape.blank && shape.end <= kWidestWrap &&
          kLeft.find(shape.lead) != std::u32string_view::npos &&
          kRight.find(shape.last) != std::u32string_view::npos;
 }
 
+// A grid starts at a top corner, or at a rule drawn with "+" and "-" ("+----+----+").
 bool IsGridTop(const LineShape& shape) {
   constexpr std::u32string_view kCorners = U"\u250C\u2554\u2552\u2553";
-  return kCorners.find(shape.lead) != std::u32string_view::npos;
+  return kCorners.find(shape.lead) != std::u32string_view::npos ||
+         (shape.lead == '+' && shape.last == '+' && shape.words == 1 && shape.laidOut);
 }
 
 bool IsGridBottom(const LineShape& shape) {
@@ -165,19 +167,31 @@ bool IsGridBottom(const LineShape& shape) {
   return kCorners.find(shape.lead) != std::u32string_view::npos;
 }
 
-// In code page 437: a grid's rule is box lines only, one across at least.
-bool IsGridRule(const Cells& cells) {
+// In code page 437: a grid's rule is box lines only (or, drawn in ASCII, "+", "-", "=",
+// "|" and ":"), one across at least.
+bool IsGridRule(const Cells& cells, bool ascii) {
+  constexpr std::string_view kSigns = "+-=|:";
   bool across = false;
   for (const Cell& cell : cells) {
     if (IsBlank(cell)) continue;
-    if (cell.byte < 0xB3 || cell.byte > 0xDA) return false;
-    across = across || cell.byte == 0xC4 || cell.byte == 0xCD;
+    const bool sign = ascii ? kSigns.find(static_cast<char>(cell.byte)) != std::string_view::npos
+                            : cell.byte >= 0xB3 && cell.byte <= 0xDA;
+    if (!sign) return false;
+    across =
+        across || cell.byte == 0xC4 || cell.byte == 0xCD || cell.byte == '-' || cell.byte == '=';
   }
   return across;
 }
 
-bool IsGridSide(const Cell& cell) {
-  return cell.byte == 0xB3 || cell.byte == 0xBA;  // │ ║
+// A "|" is text in a grid of box lines (its first column may list signs).
+bool IsGridSide(const Cell& cell, bool ascii) {
+  return ascii ? cell.byte == '|' : cell.byte == 0xB3 || cell.byte == 0xBA;  // │ ║
+}
+
+// A joint of a grid's top rule, where a side meets it: "+", "┌┬┐", "╔╦╗", "╒╤╕", "╓╥╖".
+bool IsJoint(const Cell& cell) {
+  constexpr std::string_view kJoints = "+\xDA\xC2\xBF\xC9\xCB\xBB\xD5\xD1\xB8\xD6\xD2\xB7";
+  return kJoints.find(static_cast<char>(cell.byte)) != std::string_view::npos;
 }
 
 Cells Trimmed(const Cells& cells) {
@@ -611,22 +625,38 @@ void PlainTextLayout::LayOutBox(const std::vector<Held>& box) {
 // laid out, when its columns do not fit as wide as their longest words.
 bool PlainTextLayout::LayOutGrid(const std::vector<Held>& grid) {
   const std::string lead(std::min(Shifted(grid.front().line.shape.indent), kWidth / 2), ' ');
+  const bool ascii = grid.front().line.shape.lead == '+';
   std::vector<std::vector<std::vector<Cells>>> groups(1);  // the lines between two rules
+  // The columns of the top rule's joints: a side elsewhere is a sign of a cell's text.
+  std::vector<std::uint32_t> joints;
   for (const Held& held : grid) {
     EnterBlock(held.line.shape);
     LineCells source(held.line.text, sink_);
     Cells cells;
     while (source.Next(cells)) {
     }
-    if (IsGridRule(cells)) {
+    if (IsGridRule(cells, ascii)) {
+      if (&held == &grid.front()) {
+        for (const Cell& cell : cells) {
+          if (IsJoint(cell)) joints.push_back(cell.column);
+        }
+      }
       if (!groups.back().empty()) groups.emplace_back();
       continue;
     }
+    // The line's last sign closes it, wherever it stands.
+    const auto closing = std::find_if_not(cells.rbegin(), cells.rend(), IsBlank);
+    const Cell* last = closing == cells.rend() ? nullptr : &*closing;
+    const auto side = [&](const Cell& cell) {
+      return IsGridSide(cell, ascii) &&
+             (joints.size() < 2 || &cell == last ||
+              std::find(joints.begin(), joints.end(), cell.column) != joints.end());
+    };
     std::vector<Cells> pieces;
     Cells piece;
     bool inside = false;
     for (const Cell& cell : cells) {
-      if (IsGridSide(cell)) {
+      if (side(cell)) {
         if (inside) pieces.push_back(Trimmed(piece));
         piece.clear();
         inside = true;
@@ -634,6 +664,7 @@ bool PlainTextLayout::LayOutGrid(const std::vector<Held>& grid) {
         piece.push_back(cell);
       }
     }
+    if (!Trimmed(piece).empty()) pieces.push_back(Trimmed(piece));  // no side after it
     groups.back().push_back(std::move(pieces));
   }
   if (groups.back().empty()) groups.pop_back();
