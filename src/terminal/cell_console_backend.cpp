@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 
 #include "core/program_end.h"
 #include "terminal/terminal_charset.h"
@@ -82,25 +81,10 @@ class CellConsoleBackend final : public tk::Backend {
 
   void WriteLines(const std::vector<std::string>& cp437) override {
     LeaveFullScreen();
-    std::string text;
-    for (const std::string& line : cp437) {
-      text += PlainText(line, Charset::Utf8);
-      text += '\n';
-    }
-    device_->Write(text);
+    device_->Write(PlainLines(cp437, Charset::Utf8));
   }
 
-  void WaitForAnyKey() override {
-    if (!fullScreen_) {
-      device_->WaitForOneKey(kTypeAheadPause);
-      return;
-    }
-    std::this_thread::sleep_for(kTypeAheadPause);
-    device_->DiscardTypeAhead();
-    while (const auto event = NextEvent()) {
-      if (std::holds_alternative<KeyInput>(*event)) return;
-    }
-  }
+  void WaitForAnyKey() override { WaitForAnyKeyOn(*device_, fullScreen_, *this); }
 
  private:
   // The window's size now; a larger window shows the form in its middle.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "core/program_end.h"
@@ -18,8 +17,6 @@
 namespace lumeno::terminal {
 namespace {
 
-// Keys already on their way when a message came up do not count as its answer.
-constexpr std::chrono::milliseconds kTypeAheadPause{300};
 // Answers due by now at the latest: a reader who leaves sooner waits for them that long,
 // so that they do not come after the program, to the shell.
 constexpr std::chrono::milliseconds kAnswerLimit{200};
@@ -124,26 +121,10 @@ class TerminalBackend final : public tk::Backend {
 
   void WriteLines(const std::vector<std::string>& cp437) override {
     LeaveFullScreen();
-    std::string text;
-    for (const std::string& line : cp437) {
-      text += PlainText(line, charset_);
-      text += '\n';
-    }
-    device_->Write(text);
+    device_->Write(PlainLines(cp437, charset_));
   }
 
-  void WaitForAnyKey() override {
-    if (!fullScreen_) {
-      device_->WaitForOneKey(kTypeAheadPause);
-      return;
-    }
-    // Still on the full screen, whose modes already read keys one by one without echo.
-    std::this_thread::sleep_for(kTypeAheadPause);
-    device_->DiscardTypeAhead();
-    while (const auto event = NextEvent()) {
-      if (std::holds_alternative<KeyInput>(*event)) return;
-    }
-  }
+  void WaitForAnyKey() override { WaitForAnyKeyOn(*device_, fullScreen_, *this); }
 
  private:
   // The reader gave up on a terminal that stays too small: the terminal back as it was,

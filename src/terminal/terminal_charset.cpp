@@ -191,4 +191,13 @@ std::string PlainText(std::string_view cp437, Charset charset) {
   return out;
 }
 
+std::string PlainLines(const std::vector<std::string>& cp437, Charset charset) {
+  std::string text;
+  for (const std::string& line : cp437) {
+    text += PlainText(line, charset);
+    text += '\n';
+  }
+  return text;
+}
+
 }  // namespace lumeno::terminal

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumeno::terminal {
 
@@ -28,5 +29,7 @@ GlyphTable GlyphsFor(Charset charset, std::string_view acsc = {});
 
 // CP437 text for the plain screen, without line drawing.
 std::string PlainText(std::string_view cp437, Charset charset);
+// CP437 lines for the plain screen, each with its new line.
+std::string PlainLines(const std::vector<std::string>& cp437, Charset charset);
 
 }  // namespace lumeno::terminal

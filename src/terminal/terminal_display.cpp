@@ -1,9 +1,12 @@
 #include "terminal/terminal_display.h"
 
 #include <algorithm>
+#include <thread>
+#include <variant>
 
 #include "terminal/terminal_codes.h"
 #include "terminal/terminal_startup.h"
+#include "toolkit/backend.h"
 
 namespace lumeno::terminal {
 
@@ -113,6 +116,18 @@ void TerminalDisplay::Draw() {
   const std::string_view bytes = writer_.Frame(cells_ ? *cells_ : CellScreen{});
   // Whatever did not arrive is painted again with the next frame.
   if (!device_.Write(bytes)) writer_.Forget(rows_, cols_);
+}
+
+void WaitForAnyKeyOn(platform::TerminalDevice& device, bool fullScreen, tk::Backend& backend) {
+  if (!fullScreen) {
+    device.WaitForOneKey(kTypeAheadPause);
+    return;
+  }
+  std::this_thread::sleep_for(kTypeAheadPause);
+  device.DiscardTypeAhead();
+  while (const auto event = backend.NextEvent()) {
+    if (std::holds_alternative<KeyInput>(*event)) return;
+  }
 }
 
 }  // namespace lumeno::terminal

@@ -15,6 +15,10 @@
 #include "terminal/terminal_colors.h"
 #include "terminal/terminal_profile.h"
 
+namespace lumeno::tk {
+class Backend;
+}  // namespace lumeno::tk
+
 namespace lumeno::terminal {
 
 class TerminalDisplay {
@@ -83,5 +87,10 @@ void IntoFormCells(int& row, int& col, int top, int left);
 
 // Keys already on their way when a message came up do not count as its answer.
 inline constexpr std::chrono::milliseconds kTypeAheadPause{300};
+
+// After a fault: off the full screen the device's own wait for one key; on it, whose modes
+// already read keys one by one without echo, the pause, type-ahead dropped, then the next
+// key that `backend` reads.
+void WaitForAnyKeyOn(platform::TerminalDevice& device, bool fullScreen, tk::Backend& backend);
 
 }  // namespace lumeno::terminal

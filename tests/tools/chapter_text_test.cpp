@@ -475,6 +475,22 @@ TEST(ChapterReflow, MarkersInsideWrappedSentencesAreNoListItems) {
             }));
 }
 
+// A change log of a few releases: entries of a line each, and one wrapped entry each.
+std::string ChangeLog() {
+  std::string log;
+  for (int release = 3; release > 0; --release) {
+    std::string entry = Wrapped(kProse, 4, 76);
+    entry.replace(0, 4, "  * ");
+    log += "pkg (1." + std::to_string(release) + ") unstable; urgency=medium\n\n" + entry +
+           "    - Suggest using the firmware section in the update for all of them\n"
+           "  * Other regressions fixed:\n";
+    for (int k = 0; k < 6; ++k)
+      log += "  * Translation update (Closes: #10" + std::to_string(k) + ")\n";
+    log += "\n -- A. Maintainer <a@example.org>  Thu, 25 May 2023 16:11:37 +0200\n\n";
+  }
+  return log;
+}
+
 // Each block laid out by its own shape, in texts as licences, man pages and READMEs have
 // them: the lines kept, or joined into one paragraph.
 TEST(ChapterReflow, BlocksByTheirOwnShape) {
@@ -540,6 +556,30 @@ TEST(ChapterReflow, BlocksByTheirOwnShape) {
        {"find - search for files in a directory hierarchy", "", "DESCRIPTION",
         "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD",
         "The licence applies to every program or other work which"}},
+      {"a change log's entries, most of them a line of their own",
+       ChangeLog(),
+       {"* The licence applies to every program or other work which",
+        "  contains a notice placed by the copyright holder saying it",
+        "  may be distributed under the terms of this licence, and",
+        "  the word program below refers to any such program or work.",
+        "  - Suggest using the firmware section in the update for all", "    of them",
+        "* Other regressions fixed:"}},
+      {"options described in one line too wide for the page",
+       prose7 + "       -i     If the -i option is present, the shell is interactive.\n" +
+           "       PWD    The current working directory as set by the cd command.\n" +
+           "       RANDOM Each time this parameter is referenced, it expands to a random\n" +
+           "              integer between 0 and 32767.\n\n" + prose7,
+       {"-i     If the -i option is present, the shell is", "       interactive.",
+        "PWD    The current working directory as set by the cd", "       command.",
+        "RANDOM Each time this parameter is referenced, it expands to",
+        "       a random integer between 0 and 32767.", ""}},
+      {"a list's bullets under an item's full line",
+       prose0 + " 5. After the switchboard has been updated, producers can be updated:\n" +
+           "    * Remove the calls to the switchboard registration functions.\n" +
+           "    * Change the dependency on the switchboard to a versioned one.\n\n" + prose0,
+       {" 5. After the switchboard has been updated, producers can be", "    updated:",
+        "    * Remove the calls to the switchboard registration", "      functions.",
+        "    * Change the dependency on the switchboard to a", "      versioned one.", ""}},
   };
   for (const auto& c : cases) {
     const std::vector<std::string> lines = Parse("Title: T\n" + c.text);
@@ -582,6 +622,79 @@ TEST(ChapterReflow, WideBoxesAreDrawnAgain) {
           side("*  -------------------------", 60),
           side("*  Covered Software is provided under this License on an", 60),
           side("*  \"as is\" basis, without warranty of any kind.", 60), std::string(60, '*')}));
+}
+
+// A grid of box lines 72 columns wide, as a glossary's table is drawn, again at the page's
+// width: each row's lines between two rules one row, its text wrapped in the narrower
+// column.
+TEST(ChapterReflow, WideGridsAreDrawnAgain) {
+  const auto row = [](std::string_view name, std::string_view text) {
+    std::string line = "\u2502 " + std::string(name) + std::string(21 - name.size(), ' ');
+    return line + "\u2502 " + std::string(text) + std::string(47 - text.size(), ' ') + "\u2502\n";
+  };
+  const auto ruled = [](std::string_view left, std::string_view middle, std::string_view right) {
+    std::string line(left);
+    for (int k = 0; k < 22; ++k) line += "\u2500";
+    line += middle;
+    for (int k = 0; k < 48; ++k) line += "\u2500";
+    return line + std::string(right) + "\n";
+  };
+  const std::string text = Wrapped(kProse, 0, 72) + "\n" + ruled("\u250C", "\u252C", "\u2510") +
+                           row("NRL", "Naval Research Laboratories") +
+                           ruled("\u251C", "\u253C", "\u2524") +
+                           row("SAIL at Stanford", "Stanford Artificial Intelligence Laboratory") +
+                           row("", "(at Stanford University)") +
+                           ruled("\u2514", "\u2534", "\u2518") + "\n" + Wrapped(kProse, 0, 72);
+  const std::vector<std::string> lines = Parse("Title: T\n" + text);
+  const auto at = std::find_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.starts_with("\xDA"); });
+  ASSERT_NE(at, lines.end());
+  // Columns of 16 and 37 between the sides: 60 columns.
+  const auto side = [](std::string name, std::string cell) {
+    name.resize(16, ' ');
+    cell.resize(37, ' ');
+    return "\xB3 " + name + " \xB3 " + cell + " \xB3";
+  };
+  const auto rule = [](char left, char middle, char right) {
+    return left + std::string(18, '\xC4') + middle + std::string(39, '\xC4') + right;
+  };
+  EXPECT_EQ(
+      std::vector<std::string>(at, std::min(lines.end(), at + 7)),
+      (std::vector<std::string>{
+          rule('\xDA', '\xC2', '\xBF'), side("NRL", "Naval Research Laboratories"),
+          rule('\xC3', '\xC5', '\xB4'),
+          side("SAIL at Stanford", "Stanford Artificial Intelligence"),
+          side("", "Laboratory (at Stanford University)"), rule('\xC0', '\xC1', '\xD9'), ""}));
+  // Under a header's rule only, each line is a row of its own: the next line's first cell
+  // is a name again.
+  const std::vector<std::string> listed =
+      Parse("Title: T\n" + Wrapped(kProse, 0, 72) + "\n" + ruled("\u250C", "\u252C", "\u2510") +
+            row("Name", "What it is") + ruled("\u251C", "\u253C", "\u2524") +
+            row("", "(none of the rows below)") + row("NRL", "Naval Research Laboratories") +
+            row("NYU", "New York University") + ruled("\u2514", "\u2534", "\u2518"));
+  const auto name = std::find_if(listed.begin(), listed.end(),
+                                 [](const std::string& l) { return l.starts_with("\xB3 Name "); });
+  ASSERT_NE(name, listed.end());
+  EXPECT_EQ(std::vector<std::string>(name + 2, std::min(listed.end(), name + 5)),
+            (std::vector<std::string>{"\xB3      \xB3 (none of the rows below)    \xB3",
+                                      "\xB3 NRL  \xB3 Naval Research Laboratories \xB3",
+                                      "\xB3 NYU  \xB3 New York University         \xB3"}));
+  // Drawn in ASCII, with "|" a sign in a grid of box lines, it is drawn with box lines too.
+  const std::string ascii = "+------+" + std::string(64, '-') + "+\n";
+  const std::vector<std::string> boxed =
+      Parse("Title: T\n" + Wrapped(kProse, 0, 72) + "\n" + ascii + "| Sign | " +
+            std::string("Name, as the usual readings say it, every one of them in turn") +
+            "   |\n" + "+======+" + std::string(64, '=') + "+\n| |    | bar, or, pipe" +
+            std::string(51, ' ') + "|\n" + ascii);
+  const auto sign = std::find_if(boxed.begin(), boxed.end(),
+                                 [](const std::string& l) { return l.starts_with("\xDA"); });
+  ASSERT_NE(sign, boxed.end());
+  EXPECT_EQ(std::vector<std::string>(sign + 1, std::min(boxed.end(), sign + 5)),
+            (std::vector<std::string>{
+                "\xB3 Sign \xB3 Name, as the usual readings say it, every one of  \xB3",
+                "\xB3      \xB3 them in turn                                      \xB3",
+                "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC5" + std::string(51, '\xC4') + "\xB4",
+                "\xB3 |    \xB3 bar, or, pipe                                     \xB3"}));
 }
 
 TEST(ChapterReflow, TextThatFitsThePageKeepsItsLines) {
@@ -652,6 +765,14 @@ TEST(ChapterText, OtherScriptsAndSignsInLatinLetters) {
             "ch.txt:2:5: warning: Greek letters transliterated to Latin letters, the first U+03A9 "
             "(\u03a9) GREEK CAPITAL LETTER OMEGA transliterated as \"O\" (5 times, 5 distinct)\n"
             "ch.txt: 8 warnings (5 characters transliterated, 3 characters shown as \"?\")\n");
+  // A letter that the romanisation leaves as it is, in a word of another script, is a "?"
+  // and counted once, as one.
+  EXPECT_EQ(WarningsOf("Title: T\n\u03e2\u03b1\u03b2\n"),
+            "ch.txt:2:1: warning: Coptic letters have no romanisation; shown as \"?\", the first "
+            "U+03E2 (\u03e2) COPTIC CAPITAL LETTER SHEI\n"
+            "ch.txt:2:1: warning: Greek letters transliterated to Latin letters, the first U+03B1 "
+            "(\u03b1) GREEK SMALL LETTER ALPHA transliterated as \"a\" (2 times, 2 distinct)\n"
+            "ch.txt: 3 warnings (2 characters transliterated, 1 character shown as \"?\")\n");
   // The length mark counts with its kana; what kanji become is said.
   EXPECT_EQ(WarningsOf("Title: T\n\u30b3\u30fc\u540d\n"),
             "ch.txt:2:1: warning: Katakana letters transliterated to Latin letters (Hepburn, a "

@@ -51,9 +51,10 @@ TEST(Diagnostics, EveryCharacterOnceIsAScreenfulOfChanges) {
   EXPECT_NE(warnings.find("more changes ("), std::string::npos);
   EXPECT_NE(warnings.find("not listed; --verbose lists every place\n"), std::string::npos);
   // Every place counted; the layout's own warnings (lines wrapped, words broken) besides.
-  EXPECT_NE(warnings.find(" warnings (43960 characters transliterated, 83796 characters shown "
+  EXPECT_NE(warnings.find(" warnings (42127 characters transliterated, 83796 characters shown "
                           "as \"?\", 636 marks dropped, 45 invisible characters dropped, "),
-            std::string::npos);
+            std::string::npos)
+      << warnings;
 }
 
 TEST(Diagnostics, EmptyChaptersAreOneWarningWithTheirLines) {

@@ -187,5 +187,47 @@ TEST(MarkdownText, ATableOpeningAListItem) {
             (std::vector<std::string>{"- a  b", "  \xC4  \xC4", "  1  2", "- plain item"}));
 }
 
+// Comments are the writer's notes: gone from the page, their text unread (no warning of
+// the snowman, which --strict would refuse); other HTML stays as it is written.
+TEST(MarkdownText, CommentsAreLeftOut) {
+  Diagnostics diagnostics;
+  const std::vector<ChapterText> chapters = Read(
+      "Para one <!-- a note --> goes on.\n\n<!-- toc -->\n\n- a\n\n<!-- tocstop -->\n\n"
+      "<div align=\"center\">kept</div>\n\n<!--\nmany \xE2\x98\x83\n-->\nEnd.\n",
+      0, diagnostics);
+  ASSERT_EQ(chapters.size(), 1u);
+  EXPECT_EQ(Lines(chapters[0]),
+            (std::vector<std::string>{"Para one goes on.", "", "- a", "",
+                                      "<div align=\"center\">kept</div>", "", "End."}));
+  std::ostringstream out;
+  diagnostics.Print(out, false);
+  EXPECT_EQ(out.str().find("U+2603"), std::string::npos) << out.str();
+}
+
+// The settings a site generator reads from a file's head are no heading of the book; a
+// rule at the head, with a paragraph after a blank line, stays one.
+TEST(MarkdownText, FrontMatterIsLeftOut) {
+  const struct {
+    const char* text;
+    const char* title;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"---\ntitle: Notes\ncategory: Contributing\ntags:\n  - a\n---\n\n# Notes for "
+       "Translators\n\nText.\n",
+       "Notes for Translators",
+       {"Notes for Translators", std::string(21, '\xCD'), "", "Text."}},
+      {"---\n\nA paragraph: after a rule.\n\n---\n",
+       "guide",
+       {std::string(60, '\xC4'), "", "A paragraph: after a rule.", "", std::string(60, '\xC4')}},
+  };
+  for (const auto& c : cases) {
+    Diagnostics diagnostics;
+    const std::vector<ChapterText> chapters = Read(c.text, 0, diagnostics);
+    ASSERT_EQ(chapters.size(), 1u) << c.text;
+    EXPECT_EQ(chapters[0].title, c.title);
+    EXPECT_EQ(Lines(chapters[0]), c.lines) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace lumeno::publish

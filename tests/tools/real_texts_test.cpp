@@ -2,6 +2,7 @@
 // lost, paragraphs filled, and warnings that fit on a screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <regex>
@@ -57,32 +58,71 @@ std::string WithoutBoxSides(std::string line) {
   return line.substr(first + 1, last - first - 1);
 }
 
+// The characters that a text keeps: in order, but those of its grids drawn with box lines
+// (from a top corner to a bottom one), which the layout may draw again row by row, a
+// row's cells read in turn: their characters, box lines left out, in any order.
+struct Kept {
+  std::string inOrder;
+  std::string inGrids;
+  bool operator==(const Kept&) const = default;
+};
+
+class GridLines {
+ public:
+  // Whether `line` is a grid's (or goes on from a grid's line); its characters go to `kept`.
+  bool Take(const std::string& line, bool goesOn, Kept& kept) {
+    const std::size_t first = line.find_first_not_of(' ');
+    const char lead = first == std::string::npos ? ' ' : line[first];
+    if (!in_ && (lead == '\xDA' || lead == '\xC9')) in_ = true;
+    const bool taken = in_ || (goesOn && taken_);
+    if (in_ && (lead == '\xC0' || lead == '\xC8')) in_ = false;
+    if (first != std::string::npos) taken_ = taken;
+    if (!taken) return false;
+    for (const char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (c != ' ' && c != '\f' && c != '\r' && c != '\xAF' && (byte < 0xB3 || byte > 0xDA)) {
+        kept.inGrids += c;
+      }
+    }
+    return true;
+  }
+
+ private:
+  bool in_ = false;
+  bool taken_ = false;  // the last line that was not blank
+};
+
 // The characters of `text` that are not blanks, converted as the publisher converts them,
 // with form feeds left out: what the pages must hold, in this order. Hyphens are left out
 // where `man` put them at line ends, since a reflowed paragraph joins the word again.
-std::string Expected(const std::string& text, Changes& changes) {
+Kept Expected(const std::string& text, Changes& changes) {
   std::vector<CharIssue> issues;
-  std::string out;
+  Kept kept;
+  std::string& out = kept.inOrder;
+  GridLines grids;
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = std::min(text.find('\n', start), text.size());
     const std::string line = ConvertText(text.substr(start, end - start), issues);
+    start = end + 1;
+    if (grids.Take(line, false, kept)) continue;
     for (const char c : IsRule(line) ? std::string() : WithoutBoxSides(line)) {
       if (c != ' ' && c != '\f' && c != '\r') out += c;
     }
-    start = end + 1;
   }
   for (const CharIssue& issue : issues) {
     changes.questionMarks += issue.loss == Loss::kUnshowable ? 1 : 0;
     changes.invalidBytes += issue.loss == Loss::kInvalidByte ? 1 : 0;
     changes.transliterated += issue.loss == Loss::kTransliterated ? 1 : 0;
   }
-  return out;
+  std::sort(kept.inGrids.begin(), kept.inGrids.end());
+  return kept;
 }
 
-std::string WithoutHyphens(std::string text) {
-  std::erase(text, '-');
-  return text;
+Kept WithoutHyphens(Kept kept) {
+  std::erase(kept.inOrder, '-');
+  std::erase(kept.inGrids, '-');
+  return kept;
 }
 
 struct Book {
@@ -112,9 +152,14 @@ Book ReadBook(const std::vector<std::string>& dir) {
 
 // The pages' characters but blanks, headings' rules and the marks of lines going on left
 // out.
-std::string NonBlank(const std::vector<std::string>& lines) {
-  std::string out;
+Kept NonBlank(const std::vector<std::string>& lines) {
+  Kept kept;
+  std::string& out = kept.inOrder;
+  GridLines grids;
   for (std::string line : lines) {
+    const std::size_t from = line.find_first_not_of(' ');
+    const bool goesOn = from != std::string::npos && line.compare(from, 2, "\xAF ") == 0;
+    if (grids.Take(line, goesOn, kept)) continue;
     if (IsRule(line)) continue;
     line = WithoutBoxSides(line);
     const std::size_t indent = line.find_first_not_of(' ');
@@ -124,7 +169,8 @@ std::string NonBlank(const std::vector<std::string>& lines) {
       if (c != ' ') out += c;
     }
   }
-  return out;
+  std::sort(kept.inGrids.begin(), kept.inGrids.end());
+  return kept;
 }
 
 std::size_t Indent(const std::string& line) {
@@ -179,7 +225,7 @@ class RealTexts : public testing::InWorkDir {
     Book book;
     std::string err;
     Changes changes;
-    std::string expected;
+    Kept expected;
   };
 
   Run Publish(const std::string& name, const std::string& text,
@@ -203,13 +249,16 @@ class RealTexts : public testing::InWorkDir {
   // Every word kept in order, every change counted once in the summary, and all the
   // warnings on one screen.
   static void CheckKeptAndCounted(const std::string& name, const Run& run, bool hyphensJoin) {
-    const std::string pages = NonBlank(run.book.lines);
+    const Kept pages = NonBlank(run.book.lines);
     if (hyphensJoin) {
       EXPECT_TRUE(WithoutHyphens(pages) == WithoutHyphens(run.expected))
           << name << ": the pages differ from the text";
     } else {
-      EXPECT_EQ(pages.size(), run.expected.size()) << name;
-      EXPECT_TRUE(pages == run.expected) << name << ": the pages differ from the text";
+      EXPECT_EQ(pages.inOrder.size(), run.expected.inOrder.size()) << name;
+      EXPECT_TRUE(pages.inOrder == run.expected.inOrder)
+          << name << ": the pages differ from the text";
+      EXPECT_TRUE(pages.inGrids == run.expected.inGrids)
+          << name << ": the pages' grids differ from the text's";
     }
     EXPECT_EQ(Counted(run.err, name, "characters? shown as"), run.changes.questionMarks) << run.err;
     EXPECT_EQ(Counted(run.err, name, "invalid bytes?"), run.changes.invalidBytes) << run.err;
@@ -261,7 +310,7 @@ TEST_F(RealTexts, RussianManPage) {
   const Run run = Publish("man.ru", text);
   CheckKeptAndCounted("man.ru", run, true);
   EXPECT_GT(run.changes.transliterated, 10000u);
-  const std::string pages = NonBlank(run.book.lines);
+  const std::string pages = NonBlank(run.book.lines).inOrder;
   EXPECT_EQ(std::count(pages.begin(), pages.end(), '?'), std::count(text.begin(), text.end(), '?'));
   EXPECT_NE(std::find(run.book.lines.begin(), run.book.lines.end(), "OPISANIYE"),
             run.book.lines.end());
@@ -290,7 +339,7 @@ TEST_F(RealTexts, ChineseManPageKeepsNoQuestionMarks) {
   }
   const Run run = Publish("man.zh", text);
   CheckKeptAndCounted("man.zh", run, true);
-  const std::string pages = NonBlank(run.book.lines);
+  const std::string pages = NonBlank(run.book.lines).inOrder;
   EXPECT_EQ(
       std::count(pages.begin(), pages.end(), '?'),
       std::count(text.begin(), text.end(), '?') + static_cast<long>(run.changes.questionMarks));

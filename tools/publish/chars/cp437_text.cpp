@@ -150,6 +150,7 @@ void LineConverter::Word(const std::u32string& word, std::uint32_t column) {
     return;
   }
   char32_t letter = word.front();
+  const std::size_t firstIssue = issues_.size();
   for (const char32_t ch : word) {
     const bool ownScript = IsOtherScript(ch);
     if (ownScript) letter = ch;
@@ -160,7 +161,17 @@ void LineConverter::Word(const std::u32string& word, std::uint32_t column) {
   const std::size_t start = pushed_;
   for (const char32_t ch : Composed(latin)) {
     if (InOtherScript(ch)) {
-      issues_.push_back({Loss::kUnshowable, line_, column, ch});
+      // A letter that the romanisation left as it was (a Coptic one in a Greek word) is
+      // shown as "?", and counted so, not as transliterated too.
+      const auto kept = std::find_if(issues_.begin() + static_cast<std::ptrdiff_t>(firstIssue),
+                                     issues_.end(), [&](const CharIssue& issue) {
+                                       return issue.loss == Loss::kTransliterated && issue.ch == ch;
+                                     });
+      if (kept != issues_.end()) {
+        *kept = {Loss::kUnshowable, line_, column, ch};
+      } else {
+        issues_.push_back({Loss::kUnshowable, line_, column, ch});
+      }
       Push('?', column);
     } else if (IsStarter(ch)) {  // accents the page cannot show are the romanisation's
       Append(ch, column);

@@ -196,7 +196,7 @@ class Inspector {
     if (!wholeDirectory_) return;
     if (total != directoryPages_) {
       Problem("totalPages is " + std::to_string(total) + ", but the chapters hold " +
-              std::to_string(directoryPages_) + " pages");
+              std::to_string(directoryPages_) + (directoryPages_ == 1 ? " page" : " pages"));
     }
     if (firstPageBase != firstChapterPageBase_) {
       Problem("firstPageBase is " + std::to_string(firstPageBase) +

@@ -15,6 +15,17 @@ constexpr std::size_t kWidth = book::page_layout::kLineWidth;
 constexpr std::uint8_t kSingleRule = 0xC4;  // ─
 constexpr std::size_t kColumnGap = 2;
 constexpr std::size_t kNarrowestColumn = 3;
+constexpr std::uint8_t kSide = 0xB3;  // │
+// A box's side and a blank on either side of each of its cells.
+constexpr std::size_t kBoxedGap = 3;
+
+// The joints of a box's rule: at its left, between columns, at its right.
+struct RuleJoints {
+  std::uint8_t left, middle, right;
+};
+constexpr RuleJoints kTopRule{0xDA, 0xC2, 0xBF};     // ┌ ┬ ┐
+constexpr RuleJoints kInnerRule{0xC3, 0xC5, 0xB4};   // ├ ┼ ┤
+constexpr RuleJoints kBottomRule{0xC0, 0xC1, 0xD9};  // └ ┴ ┘
 
 // Cells in lines of at most `width`, by words; a longer word goes on in the next line.
 std::vector<Cells> Fitted(const Cells& cells, std::size_t width) {
@@ -57,8 +68,8 @@ std::vector<std::size_t> ColumnWidths(const TableBlock& table, std::size_t colum
 
 class RowWriter {
  public:
-  RowWriter(const TableBlock& table, std::vector<std::size_t> widths)
-      : table_(table), widths_(std::move(widths)) {
+  RowWriter(const TableBlock& table, std::vector<std::size_t> widths, bool boxed = false)
+      : table_(table), widths_(std::move(widths)), boxed_(boxed) {
     const auto& first = table.rows.front();
     if (!first.empty() && !first.front().empty()) origin_ = first.front().front();
   }
@@ -74,12 +85,34 @@ class RowWriter {
     for (std::size_t h = 0; h < height; ++h) {
       Cells line;
       for (std::size_t c = 0; c < widths_.size(); ++c) {
-        if (c > 0) Blanks(line, kColumnGap);
+        if (boxed_) {
+          Sign(line, kSide);
+          Blanks(line, 1);
+        } else if (c > 0) {
+          Blanks(line, kColumnGap);
+        }
         Piece(line, c, h < cells[c].size() ? cells[c][h] : Cells{});
+        if (boxed_) Blanks(line, 1);
       }
-      while (!line.empty() && IsBlank(line.back())) line.pop_back();
+      if (boxed_) {
+        Sign(line, kSide);
+      } else {
+        while (!line.empty() && IsBlank(line.back())) line.pop_back();
+      }
       lines.push_back(std::move(line));
     }
+  }
+
+  // A rule of the box, over a cell's blanks too.
+  void BoxRule(const RuleJoints& joints, std::vector<Cells>& lines) const {
+    Cells rule;
+    for (std::size_t c = 0; c < widths_.size(); ++c) {
+      Sign(rule, c == 0 ? joints.left : joints.middle);
+      rule.insert(rule.end(), widths_[c] + 2,
+                  Cell{kSingleRule, false, origin_.column, origin_.line});
+    }
+    Sign(rule, joints.right);
+    lines.push_back(std::move(rule));
   }
 
   // The rule under the header.
@@ -95,6 +128,9 @@ class RowWriter {
  private:
   void Blanks(Cells& line, std::size_t count) const {
     line.insert(line.end(), count, Cell{' ', false, origin_.column, origin_.line});
+  }
+  void Sign(Cells& line, std::uint8_t byte) const {
+    line.push_back(Cell{byte, false, origin_.column, origin_.line});
   }
 
   // A cell's piece in its column, padded by its alignment.
@@ -112,6 +148,7 @@ class RowWriter {
 
   const TableBlock& table_;
   std::vector<std::size_t> widths_;
+  bool boxed_ = false;
   Cell origin_;  // where the table starts, for the cells it adds
 };
 
@@ -128,6 +165,37 @@ std::vector<Cells> TableLines(const TableBlock& table, std::size_t leadWidth) {
     writer.Row(table.rows[r], lines);
     if (r + 1 == table.headerRows) writer.Rule(lines);
   }
+  return lines;
+}
+
+std::vector<Cells> BoxedTableLines(const TableBlock& table, std::size_t leadWidth,
+                                   bool rulesBetweenRows) {
+  std::size_t columns = 0;
+  for (const auto& row : table.rows) columns = std::max(columns, row.size());
+  if (columns == 0) return {};
+  const std::size_t room = kWidth - std::min(kWidth, leadWidth + kBoxedGap * columns + 1);
+  // Each column as wide as its longest word at least: words cut in narrow columns read as
+  // nothing.
+  std::vector<std::size_t> longest(columns, 0);
+  for (const auto& row : table.rows) {
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      for (const Word& word : InlineWords(row[c])) {
+        longest[c] = std::max(longest[c], word.cells.size());
+      }
+    }
+  }
+  std::size_t least = 0;
+  for (const std::size_t w : longest) least += w;
+  if (least > room) return {};
+  const RowWriter writer(table, ColumnWidths(table, columns, room), true);
+  std::vector<Cells> lines;
+  writer.BoxRule(kTopRule, lines);
+  for (std::size_t r = 0; r < table.rows.size(); ++r) {
+    writer.Row(table.rows[r], lines);
+    const bool last = r + 1 == table.rows.size();
+    if (!last && (rulesBetweenRows || r + 1 == table.headerRows)) writer.BoxRule(kInnerRule, lines);
+  }
+  writer.BoxRule(kBottomRule, lines);
   return lines;
 }
 

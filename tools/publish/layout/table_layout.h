@@ -21,4 +21,11 @@ struct TableBlock {
 // rule under the header rows. None for a table without cells.
 std::vector<Cells> TableLines(const TableBlock& table, std::size_t leadWidth);
 
+// The same table in a box of single lines, as text files draw a grid: a side before and
+// after every column, a rule over and under it, under its header rows and, with
+// `rulesBetweenRows`, between all of its rows. None when its columns cannot all be as wide
+// as their longest words.
+std::vector<Cells> BoxedTableLines(const TableBlock& table, std::size_t leadWidth,
+                                   bool rulesBetweenRows);
+
 }  // namespace lumeno::publish

@@ -43,6 +43,49 @@ CellAlign AlignOf(MD_ALIGN align) {
   }
 }
 
+// Where the text starts after the settings that site generators read from its head (a
+// "---" line, "title: ..." and the like, and a "---" or "..." line), which no reader is to
+// see: Markdown would make them a heading. 0 when there are none.
+std::size_t FrontMatterEnd(std::string_view text) {
+  const auto lineEnd = [&](std::size_t at) { return std::min(text.find('\n', at), text.size()); };
+  const auto line = [&](std::size_t at) {
+    std::string_view piece = text.substr(at, lineEnd(at) - at);
+    if (piece.ends_with('\r')) piece.remove_suffix(1);
+    return piece;
+  };
+  // It opens with "---" and a "key: value" line.
+  if (line(0) != "---" || lineEnd(0) >= text.size()) return 0;
+  const std::string_view first = line(lineEnd(0) + 1);
+  if (first.empty() || first.front() == ' ' || first.find(':') == std::string_view::npos) return 0;
+  for (std::size_t at = lineEnd(0) + 1; at < text.size(); at = lineEnd(at) + 1) {
+    const std::string_view here = line(at);
+    if (here == "---" || here == "...") return std::min(lineEnd(at) + 1, text.size());
+    // Settings are "key: value" lines, lists and blanks; anything else is no front matter.
+    if (!here.empty() && here.front() != ' ' && here.front() != '-' && here.front() != '#' &&
+        here.find(':') == std::string_view::npos) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+// HTML that is nothing but comments and the blanks between them.
+bool IsComments(const std::vector<std::string_view>& pieces) {
+  std::string html;
+  for (const std::string_view piece : pieces) html += piece;
+  std::size_t at = 0;
+  bool any = false;
+  for (;;) {
+    at = html.find_first_not_of(" \t\r\n", at);
+    if (at == std::string::npos) return any;
+    if (html.compare(at, 4, "<!--") != 0) return false;
+    const std::size_t end = html.find("-->", at + 4);
+    if (end == std::string::npos) return false;
+    at = end + 3;
+    any = true;
+  }
+}
+
 // md4c's callbacks: each block's text is gathered, then laid out as the block it is on the
 // chapter being made.
 class MarkdownReader {
@@ -82,7 +125,8 @@ class MarkdownReader {
         return reader->Text(type, std::string_view(text, size));
       });
     };
-    const int parsed = md_parse(text_.data(), static_cast<MD_SIZE>(text_.size()), &parser, this);
+    const std::string_view body = text_.substr(FrontMatterEnd(text_));
+    const int parsed = md_parse(body.data(), static_cast<MD_SIZE>(body.size()), &parser, this);
     if (fault_) std::rethrow_exception(fault_);
     if (parsed != 0) throw InputError(source_.name + ": cannot be read as Markdown");
     FinishChapter(true);
@@ -334,8 +378,16 @@ class MarkdownReader {
         collecting_ = Collecting::kNone;
         break;
       case MD_BLOCK_CODE:
+        EmitBlockLines(true);
+        collecting_ = Collecting::kNone;
+        break;
       case MD_BLOCK_HTML:
-        EmitBlockLines(type == MD_BLOCK_CODE);
+        // Comments are the writer's notes ("<!-- toc -->"), for no reader's eyes.
+        if (!IsComments(html_)) {
+          for (const std::string_view piece : html_) AddBlockText(piece);
+          EmitBlockLines(false);
+        }
+        html_.clear();
         collecting_ = Collecting::kNone;
         break;
       case MD_BLOCK_P:
@@ -426,6 +478,13 @@ class MarkdownReader {
       case MD_TEXT_ENTITY:
         AddText(DecodeEntity(text), text.data());
         break;
+      case MD_TEXT_HTML:
+        if (collecting_ == Collecting::kHtml) {
+          html_.push_back(text);
+        } else if (!IsComments({text})) {
+          AddText(text, text.data());
+        }
+        break;
       default:
         if (collecting_ == Collecting::kCode || collecting_ == Collecting::kHtml) {
           AddBlockText(text);
@@ -453,6 +512,7 @@ class MarkdownReader {
   InlineText inline_;
   unsigned headingLevel_ = 0;
   std::vector<Cells> blockLines_;
+  std::vector<std::string_view> html_;  // an HTML block's text, held until it is whole
   TableBlock table_;
 };
 

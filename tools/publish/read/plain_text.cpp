@@ -10,6 +10,7 @@
 #include "book/record_layout.h"
 #include "publish/chars/utf8.h"
 #include "publish/layout/block_layout.h"
+#include "publish/layout/table_layout.h"
 
 namespace lumeno::publish {
 namespace {
@@ -138,6 +139,68 @@ char32_t BoxSign(const LineShape& shape) {
   return shape.rule || (shape.last == shape.lead && shape.words >= 2) ? shape.lead : 0;
 }
 
+// A grid drawn with box lines ("┌───┬───┐" over "│ a │ b │" rows) is held as a box of
+// its own, told apart by this sign.
+constexpr char32_t kGridSign = 0x253C;  // ┼
+
+bool IsGridLine(const LineShape& shape) {
+  constexpr std::u32string_view kLeft =
+      U"+|\u250C\u251C\u2514\u2502\u2554\u2560\u255A\u2551\u2552\u2553"
+      U"\u255E\u255F\u2558\u2559";
+  constexpr std::u32string_view kRight =
+      U"+|\u2510\u2524\u2518\u2502\u2557\u2563\u255D\u2551\u2555"
+      U"\u2556\u2561\u2562\u255B\u255C";
+  return !shape.blank && shape.end <= kWidestWrap &&
+         kLeft.find(shape.lead) != std::u32string_view::npos &&
+         kRight.find(shape.last) != std::u32string_view::npos;
+}
+
+// A grid starts at a top corner, or at a rule drawn with "+" and "-" ("+----+----+").
+bool IsGridTop(const LineShape& shape) {
+  constexpr std::u32string_view kCorners = U"\u250C\u2554\u2552\u2553";
+  return kCorners.find(shape.lead) != std::u32string_view::npos ||
+         (shape.lead == '+' && shape.last == '+' && shape.words == 1 && shape.laidOut);
+}
+
+bool IsGridBottom(const LineShape& shape) {
+  constexpr std::u32string_view kCorners = U"\u2514\u255A\u2558\u2559";
+  return kCorners.find(shape.lead) != std::u32string_view::npos;
+}
+
+// In code page 437: a grid's rule is box lines only (or, drawn in ASCII, "+", "-", "=",
+// "|" and ":"), one across at least.
+bool IsGridRule(const Cells& cells, bool ascii) {
+  constexpr std::string_view kSigns = "+-=|:";
+  bool across = false;
+  for (const Cell& cell : cells) {
+    if (IsBlank(cell)) continue;
+    const bool sign = ascii ? kSigns.find(static_cast<char>(cell.byte)) != std::string_view::npos
+                            : cell.byte >= 0xB3 && cell.byte <= 0xDA;
+    if (!sign) return false;
+    across =
+        across || cell.byte == 0xC4 || cell.byte == 0xCD || cell.byte == '-' || cell.byte == '=';
+  }
+  return across;
+}
+
+// A "|" is text in a grid of box lines (its first column may list signs).
+bool IsGridSide(const Cell& cell, bool ascii) {
+  return ascii ? cell.byte == '|' : cell.byte == 0xB3 || cell.byte == 0xBA;  // │ ║
+}
+
+// A joint of a grid's top rule, where a side meets it: "+", "┌┬┐", "╔╦╗", "╒╤╕", "╓╥╖".
+bool IsJoint(const Cell& cell) {
+  constexpr std::string_view kJoints = "+\xDA\xC2\xBF\xC9\xCB\xBB\xD5\xD1\xB8\xD6\xD2\xB7";
+  return kJoints.find(static_cast<char>(cell.byte)) != std::string_view::npos;
+}
+
+Cells Trimmed(const Cells& cells) {
+  const auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
+  auto last = cells.end();
+  while (last != first && IsBlank(*(last - 1))) --last;
+  return Cells(first, last);
+}
+
 }  // namespace
 
 void ShapeMeter::Add(std::u32string_view text) {
@@ -252,7 +315,16 @@ LineShape MeasureLine(std::string_view utf8) {
 }
 
 void MarginCount::Add(const LineShape& shape) {
-  if (shape.words < 2 || shape.laidOut) return;
+  // A line that the next one goes on from, in the same paragraph by its look.
+  if (counted_ && !shape.blank && !shape.laidOut && !shape.listItem &&
+      shape.indent >= previousIndent_) {
+    ++goesOnEnds_[std::min(previousEnd_, kLongest)];
+    ++goesOnLines_;
+  }
+  counted_ = shape.words >= 2 && !shape.laidOut;
+  previousEnd_ = shape.end;
+  previousIndent_ = shape.indent;
+  if (!counted_) return;
   ++ends_[std::min(shape.end, kLongest)];
   ++lines_;
 }
@@ -271,12 +343,17 @@ TextFacts MarginCount::Facts() const {
     }
   }
   // Wrapped at it, many lines end near it: a few long lines among short ones are no margin.
+  // Or, among many short lines of their own (a change log's entries), most of the lines
+  // that another goes on from do.
   std::size_t near = 0;
+  std::size_t goesOnNear = 0;
   for (std::size_t end = facts.margin - facts.margin / 5; end <= facts.margin; ++end) {
     near += ends_[end];
+    goesOnNear += goesOnEnds_[end];
   }
-  facts.hardWrapped =
-      facts.margin > kWidth && facts.margin <= kWidestWrap && near * 5 >= lines_ * 2;
+  const bool wrappedProse =
+      near * 5 >= lines_ * 2 || (goesOnLines_ >= kFewestGoingOn && goesOnNear * 2 > goesOnLines_);
+  facts.hardWrapped = facts.margin > kWidth && facts.margin <= kWidestWrap && wrappedProse;
   return facts;
 }
 
@@ -289,6 +366,19 @@ void Settle(LineShape& shape, LineShape* next, const TextFacts& facts) {
       next != nullptr && !next->blank && next->indent == shape.secondStart &&
       next->indent > shape.indent) {
     shape.listItem = true;
+    shape.tagged = true;
+    shape.textStart = shape.secondStart;
+    shape.wideGap = false;
+  }
+  // So is a tag set apart before a line of prose too wide for the page, alone (an option
+  // of a man page described in one line): the prose wraps under itself.
+  // (Its gaps are unequal: one wide gap among single ones is no justification. Its text
+  // starts within the page's first half: a long word is no tag but a column of a table.)
+  if (!shape.listItem && shape.firstGapWide && !shape.laterGapWide && shape.unequalGaps &&
+      shape.words >= 3 && shape.wordy && shape.end > kWidth && shape.end <= kWidestWrap &&
+      shape.secondStart - shape.indent <= kWidth / 2 && !shape.command && !shape.goesOn) {
+    shape.listItem = true;
+    shape.tagged = true;
     shape.textStart = shape.secondStart;
     shape.wideGap = false;
   }
@@ -381,6 +471,11 @@ bool PlainTextLayout::Joins(const LineShape& previous, const LineShape& next) co
                                   first_.markerStyle == next.markerStyle))) {
     return false;
   }
+  // After an item, a marker further out than its own starts an item of an outer list, and
+  // a bullet further in one of a list inside it.
+  if (next.listItem && first_.listItem && (next.indent < first_.indent || IsBullet(next.lead))) {
+    return false;
+  }
   if (next.listItem) return true;
   // A first line with room left, no sign of a sentence at its end and a capital after it
   // is a heading over its paragraph.
@@ -418,14 +513,18 @@ void PlainTextLayout::Heading(const TextLine& line) {
 }
 
 void PlainTextLayout::Settled(Held item, const LineShape* next) {
-  const char32_t sign = item.pageBreak ? 0 : BoxSign(item.line.shape);
-  if (!box_.empty() && (sign != boxSign_ || box_.size() == kLongestBox)) {
-    FlushBox(&item.line.shape);
-  }
-  // A box starts at its top rule.
-  if (box_.empty() && sign != 0 && item.line.shape.rule) boxSign_ = sign;
-  if (sign != 0 && sign == boxSign_ && (!box_.empty() || item.line.shape.rule)) {
+  const LineShape& shape = item.line.shape;
+  const bool inGrid = !box_.empty() && boxSign_ == kGridSign;
+  const bool grid = !item.pageBreak && IsGridLine(shape) && (inGrid || IsGridTop(shape));
+  const char32_t sign = item.pageBreak ? 0 : grid ? kGridSign : BoxSign(shape);
+  if (!box_.empty() && (sign != boxSign_ || box_.size() == kLongestBox)) FlushBox(&shape);
+  // A box starts at its top rule, a grid at its top corner.
+  const bool top = shape.rule || (grid && IsGridTop(shape));
+  if (box_.empty() && sign != 0 && top) boxSign_ = sign;
+  if (sign != 0 && sign == boxSign_ && (!box_.empty() || top)) {
+    const bool bottom = grid && IsGridBottom(shape);
     box_.push_back(std::move(item));
+    if (bottom) FlushBox(next);
     return;
   }
   Lay(std::move(item), next);
@@ -439,8 +538,11 @@ void PlainTextLayout::FlushBox(const LineShape* next) {
            kWidth;
   });
   if (wide && box.size() >= 2) {
-    LayOutBox(box);
-    return;
+    if (boxSign_ != kGridSign) {
+      LayOutBox(box);
+      return;
+    }
+    if (LayOutGrid(box)) return;
   }
   for (std::size_t k = 0; k < box.size(); ++k) {
     const LineShape* after = k + 1 < box.size() ? &box[k + 1].line.shape : next;
@@ -517,6 +619,91 @@ void PlainTextLayout::LayOutBox(const std::vector<Held>& box) {
   close();
 }
 
+// A grid too wide for the page: the cells read between its sides, a row's lines up to the
+// next rule being one row when rules stand between its rows (a line a row otherwise), and
+// drawn again with single lines, each column's text wrapped in it; false, and nothing
+// laid out, when its columns do not fit as wide as their longest words.
+bool PlainTextLayout::LayOutGrid(const std::vector<Held>& grid) {
+  const std::string lead(std::min(Shifted(grid.front().line.shape.indent), kWidth / 2), ' ');
+  const bool ascii = grid.front().line.shape.lead == '+';
+  std::vector<std::vector<std::vector<Cells>>> groups(1);  // the lines between two rules
+  // The columns of the top rule's joints: a side elsewhere is a sign of a cell's text.
+  std::vector<std::uint32_t> joints;
+  for (const Held& held : grid) {
+    EnterBlock(held.line.shape);
+    LineCells source(held.line.text, sink_);
+    Cells cells;
+    while (source.Next(cells)) {
+    }
+    if (IsGridRule(cells, ascii)) {
+      if (&held == &grid.front()) {
+        for (const Cell& cell : cells) {
+          if (IsJoint(cell)) joints.push_back(cell.column);
+        }
+      }
+      if (!groups.back().empty()) groups.emplace_back();
+      continue;
+    }
+    // The line's last sign closes it, wherever it stands.
+    const auto closing = std::find_if_not(cells.rbegin(), cells.rend(), IsBlank);
+    const Cell* last = closing == cells.rend() ? nullptr : &*closing;
+    const auto side = [&](const Cell& cell) {
+      return IsGridSide(cell, ascii) &&
+             (joints.size() < 2 || &cell == last ||
+              std::find(joints.begin(), joints.end(), cell.column) != joints.end());
+    };
+    std::vector<Cells> pieces;
+    Cells piece;
+    bool inside = false;
+    for (const Cell& cell : cells) {
+      if (side(cell)) {
+        if (inside) pieces.push_back(Trimmed(piece));
+        piece.clear();
+        inside = true;
+      } else if (inside) {
+        piece.push_back(cell);
+      }
+    }
+    if (!Trimmed(piece).empty()) pieces.push_back(Trimmed(piece));  // no side after it
+    groups.back().push_back(std::move(pieces));
+  }
+  if (groups.back().empty()) groups.pop_back();
+  if (groups.empty()) return false;  // rules only
+  TableBlock table;
+  // Rules under a header only, or between rows: between rows when there are more, or when
+  // all the lines after the one rule but the first go on its row, their first cell empty.
+  const auto goesOn = [](const std::vector<Cells>& line) {
+    return !line.empty() && line.front().empty();
+  };
+  const auto& body = groups.back();
+  const bool oneRow = groups.size() == 2 && body.size() >= 2 && !goesOn(body.front()) &&
+                      std::all_of(body.begin() + 1, body.end(), goesOn);
+  const bool rowsApart = groups.size() > 2 || oneRow;
+  for (const auto& group : groups) {
+    if (!rowsApart) {
+      table.rows.insert(table.rows.end(), group.begin(), group.end());
+      continue;
+    }
+    std::vector<Cells> row;
+    for (const auto& line : group) {
+      if (row.size() < line.size()) row.resize(line.size());
+      for (std::size_t c = 0; c < line.size(); ++c) {
+        if (line[c].empty()) continue;
+        if (!row[c].empty())
+          row[c].push_back({' ', false, line[c].front().column, line[c].front().line});
+        row[c].insert(row[c].end(), line[c].begin(), line[c].end());
+      }
+    }
+    table.rows.push_back(std::move(row));
+  }
+  if (!rowsApart && groups.size() == 2) table.headerRows = groups.front().size();
+  const std::vector<Cells> lines = BoxedTableLines(table, lead.size(), rowsApart);
+  if (lines.empty()) return false;
+  Close();
+  for (const Cells& line : lines) target_.Flow().LaidOut(line, lead);
+  return true;
+}
+
 void PlainTextLayout::Lay(Held item, const LineShape* next) {
   LineShape& shape = item.line.shape;
   EnterBlock(shape);
@@ -568,8 +755,8 @@ void PlainTextLayout::Open(const TextLine& line, const LineShape* next) {
   // text or stand under its marker, or go on further out, under a first line indented as
   // a paragraph's is.
   continuation_ = facts_.hardWrapped && next != nullptr ? next->indent : 0;
-  if (shape.listItem && continuation_ != shape.indent &&
-      !(facts_.hardWrapped && continuation_ < shape.indent)) {
+  if (shape.listItem && (shape.tagged || (continuation_ != shape.indent &&
+                                          !(facts_.hardWrapped && continuation_ < shape.indent)))) {
     continuation_ = shape.textStart;
   }
   const bool second = next != nullptr && Joins(shape, *next);

@@ -25,6 +25,7 @@ struct LineShape {
   std::uint32_t markerStyle = 0;  // alike for the items of one list: "(1)", "1.", "a)"
   bool blank = true;
   bool listItem = false;
+  bool tagged = false;       // a list item whose marker is a word set apart, as man sets options
   bool laidOut = false;      // a rule, or mostly signs
   bool rule = false;         // one sign over and over: "-----", "*****"
   bool wordy = false;        // letters and digits more than signs
@@ -105,8 +106,15 @@ class MarginCount {
 
  private:
   static constexpr std::size_t kLongest = 1024;  // ends past it count as this
+  static constexpr std::size_t kFewestGoingOn = 8;
   std::vector<std::size_t> ends_ = std::vector<std::size_t>(kLongest + 1, 0);
   std::size_t lines_ = 0;
+  // The ends of the lines that the next line goes on from.
+  std::vector<std::size_t> goesOnEnds_ = std::vector<std::size_t>(kLongest + 1, 0);
+  std::size_t goesOnLines_ = 0;
+  bool counted_ = false;  // the line before was counted among the prose
+  std::size_t previousEnd_ = 0;
+  std::size_t previousIndent_ = 0;
 };
 
 // A line's shape made final once the next line's shape (none at the end; a blank one
@@ -163,7 +171,8 @@ class LayoutTarget {
 // Otherwise the lines that start at the first column make paragraphs, and every other line
 // stays a line of its own.
 // A box drawn with one sign ("*****" over and under "*  text  *" lines, as licences set a
-// notice) too wide for the page is drawn again at its width, its text reflowed inside.
+// notice) too wide for the page is drawn again at its width, its text reflowed inside; so
+// is a grid drawn with box lines, its columns narrowed and their text wrapped in them.
 // In both, a line is laid out, and kept as it is, when it is a rule ("-----"), is mostly
 // signs, has a gap of blanks inside that is not a sentence's end nor justification, or is
 // a shell command ("$ ..." and the lines after a backslash); a list item ("- ", "* ",
@@ -192,6 +201,7 @@ class PlainTextLayout {
   void Lay(Held item, const LineShape* next);
   void FlushBox(const LineShape* next);
   void LayOutBox(const std::vector<Held>& box);
+  bool LayOutGrid(const std::vector<Held>& grid);
   void EnterBlock(const LineShape& shape);
   bool Joins(const LineShape& previous, const LineShape& next) const;
   std::size_t Shifted(std::size_t indent) const;
