@@ -63,8 +63,9 @@ def browser_missing() -> str:
 _KEYS = {
     "Up": "ARROW_UP", "Down": "ARROW_DOWN", "Left": "ARROW_LEFT", "Right": "ARROW_RIGHT",
     "PPage": "PAGE_UP", "NPage": "PAGE_DOWN", "Home": "HOME", "End": "END", "Tab": "TAB",
-    "Enter": "ENTER", "Escape": "ESCAPE", "F1": "F1", "BSpace": "BACKSPACE", "Space": "SPACE",
+    "Enter": "ENTER", "Escape": "ESCAPE", "BSpace": "BACKSPACE", "Space": "SPACE",
 }
+_KEYS.update(("F%d" % n, "F%d" % n) for n in range(1, 13))
 
 # Every cell of the screen as [char, fg, bg], from the runs' classes.
 _GRID_SCRIPT = """
@@ -173,6 +174,27 @@ class BrowserSession:
 
     def open(self, path: str):
         self.driver.get("file://" + os.path.abspath(path))
+
+    def open_url(self, url: str):
+        self.driver.get(url)
+
+    def downloads_to(self, folder: str):
+        """Files the page offers for download are saved in `folder`, unasked."""
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": folder})
+
+    def emulate(self, width: int, height: int, scale: float, mobile: bool = False):
+        """The window as a device of `width` x `height` CSS pixels and `scale` device pixels
+        to one, as a phone's or a zoomed page's."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": mobile})
+
+    def screenshot(self) -> bytes:
+        """The window as PNG, in device pixels."""
+        return self.driver.get_screenshot_as_png()
+
+    def reload(self):
+        self.driver.refresh()
 
     def script(self, source: str, *args):
         return self.driver.execute_script(source, *args)

@@ -8,19 +8,23 @@ Skipped (exit 77 through run_module.py) without python3-selenium, chromium, chro
 the reader page.
 """
 
+import base64
 import os
 import re
 import shutil
+import socket
 import subprocess
 import tempfile
 import time
 import unittest
 
 from browser_harness import BrowserSession, browser_missing, differences, terminal_grid
+from png_rows import png_rows
 from tmux_harness import TmuxSession
 from viewer_books import (BINARY, PAGE_COUNT, PRESS_ANY_KEY, PUBLISH, STATUS_LINE,
                           patch_chapter, write_chapter)
-from web_books import READER_PAGE, SAMPLE_WEB, patch_record, replace_web_records, web_records
+from web_books import (READER_PAGE, SAMPLE_WEB, patch_record, replace_web_records,
+                       replace_web_text, uneven_lines, web_records)
 
 SAMPLE = os.environ.get("LUMENO_SAMPLE_BOOK", "")
 NO_PAGE = browser_missing() or ("" if READER_PAGE and os.path.isfile(READER_PAGE)
@@ -64,6 +68,12 @@ def report_lines(lines):
     while kept and not kept[0]:
         kept.pop(0)
     return kept
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
 
 
 def publish_both(directory, pages=(3, 20, 2), more=()):
@@ -187,6 +197,48 @@ class SampleWebBookTest(SideBySide, unittest.TestCase):
         self.assert_same_report()
 
 
+# The form's box and its rows in device pixels.
+_FORM_SCRIPT = """
+const box = document.getElementById("screen").getBoundingClientRect();
+return [box.left, box.top, box.width, box.height, innerWidth, innerHeight, devicePixelRatio];
+"""
+
+
+@unittest.skipIf(NO_PAGE or not SAMPLE_WEB, NO_PAGE or "no sample web book")
+class FormOnEveryScreenTest(unittest.TestCase):
+    def test_the_form_fills_the_window_and_its_lines_join_at_every_zoom(self):
+        # Phones held both ways, a tablet, desktops, at 1, 2 and 3 device pixels to one:
+        # the whole form in the window at its 80x25 shape, and the frame's line down its
+        # first column lit in every device pixel row, across the rows' seams.
+        page = BrowserSession()
+        page.start()
+        self.addCleanup(page.close)
+        for width, height, scale in ((390, 844, 3), (844, 390, 3), (820, 1180, 2),
+                                     (1366, 768, 2), (1111, 777, 3), (1280, 800, 1)):
+            with self.subTest("%dx%d at %d" % (width, height, scale)):
+                page.emulate(width, height, scale, mobile=width < 900)
+                page.open(SAMPLE_WEB)
+                page.wait_state("running", timeout=START_TIMEOUT)
+                self.assertTrue(page.text()[3].startswith("│"), page.text()[3])
+                left, top, form_width, form_height, inner_width, inner_height, ratio = \
+                    page.script(_FORM_SCRIPT)
+                self.assertEqual(ratio, scale)
+                self.assertGreaterEqual(left, 0)
+                self.assertGreaterEqual(top, 0)
+                self.assertLessEqual(left + form_width, inner_width)
+                self.assertLessEqual(top + form_height, inner_height)
+                # Whole cells' width to height as the font draws them, and the window filled
+                # one way or the other.
+                self.assertGreater(max(form_width / inner_width, form_height / inner_height), 0.9)
+                _, step, rows = png_rows(page.screenshot())
+                cell_width, cell_height = form_width / 80 * scale, form_height / 25 * scale
+                columns = range(int(left * scale) + 1, int(left * scale + cell_width) - 1)
+                dark = [y for y in range(int(top * scale + 3 * cell_height),
+                                         int(top * scale + 23 * cell_height))
+                        if max(rows[y][x * step] for x in columns) < 60]
+                self.assertEqual(dark, [], "device pixel rows where the line has a gap")
+
+
 @unittest.skipIf(NO_PAGE or not PUBLISH or not BINARY, NO_PAGE or "no publisher or viewer")
 class PublishedWebBookTest(SideBySide, unittest.TestCase):
     def setUp(self):
@@ -220,6 +272,95 @@ class PublishedWebBookTest(SideBySide, unittest.TestCase):
         self.assert_same_report()
         self.assertTrue(any("381" in line for line in self.page.report()), self.page.report())
 
+    def test_every_feature_from_a_web_server_kept_in_the_browser(self):
+        # Served by a local web server: marks and colours kept across a reload, the screen
+        # saved as a download, and nothing fetched but the page.
+        self.native, self.web = publish_both(scratch(self), more=("--enable", "all"))
+        port = free_port()
+        server = subprocess.Popen(
+            ["python3", "-m", "http.server", "--bind", "127.0.0.1", str(port)],
+            cwd=os.path.dirname(self.web), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(server.wait)
+        self.addCleanup(server.terminate)
+        downloads = scratch(self)
+        page = BrowserSession()
+        page.start()
+        self.addCleanup(page.close)
+        page.downloads_to(downloads)
+        url = "http://127.0.0.1:%d/book.html" % port
+        deadline = time.monotonic() + START_TIMEOUT
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                break
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.1)
+        page.open_url(url)
+        page.wait_state("running", timeout=START_TIMEOUT)
+        page.keys("F7")
+        page.wait_for_text("Find / HyperSearch")
+        page.keys("Escape", "Down")
+        shown = page.wait_for_text("c1 p2")
+        page.keys("F4")
+        page.wait_for_text("Book mark set: chapter 01, page 02")
+        page.keys("F3")
+        page.wait_for_text("Screen saved to LUMENO01.TXT")
+        saved = os.path.join(downloads, "LUMENO01.TXT")
+        page.wait_for(lambda p: os.path.exists(saved), what="the download")
+        with open(saved, encoding="utf-8") as f:
+            self.assertEqual(f.read().splitlines()[:20], shown[:20])
+        before = page.wait_settled()[4][17][1:]
+        page.keys("-", "=")
+        colours = page.wait_settled()[4][17][1:]
+        self.assertNotEqual(colours, before)
+        page.keys("M-m", "c")
+        page.wait_for_text("Colors kept for this book")
+        self.assertEqual(page.script(
+            "return performance.getEntriesByType('resource').map(e => e.name)"), [])
+
+        page.reload()
+        page.wait_state("running", timeout=START_TIMEOUT)
+        self.assertEqual(page.wait_settled()[4][17][1:], colours)
+        page.keys("F5")
+        page.wait_for_text("At the book mark: chapter 01, page 02")
+        self.assertIn("c1 p2", "\n".join(page.text()))
+
+    def walk(self, path):
+        """The screens of a walk through every chapter of the web book at `path`."""
+        page = web_page(self, path)
+        page.wait_state("running", timeout=START_TIMEOUT)
+        screens = [page.wait_settled()]
+        for keys in (("Enter",), ("End",), ("Escape", "Down", "Enter"), ("PPage",),
+                     ("Escape", "Down", "Enter", "End")):
+            page.keys(*keys)
+            screens.append(page.wait_settled())
+        page.close()
+        return screens
+
+    def test_its_base64_in_lines_of_any_layout_reads_the_same(self):
+        # The page finds each slice's characters by the length of the publisher's lines;
+        # a page laid out otherwise reads the same book.
+        text = base64.b64encode(web_records(self.web))
+        lines = lambda width, end: end.join(text[i:i + width] for i in range(0, len(text), width))
+        expected = self.walk(self.web)
+        for name, laid_out in (("lines of 64 with CRLF", b"\r\n" + lines(64, b"\r\n")),
+                               ("one line", text),
+                               ("lines of many lengths", uneven_lines(text))):
+            with self.subTest(name):
+                replace_web_text(self.web, laid_out)
+                self.assertEqual(self.walk(self.web), expected)
+
+    def test_damaged_base64_is_a_book_that_cannot_be_read(self):
+        # A character that is no base64: the slice that holds it, read as the book opens
+        # (this book is smaller than one), does not decode, and the book is missing.
+        text = bytearray(base64.encodebytes(web_records(self.web)))
+        text[len(text) // 2] = ord("*")
+        replace_web_text(self.web, b"\n" + bytes(text))
+        page = web_page(self, self.web)
+        page.wait_for_text("pagoruna.EXE Missing", timeout=START_TIMEOUT)
+        self.assertIn("The file could not be read.", page.body_text())
 
 if __name__ == "__main__":
     unittest.main()

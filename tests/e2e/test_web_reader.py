@@ -7,6 +7,7 @@ Skipped (exit 77 through run_module.py) without python3-selenium, chromium, chro
 the reader page.
 """
 
+import base64
 import os
 import shutil
 import unittest
@@ -15,7 +16,8 @@ from browser_harness import BrowserSession, terminal_grid
 from test_web_book import NO_PAGE, SAMPLE, START_TIMEOUT, SideBySide, linux_book, scratch
 from tmux_harness import TmuxSession
 from viewer_books import BINARY
-from web_books import READER_PAGE, SAMPLE_WEB, behind_program, dos_stub, web_records
+from web_books import (READER_PAGE, SAMPLE_WEB, behind_program, dos_stub, replace_web_text,
+                       uneven_lines, web_records)
 
 SAMPLE_AARCH64 = os.environ.get("LUMENO_SAMPLE_BOOK_AARCH64", "")
 SAMPLE_WINDOWS = os.environ.get("LUMENO_SAMPLE_BOOK_WINDOWS", "")
@@ -39,7 +41,12 @@ class ReaderPageTest(SideBySide, unittest.TestCase):
         dos = os.path.join(folder, "PAGORUNA.EXE")
         with open(dos, "wb") as f:
             f.write(behind_program(web_records(SAMPLE_WEB), dos_stub()))
-        books = [("Linux x86-64", SAMPLE), ("DOS program", dos), ("web page", SAMPLE_WEB)]
+        # A web page laid out otherwise than the publisher writes it is read whole.
+        other = os.path.join(folder, "other.html")
+        shutil.copy(SAMPLE_WEB, other)
+        replace_web_text(other, uneven_lines(base64.b64encode(web_records(SAMPLE_WEB))))
+        books = [("Linux x86-64", SAMPLE), ("DOS program", dos), ("web page", SAMPLE_WEB),
+                 ("web page laid out otherwise", other)]
         if SAMPLE_AARCH64:
             books.append(("Linux ARM64", SAMPLE_AARCH64))
         if SAMPLE_WINDOWS:

@@ -28,13 +28,29 @@ def web_records(path) -> bytes:
 
 def replace_web_records(path, records: bytes):
     """Puts other records into the web book at `path`."""
+    replace_web_text(path, b"\n" + base64.encodebytes(records))
+
+
+def replace_web_text(path, text: bytes):
+    """Puts `text` into the web book at `path` where its base64 stands."""
     with open(path, "rb") as f:
         page = f.read()
     found = _BOOK_SCRIPT.search(page)
     assert found, "%s carries no book" % path
-    text = base64.encodebytes(records)
     with open(path, "wb") as f:
-        f.write(page[:found.start(1)] + b"\n" + text + page[found.end(1):])
+        f.write(page[:found.start(1)] + text + page[found.end(1):])
+
+
+def uneven_lines(text: bytes) -> bytes:
+    """Base64 `text` in lines of many lengths, as no publisher writes it."""
+    lines, at = [], 0
+    for n in range(len(text)):
+        width = 5 + n * 37 % 101
+        lines.append(text[at:at + width])
+        at += width
+        if at >= len(text):
+            break
+    return b"\n  ".join(lines) + b"\n"
 
 
 def patch_record(records: bytes, position: int, offset: int, value: int) -> bytes:

@@ -28,7 +28,8 @@
     F7: "F7", F8: "F8", F9: "F9", F10: "F10", F11: "F11", F12: "F12",
   };
 
-  // The book: {length, bytes} held whole, or {length, file, slices} read a slice at a time;
+  // The book: {length, bytes} held whole, {length, file, slices} read a slice at a time, or
+  // {length, decode, slices} a web book's base64 decoded a slice at a time;
   // features: the publisher's feature bits where a web book says them, -1 for any other
   // book, whose viewer notes hold them.
   let book = null;
@@ -86,8 +87,14 @@
           out.set(book.bytes.subarray(offset, stop));
           return stop - offset;
         }
-        for (let s = Math.floor(offset / SLICE); s * SLICE < stop; ++s) {
-          if (!book.slices.has(s)) return -1;
+        const first = Math.floor(offset / SLICE);
+        const last = Math.floor((stop - 1) / SLICE);
+        for (let s = first; s <= last; ++s) {
+          if (book.slices.has(s)) continue;
+          // A page's own book is decoded as it is first read; a file's slices are read first.
+          const decoded = book.decode && !book.picked ? book.decode(s) : null;
+          if (!decoded) return -1;
+          keepSlice(s, decoded, first, last);
         }
         for (let at = offset; at < stop;) {
           const s = Math.floor(at / SLICE);
@@ -100,12 +107,23 @@
         return stop - offset;
       },
       async readSlices(offset, size) {
+        // A page's own slice that did not decode is damaged: nothing more to read.
+        if (!book.file && !(book.decode && book.picked)) return -1;
         const stop = Math.min(book.length, offset + size);
+        const first = Math.floor(offset / SLICE);
+        const last = Math.floor((stop - 1) / SLICE);
         try {
-          for (let s = Math.floor(offset / SLICE); s * SLICE < stop; ++s) {
+          for (let s = first; s <= last; ++s) {
             if (book.slices.has(s)) continue;
-            const part = book.file.slice(s * SLICE, Math.min(book.length, (s + 1) * SLICE));
-            book.slices.set(s, new Uint8Array(await part.arrayBuffer()));
+            let bytes;
+            if (book.decode) {
+              bytes = await book.decode(s);
+              if (!bytes) return -1;
+            } else {
+              const part = book.file.slice(s * SLICE, Math.min(book.length, (s + 1) * SLICE));
+              bytes = new Uint8Array(await part.arrayBuffer());
+            }
+            keepSlice(s, bytes, first, last);
           }
           return 0;
         } catch (e) {
@@ -336,12 +354,25 @@
     }
   }
 
+  // Where the box glyphs' ink stands, per pixel of font size: its top above the baseline
+  // and its whole height, measured unrounded by a canvas in the form's font; null where no
+  // canvas measures it.
+  function boxInk() {
+    const context = document.createElement("canvas").getContext("2d");
+    if (!context) return null;
+    context.font = "100px " + getComputedStyle(screen).fontFamily;
+    const ink = context.measureText("\u2502\u2588");
+    const height = ink.actualBoundingBoxAscent + ink.actualBoundingBoxDescent;
+    return height > 0 ? { ascent: ink.actualBoundingBoxAscent / 100, height: height / 100 } : null;
+  }
+
   // The cell's size for the font as fitted; the screen fills the window keeping its
   // 80x25 shape, and the rows meet, so that box glyphs join up.
   const cell = { width: 8, height: 16 };
   function fit() {
     probe.style.fontSize = "100px";
     probe.style.letterSpacing = "0px";
+    probe.style.lineHeight = "";
     // A letter's advance: every glyph of a monospace font has it, the box glyphs too.
     probe.textContent = "M".repeat(COLS);
     const natural = probe.getBoundingClientRect();
@@ -353,18 +384,39 @@
       height: window.innerHeight - (reason.hidden ? 0 : reason.offsetHeight + 16),
     };
     const scale = Math.min(free.width / (COLS * width), free.height / (ROWS * height));
-    // A row is a whole number of device pixels, and the font's own line (its glyphs' full
-    // height, which box glyphs span) exactly as high as a row: the rows meet at every zoom.
+    // A row is a whole number of pixels, and the font's own line as high as a row: the
+    // browser puts text on whole pixels, so that in rows of a fraction's height the glyphs
+    // would stand a pixel higher in some rows than in others.
     const pixel = 1 / (window.devicePixelRatio || 1);
-    cell.height = Math.max(pixel, Math.floor((height * scale) / pixel) * pixel);
-    const size = (100 * cell.height) / height;
+    cell.height = Math.max(1, Math.floor(height * scale));
+    let size = (100 * cell.height) / height;
     cell.width = (width * size) / 100;
+    let lineHeight = cell.height;
+    // The browser rounds the font's ascent and descent, so that at some sizes a box glyph
+    // falls short of its row by a pixel and lines show gaps: the glyphs' ink is made a
+    // device pixel taller than the row instead, half a pixel over each edge, where the
+    // rows cut it, and the baseline moved to put it there.
+    const ink = boxInk();
+    const margin = Math.max(pixel, cell.height / 32);
+    if (ink) {
+      size = (cell.height + 2 * margin) / ink.height;
+      probe.style.fontSize = size + "px";
+      probe.style.lineHeight = cell.height + "px";
+      const mark = document.createElement("span");
+      mark.style.display = "inline-block";
+      mark.style.height = "0px";
+      probe.replaceChildren("M", mark);
+      const baseline = mark.getBoundingClientRect().bottom - probe.getBoundingClientRect().top;
+      lineHeight = cell.height + 2 * (ink.ascent * size - margin - baseline);
+      probe.style.lineHeight = "";
+      probe.textContent = "M".repeat(COLS);
+    }
     // The glyphs' advance at this size, whatever the font's hinting makes of it, spaced out
     // to the cell's width.
     probe.style.fontSize = size + "px";
     const advance = probe.getBoundingClientRect().width / COLS;
     screen.style.fontSize = size + "px";
-    screen.style.lineHeight = cell.height + "px";
+    screen.style.lineHeight = lineHeight + "px";
     screen.style.letterSpacing = cell.width - advance + "px";
     for (const row of rows) {
       row.style.height = cell.height + "px";
@@ -372,15 +424,135 @@
     }
     // In the middle of the window's height too, on a whole device pixel.
     const spare = free.height - ROWS * cell.height;
-    document.getElementById("frame").style.marginTop = Math.floor(spare / 2 / pixel) * pixel + "px";
+    document.getElementById("frame").style.marginTop = Math.floor(spare / 2) + "px";
     placeCursor();
   }
 
-  function decodeBase64(text) {
-    const plain = atob(text.replace(/\s+/g, ""));
-    const bytes = new Uint8Array(plain.length);
-    for (let i = 0; i < plain.length; ++i) bytes[i] = plain.charCodeAt(i);
-    return bytes;
+  // The slices read last stay, so that a book of any size takes little memory; the slices
+  // of the read at hand (first to last) are never the ones let go.
+  const KEPT_SLICES = 256;
+  function keepSlice(s, bytes, first, last) {
+    book.slices.set(s, bytes);
+    if (book.slices.size <= KEPT_SLICES) return;
+    for (const old of book.slices.keys()) {
+      if (old < first || old > last) {
+        book.slices.delete(old);
+        return;
+      }
+    }
+  }
+
+  function isSpace(code) {
+    return code === 32 || (code >= 9 && code <= 13);
+  }
+
+  // A web book's base64 as its page holds it, decoded a slice at a time as the viewer reads
+  // it, so that a large book opens as fast as a small one. The publisher writes lines of one
+  // length, a multiple of 4, so that where any byte's characters stand is known without
+  // reading those before. `head` and `tail` are the text's first and last characters (the
+  // whole text for a page's own book), `size` its length, and `read(from, to)` any part of
+  // it, at once or as a promise. Null where the lines are not of one length as far as head
+  // and tail show, or the text is no base64. A slice that does not decode is damaged, and
+  // gives null.
+  function base64Book(head, tail, size, read) {
+    let lead = 0;
+    while (lead < head.length && isSpace(head.charCodeAt(lead))) ++lead;
+    let end = size;
+    const inTail = (at) => tail.charCodeAt(at - size + tail.length);
+    while (end > size - tail.length && isSpace(inTail(end - 1))) --end;
+    if (lead === head.length && head.length < size) return null;
+    if (end <= lead) return { length: 0, bytes: new Uint8Array(0) };
+    let width = lead;
+    while (width < head.length && !isSpace(head.charCodeAt(width))) ++width;
+    width -= lead;
+    let gap = lead + width;
+    while (gap < head.length && isSpace(head.charCodeAt(gap))) ++gap;
+    gap -= lead + width;
+    if (lead + width + gap >= head.length && end > head.length) return null;
+    if (width % 4 !== 0) return null;
+    const step = width + gap;
+    // Each line as long as the first, whitespace after each, where head and tail show it.
+    const lineEnds = (text, from, to) => {
+      const first = Math.max(0, Math.ceil((from - lead - width) / step));
+      for (let at = lead + width + first * step; at < Math.min(to, end); at += step) {
+        if (at - 1 >= from && isSpace(text.charCodeAt(at - 1 - from))) return false;
+        if (!isSpace(text.charCodeAt(at - from))) return false;
+      }
+      return true;
+    };
+    if (gap > 0 && !(lineEnds(head, 0, head.length) && lineEnds(tail, size - tail.length, size))) {
+      return null;
+    }
+    const spread = end - lead;
+    const chars = gap === 0 ? spread : Math.floor(spread / step) * width + (spread % step);
+    if (chars % 4 !== 0) return null;
+    const padding = inTail(end - 1) !== 61 ? 0 : inTail(end - 2) === 61 ? 2 : 1;  // "="
+    const length = (chars / 4) * 3 - padding;
+    const place = (c) => (gap === 0 ? lead + c : lead + Math.floor(c / width) * step + (c % width));
+    function bytesOf(plain, skip, size) {
+      const bytes = new Uint8Array(size);
+      for (let i = 0; i < size; ++i) bytes[i] = plain.charCodeAt(skip + i);
+      return bytes;
+    }
+    function decode(s) {
+      const from = s * SLICE;
+      const stop = Math.min(length, from + SLICE);
+      const group = Math.floor(from / 3);
+      const c0 = group * 4;
+      const c1 = Math.ceil(stop / 3) * 4;
+      const piece = read(place(c0), place(c1 - 1) + 1);
+      const decoded = (text) => {
+        const plain = gap > 0 ? text.replace(/\s+/g, "") : text;
+        if (plain.length !== c1 - c0) return null;
+        try {
+          return bytesOf(atob(plain), from - group * 3, stop - from);
+        } catch (e) {
+          return null;
+        }
+      };
+      return typeof piece === "string" ? decoded(piece) : piece.then(decoded, () => null);
+    }
+    return { length, decode, slices: new Map() };
+  }
+
+  // A page's own book: its lines checked whole; other lines lose their whitespace first.
+  function embeddedBook(text) {
+    const read = (from, to) => text.slice(from, to);
+    const book = base64Book(text, text, text.length, read);
+    if (book) return book;
+    const plain = text.replace(/\s+/g, "");
+    const taken = base64Book(plain, plain, plain.length, (from, to) => plain.slice(from, to));
+    if (!taken) throw new Error("not base64");
+    return taken;
+  }
+
+  // The book in a picked web page, as the publisher writes it: its base64 right before the
+  // last </body>, read from the file a slice at a time. Null where the page is laid out
+  // otherwise (the whole page is read then).
+  const BOOK_TAG = '<script type="application/octet-stream" id="lumeno-book"';
+  async function pickedWebBook(file) {
+    // A character for each byte, so that places in the text are places in the file.
+    const bytewise = new TextDecoder("windows-1252");
+    const textAt = async (from, to) => bytewise.decode(await file.slice(from, to).arrayBuffer());
+    const ending = await textAt(Math.max(0, file.size - SLICE), file.size);
+    const closing = ending.search(/<\/script>\s*<\/body>\s*<\/html>\s*$/i);
+    if (closing < 0) return null;
+    const stop = file.size - ending.length + closing;
+    // The tag comes after the viewer's program, within the reader page's size.
+    const opening = await textAt(0, Math.min(stop, 2 << 20));
+    const at = opening.lastIndexOf(BOOK_TAG);
+    if (at < 0) return null;
+    const tagEnd = opening.indexOf(">", at);
+    if (tagEnd < 0) return null;
+    const element = new DOMParser().parseFromString(opening.slice(at, tagEnd + 1), "text/html")
+      .getElementById("lumeno-book");
+    const start = tagEnd + 1;
+    const size = stop - start;
+    const head = await textAt(start, start + Math.min(size, SLICE));
+    const tail = await textAt(stop - Math.min(size, SLICE), stop);
+    const book = base64Book(head, tail, size, (from, to) => textAt(start + from, start + to));
+    if (book) book.features = element ? featuresOf(element) : 0;
+    return book;
   }
 
   // A web book's features as its script element says them (decimal bits); none where it
@@ -401,15 +573,20 @@
     if (lead.startsWith("<!doctype html") || lead.startsWith("<html") || /\.html?$/i.test(file.name)) {
       let why = null;
       try {
-        const page = new DOMParser().parseFromString(await file.text(), "text/html");
-        const element = page.getElementById("lumeno-book");
-        if (!element) {
-          why = "The web page holds no book.";
+        book = await pickedWebBook(file);
+        if (book) {
+          features = book.features;
         } else {
-          const bytes = decodeBase64(element.textContent);
-          features = featuresOf(element);
-          book = { length: bytes.length, bytes, picked: true };
+          const page = new DOMParser().parseFromString(await file.text(), "text/html");
+          const element = page.getElementById("lumeno-book");
+          if (!element) {
+            why = "The web page holds no book.";
+          } else {
+            book = embeddedBook(element.textContent);
+            features = featuresOf(element);
+          }
         }
+        if (book) book.picked = true;
       } catch (e) {
         why = "The web page's book is not readable base64.";
       }
@@ -462,9 +639,8 @@
       return;
     }
     try {
-      const bytes = decodeBase64(element.textContent);
+      book = embeddedBook(element.textContent);
       features = featuresOf(element);
-      book = { length: bytes.length, bytes };
     } catch (e) {
       book = { length: 0, bytes: new Uint8Array(0) };
       refused = "The page's book is not readable base64.";
