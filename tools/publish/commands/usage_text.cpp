@@ -12,6 +12,7 @@
 #include "publish/commands/options.h"
 #include "publish/files/input_limits.h"
 #include "publish/read/book_project.h"
+#include "publish/read/text_lines.h"
 #include "publish/viewers/arch.h"
 #include "publish/viewers/web_book.h"
 
@@ -208,14 +209,12 @@ std::string ManPage(std::string_view manualTemplate) {
   const std::vector<OptionInfo> options = OptionTable();
   std::set<std::string_view> named;
   std::string page;
-  std::size_t start = 0;
-  while (start < manualTemplate.size()) {
-    const std::size_t newline = std::min(manualTemplate.find('\n', start), manualTemplate.size());
-    const std::string_view line = manualTemplate.substr(start, newline - start);
-    start = newline + 1;
+  ForEachLine(manualTemplate, [&](std::string_view line, std::size_t next) {
+    // The line end that closes the template starts no line of its own.
+    if (line.empty() && next > manualTemplate.size()) return false;
     if (!line.starts_with(kOptionLine) || !line.ends_with('}')) {
       page += FillFacts(line, Markup::kRoff) + "\n";
-      continue;
+      return true;
     }
     const std::string_view name =
         line.substr(kOptionLine.size(), line.size() - kOptionLine.size() - 1);
@@ -228,7 +227,8 @@ std::string ManPage(std::string_view manualTemplate) {
                                   (found == nullptr ? ", which is no option" : " twice"));
     }
     page += ".TP\n" + ManTag(*found) + "\n";
-  }
+    return true;
+  });
   for (const OptionInfo& option : options) {
     if (!named.contains(option.name)) {
       throw std::invalid_argument("the manual leaves out " + std::string(option.name));

@@ -17,6 +17,7 @@
 #include "publish/read/block_nesting.h"
 #include "publish/read/chapter_split.h"
 #include "publish/read/markdown_entities.h"
+#include "publish/read/text_lines.h"
 #include "publish/read/text_places.h"
 
 namespace lumeno::publish {
@@ -47,26 +48,25 @@ CellAlign AlignOf(MD_ALIGN align) {
 // "---" line, "title: ..." and the like, and a "---" or "..." line), which no reader is to
 // see: Markdown would make them a heading. 0 when there are none.
 std::size_t FrontMatterEnd(std::string_view text) {
-  const auto lineEnd = [&](std::size_t at) { return std::min(text.find('\n', at), text.size()); };
-  const auto line = [&](std::size_t at) {
-    std::string_view piece = text.substr(at, lineEnd(at) - at);
-    if (piece.ends_with('\r')) piece.remove_suffix(1);
-    return piece;
-  };
-  // It opens with "---" and a "key: value" line.
-  if (line(0) != "---" || lineEnd(0) >= text.size()) return 0;
-  const std::string_view first = line(lineEnd(0) + 1);
-  if (first.empty() || first.front() == ' ' || first.find(':') == std::string_view::npos) return 0;
-  for (std::size_t at = lineEnd(0) + 1; at < text.size(); at = lineEnd(at) + 1) {
-    const std::string_view here = line(at);
-    if (here == "---" || here == "...") return std::min(lineEnd(at) + 1, text.size());
-    // Settings are "key: value" lines, lists and blanks; anything else is no front matter.
-    if (!here.empty() && here.front() != ' ' && here.front() != '-' && here.front() != '#' &&
-        here.find(':') == std::string_view::npos) {
-      return 0;
+  std::size_t end = 0;
+  std::size_t index = 0;
+  ForEachLine(text, [&](std::string_view line, std::size_t next) {
+    const std::size_t at = index++;
+    // It opens with "---" and a "key: value" line.
+    if (at == 0) return line == "---" && next <= text.size();
+    if (at == 1 &&
+        (line.empty() || line.front() == ' ' || line.find(':') == std::string_view::npos)) {
+      return false;
     }
-  }
-  return 0;
+    if (line == "---" || line == "...") {
+      end = std::min(next, text.size());
+      return false;
+    }
+    // Settings are "key: value" lines, lists and blanks; anything else is no front matter.
+    return line.empty() || line.front() == ' ' || line.front() == '-' || line.front() == '#' ||
+           line.find(':') != std::string_view::npos;
+  });
+  return end;
 }
 
 // HTML that is nothing but comments and the blanks between them.
