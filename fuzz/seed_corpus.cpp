@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,24 +144,29 @@ std::vector<std::string> Scripts() {
 
 // The terminal fuzzer's inputs: the kind in the first byte's low bits, how it is drawn in
 // the others.
+// A compiled terminfo entry ("x/xterm") from the first of this machine's databases that holds
+// it; nothing where none does.
+std::optional<std::string> InstalledEntry(const char* entry) {
+  for (const char* database : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) {
+    std::ifstream in(fs::path(database) / entry, std::ios::binary);
+    if (!in) continue;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> TerminalInputs() {
   enum : char { kTerminfo = 0, kName = 1, kAnswers = 2, kLineDrawing = 3 };
   std::vector<std::string> inputs;
-  const char* databases[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
   // Legacy and 32-bit numbers, with and without extended capabilities.
   const char* entries[] = {"x/xterm",           "x/xterm-256color", "x/xterm-direct", "l/linux",
                            "v/vt100",           "v/vt220",          "s/screen",       "d/dumb",
                            "s/screen-256color", "t/tmux-256color"};
   char drawing = 0;
   for (const char* entry : entries) {
-    for (const char* database : databases) {
-      std::ifstream in(fs::path(database) / entry, std::ios::binary);
-      if (!in) continue;
-      const std::string bytes((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
+    if (const std::optional<std::string> bytes = InstalledEntry(entry)) {
       inputs.push_back(std::string(1, static_cast<char>(kTerminfo | (drawing++ % 16) << 2)) +
-                       bytes);
-      break;
+                       *bytes);
     }
   }
   for (const char* name : {"xterm", "xterm-256color", "xterm-direct", "screen.xterm-256color",
@@ -191,18 +198,12 @@ std::vector<std::string> TerminalInputs() {
 // in UTF-8 and in Latin-1.
 std::vector<std::string> TerminfoKeyInputs() {
   std::vector<std::string> inputs;
-  const char* databases[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
   const char* entries[] = {"a/adm3a", "w/wy50",  "t/tvi925", "v/vt52",   "h/hp2621",
                            "x/xterm", "l/linux", "v/vt100",  "m/mlterm", "s/screen"};
   char flags = 0;
   for (const char* entry : entries) {
-    for (const char* database : databases) {
-      std::ifstream in(fs::path(database) / entry, std::ios::binary);
-      if (!in) continue;
-      const std::string bytes((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-      inputs.push_back(std::string(1, static_cast<char>(flags++ % 4)) + bytes);
-      break;
+    if (const std::optional<std::string> bytes = InstalledEntry(entry)) {
+      inputs.push_back(std::string(1, static_cast<char>(flags++ % 4)) + *bytes);
     }
   }
   return inputs;
