@@ -8,8 +8,9 @@ namespace {
 
 // Letters and signs without a glyph of their own, by code point. Letters with other accents
 // lose them, as in the publisher's plain forms; Greek and Cyrillic go letter by letter after
-// the romanisations the publisher follows (Russian after BGN/PCGN), which spell a few letters
-// otherwise at the start of a word.
+// the romanisations the publisher follows (Russian after BGN/PCGN; Greek keeps an accent the
+// code page has), which spell a few letters otherwise at the start of a word. The
+// publisher's tests hold every entry to what it writes inside a word.
 struct PlainEntry {
   char16_t ch;
   char plain[5];  // code page 437, at most four bytes
@@ -189,8 +190,8 @@ constexpr PlainEntry kPlainForms[] = {
     {0x021A, "T"},     // Ț
     {0x021B, "t"},     // ț
     {0x0386, "A"},     // Ά
-    {0x0388, "E"},     // Έ
-    {0x0389, "I"},     // Ή
+    {0x0388, "\x90"},  // Έ
+    {0x0389, "E"},     // Ή
     {0x038A, "I"},     // Ί
     {0x038C, "O"},     // Ό
     {0x038E, "Y"},     // Ύ
@@ -201,7 +202,7 @@ constexpr PlainEntry kPlainForms[] = {
     {0x0394, "D"},     // Δ
     {0x0395, "E"},     // Ε
     {0x0396, "Z"},     // Ζ
-    {0x0397, "I"},     // Η
+    {0x0397, "E"},     // Η
     {0x0399, "I"},     // Ι
     {0x039A, "K"},     // Κ
     {0x039B, "L"},     // Λ
@@ -217,15 +218,15 @@ constexpr PlainEntry kPlainForms[] = {
     {0x03A8, "Ps"},    // Ψ
     {0x03AA, "I"},     // Ϊ
     {0x03AB, "Y"},     // Ϋ
-    {0x03AC, "a"},     // ά
-    {0x03AD, "e"},     // έ
-    {0x03AE, "i"},     // ή
-    {0x03AF, "i"},     // ί
-    {0x03B0, "y"},     // ΰ
+    {0x03AC, "\xA0"},  // ά
+    {0x03AD, "\x82"},  // έ
+    {0x03AE, "e"},     // ή
+    {0x03AF, "\xA1"},  // ί
+    {0x03B0, "\x98"},  // ΰ
     {0x03B2, "b"},     // β
     {0x03B3, "g"},     // γ
     {0x03B6, "z"},     // ζ
-    {0x03B7, "i"},     // η
+    {0x03B7, "e"},     // η
     {0x03B8, "th"},    // θ
     {0x03B9, "i"},     // ι
     {0x03BA, "k"},     // κ
@@ -240,9 +241,9 @@ constexpr PlainEntry kPlainForms[] = {
     {0x03C7, "ch"},    // χ
     {0x03C8, "ps"},    // ψ
     {0x03C9, "o"},     // ω
-    {0x03CA, "i"},     // ϊ
-    {0x03CB, "y"},     // ϋ
-    {0x03CC, "o"},     // ό
+    {0x03CA, "\x8B"},  // ϊ
+    {0x03CB, "\x98"},  // ϋ
+    {0x03CC, "\xA2"},  // ό
     {0x03CD, "y"},     // ύ
     {0x03CE, "o"},     // ώ
     {0x0401, "E"},     // Ё
