@@ -35,6 +35,13 @@ class FrameBytes {
     std::memcpy(bytes_.get() + size_, bytes.data(), bytes.size());
     size_ += size;
   }
+  // Room for `most` bytes more, written at the pointer returned and ended by Close: for
+  // many small pieces in a row, without a check for room before each.
+  char* Open(std::size_t most) {
+    Room(most);
+    return bytes_.get() + size_;
+  }
+  void Close(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.get()); }
   // The bytes so far, until the next Start.
   std::string_view View() const { return {bytes_.get(), size_}; }
 

@@ -216,21 +216,13 @@ void ScreenWriter::PaintCells(const CellScreen& cells, int row, int from, int to
       col = stop;
       continue;
     }
+    // The glyphs in one character set at a time, into room made once for all of them.
     while (col < stop) {
-      const GlyphSlot& slot = glyphs_[glyphs[col]];
-      if (!slot.plain) {
-        LineDrawing(slot.lineDrawing);
-        out_.AddSlot(slot.bytes, slot.size);
-        ++col;
-        continue;
-      }
-      // Bytes that stand for themselves go out as the screen holds them.
-      int plain = col + 1;
-      while (plain < stop && glyphs_[glyphs[plain]].plain) ++plain;
-      LineDrawing(false);
-      out_.Add(std::string_view(reinterpret_cast<const char*>(glyphs + col),
-                                static_cast<std::size_t>(plain - col)));
-      col = plain;
+      LineDrawing(glyphs_[glyphs[col]].lineDrawing);
+      char* at = out_.Open(GlyphSlot{}.bytes.size() * static_cast<std::size_t>(stop - col));
+      col = static_cast<int>(glyphs_.Write(glyphs + col, glyphs + stop, state_.lineDrawing, at) -
+                             glyphs);
+      out_.Close(at);
     }
   }
   if (to + place_.left < place_.cols) {
