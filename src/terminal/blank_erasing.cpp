@@ -35,6 +35,8 @@ BlankRun BlankErasing::Choose(const RowCells& row, int formRow, int col, bool fo
   const bool toRowEnd = end == kScreenCols && formFillsRows && !el_.empty();
   if (!toRowEnd) end = lastChanged + 1;
   const BlankRun written{lastChanged + 1, false};
+  // No code erases one cell in fewer bytes than the blank itself.
+  if (end - col <= 1) return written;
   const std::string& erase = Code(end - col, toRowEnd);
   // No longer than the blanks it stands for, the erase cannot win: the jump after it starts
   // further left than the one after writing them.
