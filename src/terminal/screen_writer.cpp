@@ -244,8 +244,7 @@ void ScreenWriter::PaintBackground(int count) {
   out_.Repeat(' ', static_cast<std::size_t>(count));
 }
 
-void ScreenWriter::MoveTo(const CellScreen& cells, int row, int col) {
-  if (state_.cursor && *state_.cursor == std::pair(row, col)) return;
+void ScreenWriter::MoveFrom(const CellScreen& cells, int row, int col) {
   const std::string& move = motion_.Shortest(state_.cursor, row, col);
   // A few unchanged cells in the look already set are cheaper to write again than a
   // cursor move over them.
