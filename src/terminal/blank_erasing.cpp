@@ -5,10 +5,9 @@ namespace lumeno::terminal {
 BlankErasing::BlankErasing(std::function<std::string(int)> ech, std::string el)
     : ech_(std::move(ech)), el_(std::move(el)) {}
 
-const std::string& BlankErasing::Code(int count, bool toRowEnd) {
-  if (toRowEnd && !el_.empty()) return el_;
+const std::string& BlankErasing::Formatted(int count) {
   std::string& bytes = echCache_[static_cast<std::size_t>(count)];
-  if (bytes.empty() && ech_) bytes = ech_(count);
+  if (ech_) bytes = ech_(count);
   return bytes;
 }
 
