@@ -35,9 +35,8 @@ void LookChanges::Append(FrameBytes& out, const std::optional<CellLook>& from, c
   }
 }
 
-const std::string& LookChanges::Both(int fore, int back) {
-  std::string& bytes = both_[static_cast<std::size_t>((fore & 15) * 16 + (back & 15))];
-  if (bytes.empty()) bytes = codes_.setBoth(fore, back);
+const std::string& LookChanges::Formatted(std::string& bytes, int fore, int back) {
+  bytes = codes_.setBoth(fore, back);
   return bytes;
 }
 

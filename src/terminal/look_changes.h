@@ -51,7 +51,11 @@ class LookChanges {
 
  private:
   // Both colours in one sequence, formatted once for each pair of them.
-  const std::string& Both(int fore, int back);
+  const std::string& Both(int fore, int back) {
+    std::string& bytes = both_[static_cast<std::size_t>((fore & 15) * 16 + (back & 15))];
+    return bytes.empty() ? Formatted(bytes, fore, back) : bytes;
+  }
+  const std::string& Formatted(std::string& bytes, int fore, int back);
 
   LookCodes codes_;
   const std::array<CellLook, 256>* looks_;
