@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 #include "terminal/terminal_charset.h"
@@ -28,21 +27,6 @@ class GlyphBytes {
   explicit GlyphBytes(const std::optional<GlyphTable>& table);
 
   const GlyphSlot& operator[](std::uint8_t byte) const { return slots_[byte]; }
-  // Writes the bytes of the glyphs [from, to) at `at`, moving it on, while they are in the
-  // line-drawing set or not as `lineDrawing` says; returns the first glyph not written. Each
-  // slot is copied whole: `at` needs room for four bytes a glyph.
-  const std::uint8_t* Write(const std::uint8_t* from, const std::uint8_t* to, bool lineDrawing,
-                            char*& at) const {
-    char* out = at;
-    for (; from < to; ++from) {
-      const GlyphSlot& slot = slots_[*from];
-      if (slot.lineDrawing != lineDrawing) break;
-      std::memcpy(out, slot.bytes.data(), slot.bytes.size());
-      out += slot.size;
-    }
-    at = out;
-    return from;
-  }
 
  private:
   std::array<GlyphSlot, 256> slots_;

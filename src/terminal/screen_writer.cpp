@@ -30,6 +30,23 @@ Cell CommonBlank(const CellScreen& cells, const GlyphBytes& glyphs) {
   return Cell{' ', ForeOf(colours), BackOf(colours)};
 }
 
+// Writes the glyphs of [col, to) at `at`, moving it on, while they are in the colours of
+// `col` and in the line-drawing set or not as `lineDrawing` says; returns the first cell not
+// written. Each slot is copied whole: `at` needs room for four bytes a glyph.
+int WriteGlyphs(const GlyphBytes& slots, const std::uint8_t* glyphs, const std::uint8_t* colours,
+                int col, int to, bool lineDrawing, char*& at) {
+  const std::uint8_t colour = colours[col];
+  char* out = at;
+  for (; col < to && colours[col] == colour; ++col) {
+    const GlyphSlot& slot = slots[glyphs[col]];
+    if (slot.lineDrawing != lineDrawing) break;
+    std::memcpy(out, slot.bytes.data(), slot.bytes.size());
+    out += slot.size;
+  }
+  at = out;
+  return col;
+}
+
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
@@ -205,10 +222,15 @@ void ScreenWriter::PaintCells(const CellScreen& cells, int row, int from, int to
     const bool underlined = underlines && glyphs_[glyphs[col]].takesUnderline;
     const CellLook& look = looks_.Of(colour, underlined);
     if (!state_.look || !state_.look->SameAttributes(look)) SetLook(look);
-    int stop = col + 1;
-    while (stop < to && colours[stop] == colour &&
-           (!underlines || glyphs_[glyphs[stop]].takesUnderline == underlined)) {
-      ++stop;
+    // The cells in this look: where it underlines or is blank, found first; otherwise the
+    // glyphs are written up to the next colours.
+    int stop = to;
+    if (underlines || look.blank) {
+      stop = col + 1;
+      while (stop < to && colours[stop] == colour &&
+             (!underlines || glyphs_[glyphs[stop]].takesUnderline == underlined)) {
+        ++stop;
+      }
     }
     if (look.blank) {
       LineDrawing(false);
@@ -217,11 +239,10 @@ void ScreenWriter::PaintCells(const CellScreen& cells, int row, int from, int to
       continue;
     }
     // The glyphs in one character set at a time, into room made once for all of them.
-    while (col < stop) {
+    while (col < stop && colours[col] == colour) {
       LineDrawing(glyphs_[glyphs[col]].lineDrawing);
       char* at = out_.Open(GlyphSlot{}.bytes.size() * static_cast<std::size_t>(stop - col));
-      col = static_cast<int>(glyphs_.Write(glyphs + col, glyphs + stop, state_.lineDrawing, at) -
-                             glyphs);
+      col = WriteGlyphs(glyphs_, glyphs, colours, col, stop, state_.lineDrawing, at);
       out_.Close(at);
     }
   }
