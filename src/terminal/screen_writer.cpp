@@ -189,25 +189,34 @@ void ScreenWriter::ChangedRow(const CellScreen& cells, int r) {
   }
   const int end = WritableEnd(r);
   for (int col = row.NextChange(0, end); col < end; col = row.NextChange(col, end)) {
-    if (Blank(row.glyphs[col], row.colours[col])) {
-      const BlankRun run =
-          erasing_.Choose(row, r, col, place_.cols == kScreenCols, looks_, glyphs_, motion_);
-      if (run.erase) {
-        Erase(cells, r, col, run.end);
-        col = run.end;
+    // Changed cells next to each other go out in one stretch: runs of glyphs, and runs of
+    // blanks where they are not erased.
+    int stop = col;
+    BlankRun erased;
+    while (stop < end && row.Changed(stop)) {
+      if (Blank(row.glyphs[stop], row.colours[stop])) {
+        const BlankRun run =
+            erasing_.Choose(row, r, stop, place_.cols == kScreenCols, looks_, glyphs_, motion_);
+        if (run.erase) {
+          erased = run;
+          break;
+        }
+        stop = std::min(std::max(run.end, stop + 1), end);
         continue;
       }
-      MoveTo(cells, r, col);
-      const int stop = std::min(std::max(run.end, col + 1), end);
-      PaintCells(cells, r, col, stop);
-      col = stop;
-      continue;
+      ++stop;
+      while (stop < end && row.Changed(stop) && !Blank(row.glyphs[stop], row.colours[stop])) {
+        ++stop;
+      }
     }
-    // A run of changed glyphs goes out in one stretch.
-    MoveTo(cells, r, col);
-    int stop = col + 1;
-    while (stop < end && row.Changed(stop) && !Blank(row.glyphs[stop], row.colours[stop])) ++stop;
-    PaintCells(cells, r, col, stop);
+    if (stop > col) {
+      MoveTo(cells, r, col);
+      PaintCells(cells, r, col, stop);
+    }
+    if (erased.erase) {
+      Erase(cells, r, stop, erased.end);
+      stop = erased.end;
+    }
     col = stop;
   }
 }
