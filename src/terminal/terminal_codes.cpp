@@ -44,18 +44,30 @@ class CodeText {
 
 // "ESC [ n final", with n counted from 1 where the capability says %i: the form of nearly
 // every one-number capability, written without the parameter interpreter.
-std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
+struct AnsiOneNumberForm {
+  int offset = 0;  // added to n
+  char final = 0;
+  std::string operator()(int n) const {
+    return (CodeText() << "\033[" << n + offset << final).str();
+  }
+};
+
+std::optional<AnsiOneNumberForm> AnsiOneNumberFormOf(std::string_view cap) {
   constexpr std::string_view kFromOne = "\033[%i%p1%d";
   constexpr std::string_view kFromZero = "\033[%p1%d";
-  const std::string_view cap = capability;
   const auto is = [cap](std::string_view form) {
     return cap.size() == form.size() + 1 && cap.starts_with(form) &&
            std::isalpha(static_cast<unsigned char>(cap.back())) != 0;
   };
-  const bool fromOne = is(kFromOne);
-  const bool fromZero = is(kFromZero);
-  if (!fromOne && !fromZero) return std::nullopt;
-  return (CodeText() << "\033[" << (fromOne ? n + 1 : n) << capability.back()).str();
+  if (is(kFromOne)) return AnsiOneNumberForm{1, cap.back()};
+  if (is(kFromZero)) return AnsiOneNumberForm{0, cap.back()};
+  return std::nullopt;
+}
+
+std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
+  const std::optional<AnsiOneNumberForm> form = AnsiOneNumberFormOf(capability);
+  if (!form) return std::nullopt;
+  return (*form)(n);
 }
 
 std::string WithParameters(const std::string& capability, int first, int second = 0) {
@@ -63,6 +75,12 @@ std::string WithParameters(const std::string& capability, int first, int second 
     if (std::optional<std::string> direct = AnsiOneNumber(capability, first)) return *direct;
   }
   return WithoutPadding(ExpandCapability(capability, first, second));
+}
+
+// A capability of one number, made at every move: the ANSI form written directly.
+std::function<std::string(int)> OneNumberCode(const std::string& capability) {
+  if (const std::optional<AnsiOneNumberForm> form = AnsiOneNumberFormOf(capability)) return *form;
+  return [capability](int n) { return WithParameters(capability, n); };
 }
 
 // The cursor addressing nearly every terminal has, "ESC [ row ; col H" counted from 1,
@@ -223,12 +241,12 @@ std::string WithoutPadding(std::string_view capability) {
   // Only where erased cells take the background colour set.
   if (p.backColorErase) {
     if (!p.ech.empty()) {
-      codes.ech = [ech = p.ech](int count) { return WithParameters(ech, count); };
+      codes.ech = OneNumberCode(p.ech);
     }
     codes.el = WithoutPadding(p.el);
   }
-  if (!p.hpa.empty()) codes.hpa = [hpa = p.hpa](int col) { return WithParameters(hpa, col); };
-  if (!p.cuf.empty()) codes.cuf = [cuf = p.cuf](int n) { return WithParameters(cuf, n); };
+  if (!p.hpa.empty()) codes.hpa = OneNumberCode(p.hpa);
+  if (!p.cuf.empty()) codes.cuf = OneNumberCode(p.cuf);
   codes.crlf = p.cr == "\r" && p.cud1 == "\n";
   codes.civis = WithoutPadding(p.civis);
   codes.cnorm = WithoutPadding(p.cnorm);
