@@ -77,7 +77,7 @@ std::string WithParameters(const std::string& capability, int first, int second 
   return WithoutPadding(ExpandCapability(capability, first, second));
 }
 
-// A capability of one number, made at every move: the ANSI form written directly.
+// A capability of one number, made for moves and erasing: the ANSI form written directly.
 std::function<std::string(int)> OneNumberCode(const std::string& capability) {
   if (const std::optional<AnsiOneNumberForm> form = AnsiOneNumberFormOf(capability)) return *form;
   return [capability](int n) { return WithParameters(capability, n); };
@@ -234,8 +234,14 @@ std::string WithoutPadding(std::string_view capability) {
       return s.size() > 3 && s.compare(0, 2, "\033[") == 0 && s.back() == 'm' &&
              s.find('\033', 1) == std::string::npos;
     };
-    if (sgr(af) && sgr(ab)) return af.substr(0, af.size() - 1) + ";" + ab.substr(2);
-    return af + ab;
+    std::string both;
+    both.reserve(af.size() + ab.size());
+    if (sgr(af) && sgr(ab)) {
+      both.append(af, 0, af.size() - 1).append(1, ';').append(ab, 2);
+    } else {
+      both.append(af).append(ab);
+    }
+    return both;
   };
   if (colors == 0) codes.setBoth = nullptr;
   // Only where erased cells take the background colour set.
