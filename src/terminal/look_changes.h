@@ -35,6 +35,8 @@ class LookChanges {
     look.underline = look.underline && takesUnderline;
     return look;
   }
+  // The same for a glyph that shows an underline, as the table holds it.
+  const CellLook& OfColours(std::uint8_t colours) const { return (*looks_)[colours]; }
   // Whether the look of these colours depends on the glyph.
   bool Underlines(std::uint8_t colours) const { return (*looks_)[colours].underline; }
   // Whether going from `from` to `to` starts from sgr0, which may take the line-drawing set

@@ -229,7 +229,14 @@ void ScreenWriter::PaintCells(const CellScreen& cells, int row, int from, int to
     // Where the look underlines, it does so only on the glyphs that show it.
     const bool underlines = looks_.Underlines(colour);
     const bool underlined = underlines && glyphs_[glyphs[col]].takesUnderline;
-    const CellLook& look = looks_.Of(colour, underlined);
+    // The look as the table holds it, copied only where the glyph takes its underline away.
+    CellLook withoutUnderline;
+    const CellLook* lookOf = &looks_.OfColours(colour);
+    if (underlines && !underlined) {
+      withoutUnderline = looks_.Of(colour, false);
+      lookOf = &withoutUnderline;
+    }
+    const CellLook& look = *lookOf;
     if (!state_.look || !state_.look->SameAttributes(look)) SetLook(look);
     // The cells in this look: where it underlines or is blank, found first; otherwise the
     // glyphs are written up to the next colours.
