@@ -16,13 +16,15 @@ namespace {
 // std::to_string writes them): the codes are short, and some are made at every move.
 class CodeText {
  public:
+  // The pieces are a few bytes each: copied byte by byte, not through a call.
   CodeText& operator<<(std::string_view piece) {
-    const std::size_t size = std::min(piece.size(), sizeof bytes_ - size_);
-    std::memcpy(bytes_ + size_, piece.data(), size);
-    size_ += size;
+    for (const char c : piece) *this << c;
     return *this;
   }
-  CodeText& operator<<(char c) { return *this << std::string_view(&c, 1); }
+  CodeText& operator<<(char c) {
+    if (size_ < sizeof bytes_) bytes_[size_++] = c;
+    return *this;
+  }
   CodeText& operator<<(int n) {
     char digits[11];
     char* const end = digits + sizeof digits;
