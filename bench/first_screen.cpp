@@ -12,13 +12,14 @@
 // came. Then each --key goes in once the output has been quiet for 50 ms, after the first
 // one also once something has answered the key before; the program must then end with 0.
 // Prints one line of JSON: the milliseconds from just before the fork to the first byte,
-// to the question, to the first whole screen. --log adds every read's time and size on
-// stderr. Exit 0 on success, 1 when the program failed or timed out (it is killed and
-// reaped on every path), 2 on a usage error.
+// to the question, to the first whole screen, and the program's minor page faults. --log adds every
+// read's time and size on stderr. Exit 0 on success, 1 when the program failed or timed out (it is
+// killed and reaped on every path), 2 on a usage error.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -129,15 +130,18 @@ class Child {
   // The exit status once it has ended (128 + N after signal N).
   std::optional<int> Poll() {
     int status = 0;
-    if (!status_ && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+    if (!status_ && ::wait4(pid_, &status, WNOHANG, &usage_) == pid_) {
       status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     return status_;
   }
+  // The page faults it took without reading from disk, once it has ended.
+  long MinorFaults() const { return usage_.ru_minflt; }
 
  private:
   pid_t pid_;
   std::optional<int> status_;
+  rusage usage_{};
 };
 
 // The far side of a new pseudo-terminal of 80x25, opened without becoming ours.
@@ -181,6 +185,7 @@ double Ms(Clock::duration d) {
 // What one start-up gave, in times from just before the fork.
 struct Times {
   std::optional<Clock::duration> first_byte, question, screen;
+  long minor_faults = 0;  // in the whole session
 };
 
 Times Run(const Options& o) {
@@ -257,14 +262,16 @@ Times Run(const Options& o) {
     }
     if (matched == o.until.size() && !t.screen) t.screen = came - start;
   }
-  if (!t.screen) Fail("the output ended before the first screen: " + out.substr(0, 400));
-  if (keys_sent < o.keys.size()) Fail("the output ended before every key went in");
   std::optional<int> status;
   while (!(status = child.Poll())) {
     if (Clock::now() >= deadline) Fail("the program has not ended");
     ::usleep(1000);
   }
-  if (*status != 0) Fail("the program ended with " + std::to_string(*status));
+  const std::string ended = "the program ended with " + std::to_string(*status);
+  if (!t.screen) Fail(ended + " before its first screen: " + out.substr(0, 400));
+  if (keys_sent < o.keys.size()) Fail(ended + " before every key went in");
+  if (*status != 0) Fail(ended);
+  t.minor_faults = child.MinorFaults();
   return t;
 }
 
@@ -285,8 +292,11 @@ int main(int argc, char** argv) {
     const auto field = [](const std::optional<Clock::duration>& d) {
       return d ? std::to_string(Ms(*d)) : std::string("null");
     };
-    std::printf("{\"first_byte_ms\": %s, \"question_ms\": %s, \"screen_ms\": %s}\n",
-                field(t.first_byte).c_str(), field(t.question).c_str(), field(t.screen).c_str());
+    std::printf(
+        "{\"first_byte_ms\": %s, \"question_ms\": %s, \"screen_ms\": %s, "
+        "\"minor_faults\": %ld}\n",
+        field(t.first_byte).c_str(), field(t.question).c_str(), field(t.screen).c_str(),
+        t.minor_faults);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumeno-first-screen: %s\n", e.what());
