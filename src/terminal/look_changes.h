@@ -45,10 +45,10 @@ class LookChanges {
     return !from || (from->bold && !to.bold) || (from->reverse && !to.reverse) ||
            (from->underline && !to.underline) || (from->pair > 0) != (to.pair > 0);
   }
-  // Appends the codes that take the terminal from `from` (unknown: nothing assumed) to `to`;
-  // `afresh` is what StartsAfresh says of them.
-  void Append(FrameBytes& out, const std::optional<CellLook>& from, const CellLook& to,
-              bool afresh);
+  // Appends the codes that take the terminal to `to` from sgr0, and those that take it from
+  // `from` where StartsAfresh says they need not start from it.
+  void AppendAfresh(FrameBytes& out, const CellLook& to);
+  void AppendChange(FrameBytes& out, const CellLook& from, const CellLook& to);
   const std::string& sgr0() const { return codes_.sgr0; }
 
  private:

@@ -316,10 +316,13 @@ void ScreenWriter::Erase(const CellScreen& cells, int row, int col, int end) {
 }
 
 void ScreenWriter::SetLook(const CellLook& look) {
-  const bool afresh = LookChanges::StartsAfresh(state_.look, look);
-  // Attributes off may take the character set with them.
-  if (afresh) LineDrawing(false);
-  looks_.Append(out_, state_.look, look, afresh);
+  if (LookChanges::StartsAfresh(state_.look, look)) {
+    // Attributes off may take the character set with them.
+    LineDrawing(false);
+    looks_.AppendAfresh(out_, look);
+  } else {
+    looks_.AppendChange(out_, *state_.look, look);
+  }
   state_.look = look;
 }
 
