@@ -15,6 +15,12 @@ void CellScreen::Fill(const Rect& area, Cell cell) {
   if (inside.Empty()) return;
   const auto width = static_cast<std::size_t>(inside.width);
   const std::uint8_t colours = ColourByte(cell.fore, cell.back);
+  if (inside.width == kScreenCols) {  // whole rows lie one after another: one fill a plane
+    const auto cells = width * static_cast<std::size_t>(inside.height);
+    std::memset(&glyphs_[Index(inside.top, 0)], cell.ch, cells);
+    std::memset(&colours_[Index(inside.top, 0)], colours, cells);
+    return;
+  }
   for (int row = inside.top; row < inside.bottom(); ++row) {
     std::uint8_t* const glyphs = &glyphs_[Index(row, inside.left)];
     std::uint8_t* const colour = &colours_[Index(row, inside.left)];
