@@ -195,6 +195,11 @@ void ScreenWriter::ChangedRow(const CellScreen& cells, int r) {
     BlankRun erased;
     while (stop < end && row.Changed(stop)) {
       if (Blank(row.glyphs[stop], row.colours[stop])) {
+        // A lone blank is written: no code erases one cell in fewer bytes.
+        if (stop + 1 == kScreenCols || !Blank(row.glyphs[stop + 1], row.colours[stop + 1])) {
+          ++stop;
+          continue;
+        }
         const BlankRun run =
             erasing_.Choose(row, r, stop, place_.cols == kScreenCols, looks_, glyphs_, motion_);
         if (run.erase) {
