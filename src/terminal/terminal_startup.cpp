@@ -23,17 +23,30 @@ Charset LocaleCharsetOf(const platform::TerminalEnvironment& environment) {
 }
 
 std::string EnterSequence(const TerminalProfile& p, bool lineDrawing) {
-  return WithoutPadding(p.smcup) + WithoutPadding(p.smkx) +
-         (lineDrawing ? WithoutPadding(p.enacs) : std::string()) + p.metaSendsEscapeOn +
-         std::string(p.mouseReports ? kMouseOn : std::string_view());
+  std::string out;
+  out.reserve(p.smcup.size() + p.smkx.size() + p.enacs.size() + p.metaSendsEscapeOn.size() +
+              kMouseOn.size());
+  out += WithoutPadding(p.smcup);
+  out += WithoutPadding(p.smkx);
+  if (lineDrawing) out += WithoutPadding(p.enacs);
+  out += p.metaSendsEscapeOn;
+  if (p.mouseReports) out += kMouseOn;
+  return out;
 }
 
 namespace {
 
 std::string Restore(const TerminalProfile& p, std::string_view metaOff) {
-  return std::string(p.mouseReports ? kMouseOff : std::string_view()) + std::string(metaOff) +
-         WithoutPadding(p.rmkx) + WithoutPadding(p.cnorm) + WithoutPadding(p.rmacs) +
-         WithoutPadding(p.sgr0) + WithoutPadding(p.rmcup);
+  // One string with room for all (as EnterSequence's): no growing as it is made.
+  std::string out;
+  out.reserve(kMouseOff.size() + metaOff.size() + p.rmkx.size() + p.cnorm.size() + p.rmacs.size() +
+              p.sgr0.size() + p.rmcup.size());
+  if (p.mouseReports) out += kMouseOff;
+  out += metaOff;
+  for (const std::string* code : {&p.rmkx, &p.cnorm, &p.rmacs, &p.sgr0, &p.rmcup}) {
+    out += WithoutPadding(*code);
+  }
+  return out;
 }
 
 }  // namespace
