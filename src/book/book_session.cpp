@@ -51,6 +51,11 @@ struct BookOpener {
     session.numberedChapterCount_ = runningCount;
 
     const std::int16_t numbered = RoundToInt16(runningCount);
+    // Room for them all at once: a list grown one by one moves its entries each time.
+    if (numbered > 0) {
+      opened.chapterListItems.reserve(opened.chapterListItems.size() +
+                                      static_cast<std::size_t>(numbered));
+    }
     for (int n = 1; n <= numbered; ++n) opened.chapterListItems.push_back(TwoDigitText(n));
     return opened;
   }
