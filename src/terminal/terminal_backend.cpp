@@ -43,7 +43,7 @@ struct Asked {
 
 class TerminalBackend final : public tk::Backend {
  public:
-  TerminalBackend(std::unique_ptr<platform::TerminalDevice> device, TerminalProfile profile,
+  TerminalBackend(std::unique_ptr<platform::TerminalDevice> device, TerminalProfile&& profile,
                   Charset charset, Asked asked)
       : device_(std::move(device)),
         clear_(ClearSequence(profile)),

@@ -90,9 +90,10 @@ std::optional<TerminalProfile> CheckTerminal(const platform::TerminalEnvironment
   }
   const std::string shown = PrintableTermName(term);
   const TerminalFamily family = FamilyOf(term);
-  const TerminfoLookup lookup =
+  TerminfoLookup lookup =
       ReadTerminfo(term, {environment.terminfo, environment.home, environment.terminfoDirs});
-  std::optional<TerminalProfile> profile = std::move(lookup.profile);
+  // The profile is worked on where the lookup put it, and moved once, at the end.
+  std::optional<TerminalProfile>& profile = lookup.profile;
   if (!profile) profile = BuiltinProfile(term);
   if (lookup.outcome == TerminfoLookup::Outcome::kDamaged) {
     const std::string entry = "the terminfo entry for TERM=" + shown + " is damaged";
@@ -127,7 +128,7 @@ std::optional<TerminalProfile> CheckTerminal(const platform::TerminalEnvironment
     error = "the terminal type TERM=" + shown + " cannot show a full screen";
     return std::nullopt;
   }
-  return profile;
+  return std::move(profile);
 }
 
 }  // namespace lumeno::terminal
