@@ -10,9 +10,10 @@
 namespace lumeno::book {
 namespace {
 
-// "01".."09", then the plain digits.
+// "01".."09", then the plain digits (n counts from 1).
 std::string TwoDigitText(int n) {
-  return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+  if (n >= 100) return std::to_string(n);
+  return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
 
 }  // namespace
