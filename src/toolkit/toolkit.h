@@ -68,8 +68,8 @@ class Toolkit {
   bool boxOpen() const { return boxesOpen_ > 0; }
   // The current screen: the form (if shown) and whatever box or menu is open.
   const CellScreen& screen() const { return screen_; }
-  // Draws the form afresh and presents it (the modal runner does this before every wait
-  // for input).
+  // Brings the form's drawing up to date and presents it (the modal runner does this
+  // before every wait for input).
   void Refresh() { Render(); }
 
  private:
