@@ -7,6 +7,7 @@ measures and how.
 
 import argparse
 import datetime
+import json
 import os
 import platform
 import re
@@ -53,6 +54,28 @@ def run(argv, stderr=subprocess.PIPE, **kwargs):
     return done.stdout
 
 
+def screen_until(*texts):
+    """The first complete screen: every text has come, each after the one before."""
+    def holds(out):
+        at = 0
+        for text in texts:
+            at = out.find(text, at)
+            if at < 0:
+                return False
+            at += len(text)
+        return True
+    return {"first_screen": holds, "until": texts}
+
+
+def quit_keys(*keys):
+    """Quits with `keys`: each but the last waits for its answer, as the user would."""
+    def quit(session, pace):
+        for key in keys[:-1]:
+            session.answer(key, **pace)
+        session.write(keys[-1])
+    return {"quit": quit if keys else lambda session, pace: None, "quit_keys": keys}
+
+
 class Programs:
     """How to start and stop each program, and what its first complete screen is."""
 
@@ -68,31 +91,26 @@ class Programs:
                 "turn": DOWN,
                 # The form is painted top to bottom: the status line, then the bottom row
                 # ending in the frame's corner, the last cell of the screen.
-                "first_screen": lambda out: (i := out.find(STATUS_LINE)) >= 0
-                and out.find(BOTTOM_RIGHT, i) >= 0,
+                **screen_until(STATUS_LINE, BOTTOM_RIGHT),
                 # The find box, then the match list or the no-match box: either closes on Esc.
                 "find": F7, "found_quit": lambda s, pace: s.answer(ESC, **pace),
                 "asks": (DEVICE_ATTRIBUTES, VT220_ANSWER),
-                "quit": self._quit_lumeno}
+                # The exit box, then confirmed: the report, then the end.
+                **quit_keys(ESC, ENTER)}
 
     def less(self):
         name = LESS_TEXT.encode()
         return {"argv": [shutil.which("less"), LESS_TEXT], "cwd": self.work / "less",
                 "env": self.env, "turn": SPACE,
                 # The first screen's prompt, the file's name, follows its 24 lines.
-                "first_screen": lambda out: out.find(name) >= 0,
+                **screen_until(name),
                 # "/" asks for the pattern; after "Pattern not found" Enter goes on.
                 "find": b"/", "found_quit": lambda s, pace: s.answer(ENTER, **pace),
-                "quit": lambda s, pace: s.write(b"q")}
+                **quit_keys(b"q")}
 
     def echo(self):
         return {"argv": ["/bin/echo", "ready"], "cwd": self.work, "env": self.env, "turn": b"",
-                "first_screen": lambda out: b"ready" in out, "quit": lambda s, pace: None}
-
-    @staticmethod
-    def _quit_lumeno(session, pace):
-        session.answer(ESC, **pace)  # the exit box
-        session.write(ENTER)  # confirmed: the report, then the end
+                **screen_until(b"ready"), **quit_keys()}
 
 
 def answer_start(program, session, pace, delay_ms=0):
@@ -136,6 +154,23 @@ def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_me
         raise RuntimeError(f"{' '.join(argv)} ended with {code}")
     rss = int(rss_file.read_text()) if peak_memory else None
     return {"first": first, "start": start, "turns": turned, "rss": rss}
+
+
+def first_screen(build, program, delay_ms=0, pace=NATIVE):
+    """Seconds from the start to the first complete screen as lumeno-first-screen takes
+    them: one native process polling the terminal, which answers the start's question
+    `delay_ms` after it came, then quits the program as session_run does."""
+    argv = [build / "lumeno-first-screen", "--cwd", program["cwd"], "--answer-ms", str(delay_ms),
+            "--timeout-ms", str(pace["timeout"] * 1000)]
+    argv += [x for name, value in program["env"].items() for x in ("--env", f"{name}={value}")]
+    argv += [x for text in program["until"] for x in ("--until", text)]
+    argv += [x for key in program["quit_keys"] for x in ("--key", key)]
+    done = subprocess.run(argv + ["--"] + program["argv"], stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, timeout=3 * pace["timeout"])
+    if done.returncode != 0:
+        raise RuntimeError(f"lumeno-first-screen failed ({done.returncode}): "
+                           f"{done.stderr.decode(errors='replace')}")
+    return json.loads(done.stdout)["screen_ms"] / 1000
 
 
 def first_frame_bytes(start):
@@ -296,19 +331,27 @@ def measure(args, work, facts, programs):
     r = {"turns": turns, "viewer_bytes": (args.build / "lumeno").stat().st_size}
 
     log(f"start-up wall time, {args.wall_rounds} rounds each")
-    a, b = interleaved(args.wall_rounds, lambda: session_run(programs.lumeno(), 0),
-                       lambda: session_run(programs.less(), 0))
-    r["start_ms"] = (median(x["first"] for x in a) * 1000, median(x["first"] for x in b) * 1000)
-    r["first_frame"] = median(first_frame_bytes(x["start"]) for x in a)
+    a, b = interleaved(args.wall_rounds, lambda: first_screen(args.build, programs.lumeno()),
+                       lambda: first_screen(args.build, programs.less()))
+    r["start_ms"] = (median(a) * 1000, median(b) * 1000)
     log(f"start-up over a slow link ({SLOW_LINK_MS} ms answers), {args.wall_rounds} rounds each")
     a, b = interleaved(args.wall_rounds,
-                       lambda: session_run(programs.lumeno(), 0, delay_ms=SLOW_LINK_MS),
-                       lambda: session_run(programs.less(), 0, delay_ms=SLOW_LINK_MS))
-    r["slow_start_ms"] = (median(x["first"] for x in a) * 1000,
-                          median(x["first"] for x in b) * 1000)
-    # What starting any program through the same path costs, for scale.
-    r["spawn_ms"] = median(session_run(programs.echo(), 0)["first"]
+                       lambda: first_screen(args.build, programs.lumeno(), SLOW_LINK_MS),
+                       lambda: first_screen(args.build, programs.less(), SLOW_LINK_MS))
+    r["slow_start_ms"] = (median(a) * 1000, median(b) * 1000)
+    # What starting any program this way costs, for scale.
+    r["spawn_ms"] = median(first_screen(args.build, programs.echo())
                            for _ in range(args.wall_rounds)) * 1000
+    # For the record: the same start-ups through the Python runner, whose own threads and
+    # fork made most of the figure before; its output also gives the first frame's bytes.
+    log(f"start-up wall time through the Python runner, {args.wall_rounds} rounds each")
+    a, b = interleaved(args.wall_rounds, lambda: session_run(programs.lumeno(), 0),
+                       lambda: session_run(programs.less(), 0))
+    r["python_start_ms"] = (median(x["first"] for x in a) * 1000,
+                            median(x["first"] for x in b) * 1000)
+    r["first_frame"] = median(first_frame_bytes(x["start"]) for x in a)
+    r["python_spawn_ms"] = median(session_run(programs.echo(), 0)["first"]
+                                  for _ in range(args.wall_rounds)) * 1000
 
     log(f"page turns and peak memory, {turns} turns, {args.rounds} rounds each")
     peak = args.build / "lumeno-peak-memory"
@@ -398,11 +441,14 @@ def table(r):
         rows.append([figure, lumeno, less, ratio, floor, target, "" if ok is None else verdict(ok)])
 
     a, b = r["start_ms"]
-    row("start-up to first screen, answers at once, wall (ms)", f"{a:.1f}", f"{b:.1f}",
+    row("start-up to first screen, answers at once, wall (ms)", f"{a:.2f}", f"{b:.2f}",
         f"{a / b:.2f}x", "", "<= 0.8x less", a <= 0.8 * b)
+    a, b = r["python_start_ms"]
+    row("  (the same through the Python runner)", f"{a:.1f}", f"{b:.1f}", f"{a / b:.2f}x", "",
+        "no target")
     a, b = r["slow_start_ms"]
-    row(f"start-up to first screen, answers after {SLOW_LINK_MS} ms, wall (ms)", f"{a:.1f}",
-        f"{b:.1f}", f"{a - b:+.1f} ms", "", "<= less + 2 ms", a <= b + 2)
+    row(f"start-up to first screen, answers after {SLOW_LINK_MS} ms, wall (ms)", f"{a:.2f}",
+        f"{b:.2f}", f"{a - b:+.2f} ms", "", "<= less + 2 ms", a <= b + 2)
     a, b = r["start_instr"]
     row("start-up and quit, instructions", f"{a:,.0f}", f"{b:,.0f}", f"{a / b:.2f}x", "",
         "<= 0.5x less", a <= 0.5 * b)
@@ -502,7 +548,8 @@ def main():
         f" bytes of records behind the viewer",
         f"Page turns per session: {results['turns']}; medians of {args.wall_rounds} start-ups, "
         f"{args.rounds} native sessions and {args.cg_rounds} callgrind sessions of each program",
-        f"Starting /bin/echo through the same pseudo-terminal takes {results['spawn_ms']:.1f} ms",
+        f"Starting /bin/echo on a pseudo-terminal takes {results['spawn_ms']:.2f} ms through "
+        f"lumeno-first-screen, {results['python_spawn_ms']:.1f} ms through the Python runner",
     ]
     print("\n".join(lines) + "\n\n" + plain)
     (work / "results.md").write_text("\n".join(f"- {x}" for x in lines) + "\n\n" + markdown + "\n")

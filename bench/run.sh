@@ -13,6 +13,6 @@ echo "== building build-bench/ (Release)"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLUMENO_WERROR=OFF -DLUMENO_TESTS=OFF \
   >/dev/null
 cmake --build build-bench -j"$(nproc)" \
-  --target lumeno lumeno-publish lumeno-bench-tool lumeno-peak-memory >/dev/null
+  --target lumeno lumeno-publish lumeno-bench-tool lumeno-peak-memory lumeno-first-screen >/dev/null
 echo "== running the benchmarks (a few minutes)"
 exec python3 bench/run.py --build build-bench --work build-bench/bench-work "$@"

@@ -12,13 +12,17 @@ std::int64_t RecordFile::Length() const {
 }
 
 void RecordFile::ReadRecord(std::int64_t number, std::span<std::uint8_t> out) const {
-  if (number <= 0) throw Fault(fault_code::kBadRecordNumber);
+  ReadRecords(number, out.size(), out);
+}
+
+void RecordFile::ReadRecords(std::int64_t first, std::size_t length,
+                             std::span<std::uint8_t> out) const {
+  if (first <= 0) throw Fault(fault_code::kBadRecordNumber);
   if (!file_.IsOpen()) throw Fault(fault_code::kIllegalFunctionCall);
-  const auto length = static_cast<std::int64_t>(out.size());
   std::int64_t offset = 0;
   std::int64_t end = 0;
-  if (__builtin_mul_overflow(number - 1, length, &offset) ||
-      __builtin_add_overflow(offset, length, &end)) {
+  if (__builtin_mul_overflow(first - 1, static_cast<std::int64_t>(length), &offset) ||
+      __builtin_add_overflow(offset, static_cast<std::int64_t>(out.size()), &end)) {
     throw Fault(fault_code::kOverflow);
   }
   // What lies beyond the file's end reads as zero bytes.

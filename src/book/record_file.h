@@ -20,6 +20,9 @@ class RecordFile {
   // zero bytes for whatever lies beyond the end of the file. One read call for a record
   // inside the file.
   void ReadRecord(std::int64_t number, std::span<std::uint8_t> out) const;
+  // Reads the records from `first` on, each `length` bytes, that fill `out`, as
+  // ReadRecord reads one: a whole stretch of the book in one read call.
+  void ReadRecords(std::int64_t first, std::size_t length, std::span<std::uint8_t> out) const;
   void Close() { file_.Close(); }
   bool IsOpen() const { return file_.IsOpen(); }
 

@@ -87,5 +87,25 @@ TEST_F(SoundBookTest, AFileThatHoldsNoBookOrADamagedOneIsNot) {
   EXPECT_FALSE(HoldsSoundBook(dir_.path().string()));  // a directory
 }
 
+// The directory is read many chapter records at a time: a book of more chapters than one
+// read takes, sound, and damaged in the last chapter of a read and in the chapter after it.
+TEST_F(SoundBookTest, EveryChapterOfALongDirectoryIsChecked) {
+  const auto written = [this](std::int64_t damaged) {
+    const book_writer::Book book = testing::SampleBook(std::vector<int>(70, 1), {});
+    std::vector<std::uint8_t> image = book_writer::BuildImage(book);
+    if (damaged > 0) {
+      PutAt(image, book_writer::ComputeLayout(book).directoryBase + damaged,
+            directory_layout::kPageCount.offset, -1);
+    }
+    const std::string path = In("long");
+    book_writer::WriteImage(path, image);
+    return path;
+  };
+  EXPECT_TRUE(HoldsSoundBook(written(0)));
+  for (const std::int64_t chapter : {1, 32, 33, 64, 65, 70}) {
+    EXPECT_FALSE(HoldsSoundBook(written(chapter))) << "chapter " << chapter;
+  }
+}
+
 }  // namespace
 }  // namespace lumeno::book
