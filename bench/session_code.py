@@ -133,14 +133,15 @@ SCRIPT = """\
    turns, a chapter opened, a find, the exit), in the order it first ran, placed at the start
    of the text, so that the pages the kernel maps around each one a session runs hold code
    it runs too. Sections not named here follow, as they would without this list. _fini runs
-   at the exit: its two halves, kept together, close the list rather than the text. */
+   at the exit: its two halves, kept together, come first, beside the start's own code,
+   rather than at the end of the text. */
 SECTIONS
 {{
   .text.session :
   {{
-{lines}
     KEEP (*crti.o(.fini))
     KEEP (*crtn.o(.fini))
+{lines}
   }}
 }}
 INSERT BEFORE .text;

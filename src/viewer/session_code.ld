@@ -2,11 +2,14 @@
    turns, a chapter opened, a find, the exit), in the order it first ran, placed at the start
    of the text, so that the pages the kernel maps around each one a session runs hold code
    it runs too. Sections not named here follow, as they would without this list. _fini runs
-   at the exit: its two halves, kept together, close the list rather than the text. */
+   at the exit: its two halves, kept together, come first, beside the start's own code,
+   rather than at the end of the text. */
 SECTIONS
 {
   .text.session :
   {
+    KEEP (*crti.o(.fini))
+    KEEP (*crtn.o(.fini))
     *libc.a:dl-object.o(.text)
     *libc.a:dl-setup_hash.o(.text)
     *libc.a:dl-lookup.o(.text)
@@ -669,8 +672,6 @@ SECTIONS
     *(.text._ZNSt17_Function_handlerIFbRKSt7variantIJN6lumeno8KeyInputENS1_10MouseInputENS1_10WheelInputEEEEZNS1_2tk7Toolkit6RunBoxIiZNSA_9ChoiceBoxESt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaISI_EESt17basic_string_viewIcSG_EEUlS7_E0_EESt8optionalIT_ERKSt8functionIFvRNS1_10CellScreenEEET0_EUlS7_E_E10_M_managerERSt9_Any_dataRKS11_St18_Manager_operation)
     *(.text._ZNSt17_Function_handlerIFvRN6lumeno10CellScreenEEZNS0_2tk7Toolkit9ChoiceBoxESt6vectorINSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESaISC_EESt17basic_string_viewIcSA_EEUlS2_E_E10_M_managerERSt9_Any_dataRKSJ_St18_Manager_operation)
     *(.text._ZNSt6vectorIN6lumeno4book9PageMatchESaIS2_EED2Ev)
-    KEEP (*crti.o(.fini))
-    KEEP (*crtn.o(.fini))
   }
 }
 INSERT BEFORE .text;
