@@ -17,7 +17,6 @@ import argparse
 import bisect
 import re
 import struct
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -162,7 +161,8 @@ def main():
     bench.run([sys.executable, str(HERE / "prepare_text.py"), str(text)])
     bench.run([str(build / "lumeno-publish"), "--replace", "--enable", "find", "--viewer",
                str(build / "lumeno"), "--title", "The Jargon File, version 4.4.7",
-               "--copyright", "Public domain; edited by Eric S. Raymond", "--id", "JARG", "-o", str(work / "jargon" / "pagoruna.EXE")]
+               "--copyright", "Public domain; edited by Eric S. Raymond", "--id", "JARG",
+               "-o", str(work / "jargon" / "pagoruna.EXE")]
               + [str(c) for c in sorted(text.glob("*.txt"))])
     programs = bench.Programs(work)
     sessions = {"turns": ((), 15), "chapter": ((bench.ENTER, bench.ENTER), 3),
