@@ -5,10 +5,9 @@ namespace lumeno::terminal {
 BlankErasing::BlankErasing(std::function<std::string(int)> ech, std::string el)
     : ech_(std::move(ech)), el_(std::move(el)) {}
 
-const std::string& BlankErasing::Code(int count, bool toRowEnd) {
-  if (toRowEnd && !el_.empty()) return el_;
+const std::string& BlankErasing::Formatted(int count) {
   std::string& bytes = echCache_[static_cast<std::size_t>(count)];
-  if (bytes.empty() && ech_) bytes = ech_(count);
+  if (ech_) bytes = ech_(count);
   return bytes;
 }
 
@@ -35,6 +34,8 @@ BlankRun BlankErasing::Choose(const RowCells& row, int formRow, int col, bool fo
   const bool toRowEnd = end == kScreenCols && formFillsRows && !el_.empty();
   if (!toRowEnd) end = lastChanged + 1;
   const BlankRun written{lastChanged + 1, false};
+  // No code erases one cell in fewer bytes than the blank itself.
+  if (end - col <= 1) return written;
   const std::string& erase = Code(end - col, toRowEnd);
   // No longer than the blanks it stands for, the erase cannot win: the jump after it starts
   // further left than the one after writing them.

@@ -25,7 +25,11 @@ class BlankErasing {
 
   // The code that erases `count` cells, or the rest of the row where `toRowEnd` and the
   // terminal has EL; empty where it has neither.
-  const std::string& Code(int count, bool toRowEnd);
+  const std::string& Code(int count, bool toRowEnd) {
+    if (toRowEnd && !el_.empty()) return el_;
+    const std::string& bytes = echCache_[static_cast<std::size_t>(count)];
+    return bytes.empty() ? Formatted(count) : bytes;
+  }
 
   // A changed blank at `col` of `row` (form row `formRow`) starts a run of blanks in one
   // look, up to its last changed cell or, where the terminal can erase to the end of the row
@@ -35,6 +39,9 @@ class BlankErasing {
                   const LookChanges& looks, const GlyphBytes& glyphs, CursorMotion& motion);
 
  private:
+  // ECH for `count` cells, formatted once.
+  const std::string& Formatted(int count);
+
   std::function<std::string(int)> ech_;
   std::string el_;
   std::array<std::string, kScreenCols + 1> echCache_;

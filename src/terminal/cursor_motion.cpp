@@ -19,10 +19,10 @@ void CursorMotion::SetOrigin(int top, int left) {
   left_ = left;
 }
 
-const std::string& CursorMotion::Cached(Cache& cache, const std::function<std::string(int)>& code,
-                                        int n, int parameter) {
-  std::string& bytes = cache[static_cast<std::size_t>(n)];
-  if (bytes.empty() && code) bytes = code(parameter);
+const std::string& CursorMotion::Formatted(std::string& bytes,
+                                           const std::function<std::string(int)>& code,
+                                           int parameter) {
+  if (code) bytes = code(parameter);
   return bytes;
 }
 

@@ -34,7 +34,13 @@ class CursorMotion {
   // A code with one parameter of 0..80, formatted once.
   using Cache = std::array<std::string, kScreenCols + 1>;
   static const std::string& Cached(Cache& cache, const std::function<std::string(int)>& code, int n,
-                                   int parameter);
+                                   int parameter) {
+    std::string& bytes = cache[static_cast<std::size_t>(n)];
+    return bytes.empty() ? Formatted(bytes, code, parameter) : bytes;
+  }
+  // `code` of `parameter` into `bytes`, where the terminal has the code.
+  static const std::string& Formatted(std::string& bytes,
+                                      const std::function<std::string(int)>& code, int parameter);
 
   std::function<std::string(int, int)> cup_;
   std::function<std::string(int)> hpa_;

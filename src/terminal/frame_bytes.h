@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -29,12 +28,13 @@ class FrameBytes {
     std::memset(bytes_.get() + size_, c, count);
     size_ += count;
   }
-  // All four bytes are copied, the first `size` kept: one fixed copy for any glyph.
-  void AddSlot(const std::array<char, 4>& bytes, std::size_t size) {
-    Room(bytes.size());
-    std::memcpy(bytes_.get() + size_, bytes.data(), bytes.size());
-    size_ += size;
+  // Room for `most` bytes more, written at the pointer returned and ended by Close: for
+  // many small pieces in a row, without a check for room before each.
+  char* Open(std::size_t most) {
+    Room(most);
+    return bytes_.get() + size_;
   }
+  void Close(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.get()); }
   // The bytes so far, until the next Start.
   std::string_view View() const { return {bytes_.get(), size_}; }
 

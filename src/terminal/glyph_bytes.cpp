@@ -17,7 +17,6 @@ constexpr GlyphSlot Utf8Slot(std::uint8_t cp437) {
   slot.bytes = utf8.bytes;
   slot.size = utf8.size;
   slot.blank = Cp437ToUnicode(cp437) == U' ';
-  slot.plain = Cp437ToUnicode(cp437) == cp437;
   slot.takesUnderline = TakesUnderline(cp437);
   return slot;
 }
@@ -44,8 +43,6 @@ GlyphSlot SlotOf(const Glyph& glyph, std::uint8_t cp437) {
   slot.size = static_cast<std::uint8_t>(glyph.bytes.size());
   slot.lineDrawing = glyph.lineDrawing;
   slot.blank = glyph.bytes == " ";
-  slot.plain =
-      slot.size == 1 && static_cast<std::uint8_t>(slot.bytes[0]) == cp437 && !slot.lineDrawing;
   return slot;
 }
 

@@ -1,5 +1,5 @@
 // Each CP437 byte as the bytes that show it on the terminal, in slots of a fixed size: a
-// glyph goes out as one small copy, and a run of bytes that stand for themselves as they are.
+// glyph goes out as one small copy.
 #pragma once
 
 #include <array>
@@ -15,7 +15,6 @@ struct GlyphSlot {
   std::uint8_t size = 0;
   bool lineDrawing = false;  // in the terminal's line-drawing set
   bool blank = false;        // a space, which erasing shows as well
-  bool plain = false;        // the byte itself, outside the line-drawing set
   // An underline shows as a mark of its own: not on blanks, box lines or blocks, where it
   // would run along the line or through the block.
   bool takesUnderline = false;

@@ -5,39 +5,39 @@ namespace lumeno::terminal {
 LookChanges::LookChanges(ColorDepth depth, LookCodes codes)
     : codes_(std::move(codes)), looks_(&LooksByColours(depth)) {}
 
-void LookChanges::Append(FrameBytes& out, const std::optional<CellLook>& from, const CellLook& to,
-                         bool afresh) {
-  const auto fore = static_cast<std::size_t>(to.fore);
-  const auto back = static_cast<std::size_t>(to.back);
-  if (afresh) {
-    out.Add(codes_.sgr0);
-    if (to.bold) out.Add(codes_.bold);
-    if (to.reverse) out.Add(codes_.rev);
-    if (to.underline) out.Add(codes_.smul);
-    if (to.pair == 0) return;
-    if (codes_.setBoth) {
-      out.Add(Both(to.fore, to.back));
-    } else {
-      if (fore < codes_.setaf.size()) out.Add(codes_.setaf[fore]);
-      if (back < codes_.setab.size()) out.Add(codes_.setab[back]);
-    }
+void LookChanges::AppendAfresh(FrameBytes& out, const CellLook& to) {
+  out.Add(codes_.sgr0);
+  if (to.bold) out.Add(codes_.bold);
+  if (to.reverse) out.Add(codes_.rev);
+  if (to.underline) out.Add(codes_.smul);
+  if (to.pair == 0) return;
+  if (codes_.setBoth) {
+    out.Add(Both(to.fore, to.back));
     return;
   }
-  if (to.bold && !from->bold) out.Add(codes_.bold);
-  if (to.reverse && !from->reverse) out.Add(codes_.rev);
-  if (to.underline && !from->underline) out.Add(codes_.smul);
-  if (to.pair == 0) return;
-  if (from->fore != to.fore && from->back != to.back && codes_.setBoth) {
-    out.Add(Both(to.fore, to.back));
-  } else {
-    if (from->fore != to.fore && fore < codes_.setaf.size()) out.Add(codes_.setaf[fore]);
-    if (from->back != to.back && back < codes_.setab.size()) out.Add(codes_.setab[back]);
-  }
+  const auto fore = static_cast<std::size_t>(to.fore);
+  const auto back = static_cast<std::size_t>(to.back);
+  if (fore < codes_.setaf.size()) out.Add(codes_.setaf[fore]);
+  if (back < codes_.setab.size()) out.Add(codes_.setab[back]);
 }
 
-const std::string& LookChanges::Both(int fore, int back) {
-  std::string& bytes = both_[static_cast<std::size_t>((fore & 15) * 16 + (back & 15))];
-  if (bytes.empty()) bytes = codes_.setBoth(fore, back);
+void LookChanges::AppendChange(FrameBytes& out, const CellLook& from, const CellLook& to) {
+  if (to.bold && !from.bold) out.Add(codes_.bold);
+  if (to.reverse && !from.reverse) out.Add(codes_.rev);
+  if (to.underline && !from.underline) out.Add(codes_.smul);
+  if (to.pair == 0) return;
+  if (from.fore != to.fore && from.back != to.back && codes_.setBoth) {
+    out.Add(Both(to.fore, to.back));
+    return;
+  }
+  const auto fore = static_cast<std::size_t>(to.fore);
+  const auto back = static_cast<std::size_t>(to.back);
+  if (from.fore != to.fore && fore < codes_.setaf.size()) out.Add(codes_.setaf[fore]);
+  if (from.back != to.back && back < codes_.setab.size()) out.Add(codes_.setab[back]);
+}
+
+const std::string& LookChanges::Formatted(std::string& bytes, int fore, int back) {
+  bytes = codes_.setBoth(fore, back);
   return bytes;
 }
 

@@ -35,6 +35,8 @@ class LookChanges {
     look.underline = look.underline && takesUnderline;
     return look;
   }
+  // The same for a glyph that shows an underline, as the table holds it.
+  const CellLook& OfColours(std::uint8_t colours) const { return (*looks_)[colours]; }
   // Whether the look of these colours depends on the glyph.
   bool Underlines(std::uint8_t colours) const { return (*looks_)[colours].underline; }
   // Whether going from `from` to `to` starts from sgr0, which may take the line-drawing set
@@ -43,15 +45,19 @@ class LookChanges {
     return !from || (from->bold && !to.bold) || (from->reverse && !to.reverse) ||
            (from->underline && !to.underline) || (from->pair > 0) != (to.pair > 0);
   }
-  // Appends the codes that take the terminal from `from` (unknown: nothing assumed) to `to`;
-  // `afresh` is what StartsAfresh says of them.
-  void Append(FrameBytes& out, const std::optional<CellLook>& from, const CellLook& to,
-              bool afresh);
+  // Appends the codes that take the terminal to `to` from sgr0, and those that take it from
+  // `from` where StartsAfresh says they need not start from it.
+  void AppendAfresh(FrameBytes& out, const CellLook& to);
+  void AppendChange(FrameBytes& out, const CellLook& from, const CellLook& to);
   const std::string& sgr0() const { return codes_.sgr0; }
 
  private:
   // Both colours in one sequence, formatted once for each pair of them.
-  const std::string& Both(int fore, int back);
+  const std::string& Both(int fore, int back) {
+    std::string& bytes = both_[static_cast<std::size_t>((fore & 15) * 16 + (back & 15))];
+    return bytes.empty() ? Formatted(bytes, fore, back) : bytes;
+  }
+  const std::string& Formatted(std::string& bytes, int fore, int back);
 
   LookCodes codes_;
   const std::array<CellLook, 256>* looks_;

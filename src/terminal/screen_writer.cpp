@@ -30,6 +30,23 @@ Cell CommonBlank(const CellScreen& cells, const GlyphBytes& glyphs) {
   return Cell{' ', ForeOf(colours), BackOf(colours)};
 }
 
+// Writes the glyphs of [col, to) at `at`, moving it on, while they are in the colours of
+// `col` and in the line-drawing set or not as `lineDrawing` says; returns the first cell not
+// written. Each slot is copied whole: `at` needs room for four bytes a glyph.
+int WriteGlyphs(const GlyphBytes& slots, const std::uint8_t* glyphs, const std::uint8_t* colours,
+                int col, int to, bool lineDrawing, char*& at) {
+  const std::uint8_t colour = colours[col];
+  char* out = at;
+  for (; col < to && colours[col] == colour; ++col) {
+    const GlyphSlot& slot = slots[glyphs[col]];
+    if (slot.lineDrawing != lineDrawing) break;
+    std::memcpy(out, slot.bytes.data(), slot.bytes.size());
+    out += slot.size;
+  }
+  at = out;
+  return col;
+}
+
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
@@ -172,25 +189,34 @@ void ScreenWriter::ChangedRow(const CellScreen& cells, int r) {
   }
   const int end = WritableEnd(r);
   for (int col = row.NextChange(0, end); col < end; col = row.NextChange(col, end)) {
-    if (Blank(row.glyphs[col], row.colours[col])) {
-      const BlankRun run =
-          erasing_.Choose(row, r, col, place_.cols == kScreenCols, looks_, glyphs_, motion_);
-      if (run.erase) {
-        Erase(cells, r, col, run.end);
-        col = run.end;
+    // Changed cells next to each other go out in one stretch: runs of glyphs, and runs of
+    // blanks where they are not erased.
+    int stop = col;
+    BlankRun erased;
+    while (stop < end && row.Changed(stop)) {
+      if (Blank(row.glyphs[stop], row.colours[stop])) {
+        const BlankRun run =
+            erasing_.Choose(row, r, stop, place_.cols == kScreenCols, looks_, glyphs_, motion_);
+        if (run.erase) {
+          erased = run;
+          break;
+        }
+        stop = std::min(std::max(run.end, stop + 1), end);
         continue;
       }
-      MoveTo(cells, r, col);
-      const int stop = std::min(std::max(run.end, col + 1), end);
-      PaintCells(cells, r, col, stop);
-      col = stop;
-      continue;
+      ++stop;
+      while (stop < end && row.Changed(stop) && !Blank(row.glyphs[stop], row.colours[stop])) {
+        ++stop;
+      }
     }
-    // A run of changed glyphs goes out in one stretch.
-    MoveTo(cells, r, col);
-    int stop = col + 1;
-    while (stop < end && row.Changed(stop) && !Blank(row.glyphs[stop], row.colours[stop])) ++stop;
-    PaintCells(cells, r, col, stop);
+    if (stop > col) {
+      MoveTo(cells, r, col);
+      PaintCells(cells, r, col, stop);
+    }
+    if (erased.erase) {
+      Erase(cells, r, stop, erased.end);
+      stop = erased.end;
+    }
     col = stop;
   }
 }
@@ -203,12 +229,24 @@ void ScreenWriter::PaintCells(const CellScreen& cells, int row, int from, int to
     // Where the look underlines, it does so only on the glyphs that show it.
     const bool underlines = looks_.Underlines(colour);
     const bool underlined = underlines && glyphs_[glyphs[col]].takesUnderline;
-    const CellLook& look = looks_.Of(colour, underlined);
+    // The look as the table holds it, copied only where the glyph takes its underline away.
+    CellLook withoutUnderline;
+    const CellLook* lookOf = &looks_.OfColours(colour);
+    if (underlines && !underlined) {
+      withoutUnderline = looks_.Of(colour, false);
+      lookOf = &withoutUnderline;
+    }
+    const CellLook& look = *lookOf;
     if (!state_.look || !state_.look->SameAttributes(look)) SetLook(look);
-    int stop = col + 1;
-    while (stop < to && colours[stop] == colour &&
-           (!underlines || glyphs_[glyphs[stop]].takesUnderline == underlined)) {
-      ++stop;
+    // The cells in this look: where it underlines or is blank, found first; otherwise the
+    // glyphs are written up to the next colours.
+    int stop = to;
+    if (underlines || look.blank) {
+      stop = col + 1;
+      while (stop < to && colours[stop] == colour &&
+             (!underlines || glyphs_[glyphs[stop]].takesUnderline == underlined)) {
+        ++stop;
+      }
     }
     if (look.blank) {
       LineDrawing(false);
@@ -216,21 +254,12 @@ void ScreenWriter::PaintCells(const CellScreen& cells, int row, int from, int to
       col = stop;
       continue;
     }
-    while (col < stop) {
-      const GlyphSlot& slot = glyphs_[glyphs[col]];
-      if (!slot.plain) {
-        LineDrawing(slot.lineDrawing);
-        out_.AddSlot(slot.bytes, slot.size);
-        ++col;
-        continue;
-      }
-      // Bytes that stand for themselves go out as the screen holds them.
-      int plain = col + 1;
-      while (plain < stop && glyphs_[glyphs[plain]].plain) ++plain;
-      LineDrawing(false);
-      out_.Add(std::string_view(reinterpret_cast<const char*>(glyphs + col),
-                                static_cast<std::size_t>(plain - col)));
-      col = plain;
+    // The glyphs in one character set at a time, into room made once for all of them.
+    while (col < stop && colours[col] == colour) {
+      LineDrawing(glyphs_[glyphs[col]].lineDrawing);
+      char* at = out_.Open(GlyphSlot{}.bytes.size() * static_cast<std::size_t>(stop - col));
+      col = WriteGlyphs(glyphs_, glyphs, colours, col, stop, state_.lineDrawing, at);
+      out_.Close(at);
     }
   }
   if (to + place_.left < place_.cols) {
@@ -252,8 +281,7 @@ void ScreenWriter::PaintBackground(int count) {
   out_.Repeat(' ', static_cast<std::size_t>(count));
 }
 
-void ScreenWriter::MoveTo(const CellScreen& cells, int row, int col) {
-  if (state_.cursor && *state_.cursor == std::pair(row, col)) return;
+void ScreenWriter::MoveFrom(const CellScreen& cells, int row, int col) {
   const std::string& move = motion_.Shortest(state_.cursor, row, col);
   // A few unchanged cells in the look already set are cheaper to write again than a
   // cursor move over them.
@@ -288,10 +316,13 @@ void ScreenWriter::Erase(const CellScreen& cells, int row, int col, int end) {
 }
 
 void ScreenWriter::SetLook(const CellLook& look) {
-  const bool afresh = LookChanges::StartsAfresh(state_.look, look);
-  // Attributes off may take the character set with them.
-  if (afresh) LineDrawing(false);
-  looks_.Append(out_, state_.look, look, afresh);
+  if (LookChanges::StartsAfresh(state_.look, look)) {
+    // Attributes off may take the character set with them.
+    LineDrawing(false);
+    looks_.AppendAfresh(out_, look);
+  } else {
+    looks_.AppendChange(out_, *state_.look, look);
+  }
   state_.look = look;
 }
 

@@ -52,7 +52,11 @@ class ScreenWriter {
   // Writes the cells [from, to) of `row` at the cursor, which stands on `from`.
   void PaintCells(const CellScreen& cells, int row, int from, int to);
   void PaintBackground(int count);
-  void MoveTo(const CellScreen& cells, int row, int col);
+  void MoveTo(const CellScreen& cells, int row, int col) {
+    if (!state_.cursor || *state_.cursor != std::pair(row, col)) MoveFrom(cells, row, col);
+  }
+  // The move itself, the cursor standing elsewhere or nowhere known.
+  void MoveFrom(const CellScreen& cells, int row, int col);
   void Erase(const CellScreen& cells, int row, int col, int end);
   void SetLook(const CellLook& look);
   void LineDrawing(bool on) {

@@ -21,13 +21,15 @@ bool IsAsciiLetter(char c) {
 // std::to_string writes them): the codes are short, and some are made at every move.
 class CodeText {
  public:
+  // The pieces are a few bytes each: copied byte by byte, not through a call.
   CodeText& operator<<(std::string_view piece) {
-    const std::size_t size = std::min(piece.size(), sizeof bytes_ - size_);
-    std::memcpy(bytes_ + size_, piece.data(), size);
-    size_ += size;
+    for (const char c : piece) *this << c;
     return *this;
   }
-  CodeText& operator<<(char c) { return *this << std::string_view(&c, 1); }
+  CodeText& operator<<(char c) {
+    if (size_ < sizeof bytes_) bytes_[size_++] = c;
+    return *this;
+  }
   CodeText& operator<<(int n) {
     char digits[11];
     char* const end = digits + sizeof digits;
@@ -49,17 +51,29 @@ class CodeText {
 
 // "ESC [ n final", with n counted from 1 where the capability says %i: the form of nearly
 // every one-number capability, written without the parameter interpreter.
-std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
+struct AnsiOneNumberForm {
+  int offset = 0;  // added to n
+  char final = 0;
+  std::string operator()(int n) const {
+    return (CodeText() << "\033[" << n + offset << final).str();
+  }
+};
+
+std::optional<AnsiOneNumberForm> AnsiOneNumberFormOf(std::string_view cap) {
   constexpr std::string_view kFromOne = "\033[%i%p1%d";
   constexpr std::string_view kFromZero = "\033[%p1%d";
-  const std::string_view cap = capability;
   const auto is = [cap](std::string_view form) {
     return cap.size() == form.size() + 1 && cap.starts_with(form) && IsAsciiLetter(cap.back());
   };
-  const bool fromOne = is(kFromOne);
-  const bool fromZero = is(kFromZero);
-  if (!fromOne && !fromZero) return std::nullopt;
-  return (CodeText() << "\033[" << (fromOne ? n + 1 : n) << capability.back()).str();
+  if (is(kFromOne)) return AnsiOneNumberForm{1, cap.back()};
+  if (is(kFromZero)) return AnsiOneNumberForm{0, cap.back()};
+  return std::nullopt;
+}
+
+std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
+  const std::optional<AnsiOneNumberForm> form = AnsiOneNumberFormOf(capability);
+  if (!form) return std::nullopt;
+  return (*form)(n);
 }
 
 std::string WithParameters(const std::string& capability, int first, int second = 0) {
@@ -67,6 +81,12 @@ std::string WithParameters(const std::string& capability, int first, int second 
     if (std::optional<std::string> direct = AnsiOneNumber(capability, first)) return *direct;
   }
   return WithoutPadding(ExpandCapability(capability, first, second));
+}
+
+// A capability of one number, made for moves and erasing: the ANSI form written directly.
+std::function<std::string(int)> OneNumberCode(const std::string& capability) {
+  if (const std::optional<AnsiOneNumberForm> form = AnsiOneNumberFormOf(capability)) return *form;
+  return [capability](int n) { return WithParameters(capability, n); };
 }
 
 // The cursor addressing nearly every terminal has, "ESC [ row ; col H" counted from 1,
@@ -220,19 +240,25 @@ std::string WithoutPadding(std::string_view capability) {
       return s.size() > 3 && s.compare(0, 2, "\033[") == 0 && s.back() == 'm' &&
              s.find('\033', 1) == std::string::npos;
     };
-    if (sgr(af) && sgr(ab)) return af.substr(0, af.size() - 1) + ";" + ab.substr(2);
-    return af + ab;
+    std::string both;
+    both.reserve(af.size() + ab.size());
+    if (sgr(af) && sgr(ab)) {
+      both.append(af, 0, af.size() - 1).append(1, ';').append(ab, 2);
+    } else {
+      both.append(af).append(ab);
+    }
+    return both;
   };
   if (colors == 0) codes.setBoth = nullptr;
   // Only where erased cells take the background colour set.
   if (p.backColorErase) {
     if (!p.ech.empty()) {
-      codes.ech = [ech = p.ech](int count) { return WithParameters(ech, count); };
+      codes.ech = OneNumberCode(p.ech);
     }
     codes.el = WithoutPadding(p.el);
   }
-  if (!p.hpa.empty()) codes.hpa = [hpa = p.hpa](int col) { return WithParameters(hpa, col); };
-  if (!p.cuf.empty()) codes.cuf = [cuf = p.cuf](int n) { return WithParameters(cuf, n); };
+  if (!p.hpa.empty()) codes.hpa = OneNumberCode(p.hpa);
+  if (!p.cuf.empty()) codes.cuf = OneNumberCode(p.cuf);
   codes.crlf = p.cr == "\r" && p.cud1 == "\n";
   codes.civis = WithoutPadding(p.civis);
   codes.cnorm = WithoutPadding(p.cnorm);
