@@ -10,9 +10,10 @@
 namespace lumeno::book {
 namespace {
 
-// "01".."09", then the plain digits.
+// "01".."09", then the plain digits (n counts from 1).
 std::string TwoDigitText(int n) {
-  return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+  if (n >= 100) return std::to_string(n);
+  return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
 }
 
 }  // namespace
@@ -51,6 +52,11 @@ struct BookOpener {
     session.numberedChapterCount_ = runningCount;
 
     const std::int16_t numbered = RoundToInt16(runningCount);
+    // Room for them all at once: a list grown one by one moves its entries each time.
+    if (numbered > 0) {
+      opened.chapterListItems.reserve(opened.chapterListItems.size() +
+                                      static_cast<std::size_t>(numbered));
+    }
     for (int n = 1; n <= numbered; ++n) opened.chapterListItems.push_back(TwoDigitText(n));
     return opened;
   }

@@ -52,35 +52,35 @@ std::vector<std::string> ScreenLines(const ReportInputs& inputs) {
 std::vector<std::string> ReportHeader(const ReportLabels& labels,
                                       const std::array<float, 3>& bookCodes,
                                       const platform::MemoryFigures& memory) {
-  return {
-      Labelled("Version ", " " + labels.versionLabel),
-      Labelled("Serial# ", " " + labels.serialLabel),
-      "",
-      CodeLine("Code V ", labels.viewerCodes[0], bookCodes[0]),
-      CodeLine("Code B ", labels.viewerCodes[1], bookCodes[1]),
-      CodeLine("Code S ", labels.viewerCodes[2], bookCodes[2]),
-      "",
-      Labelled("Code 1  ", SignedText(std::int64_t{memory.stringSpace})),
-      Labelled("Code 2  ", SignedText(std::int64_t{memory.farMemory})),
-      Labelled("Code 3  ", SignedText(std::int64_t{memory.stackSpace})),
-      Labelled("Code 5  ", SignedText(std::int64_t{memory.formDataSpace})),
-  };
+  // Each line moved in as it is made (a list in braces would be copied line by line); lines 2
+  // and 6 stay blank.
+  std::vector<std::string> lines(11);
+  lines[0] = Labelled("Version ", " " + labels.versionLabel);
+  lines[1] = Labelled("Serial# ", " " + labels.serialLabel);
+  lines[3] = CodeLine("Code V ", labels.viewerCodes[0], bookCodes[0]);
+  lines[4] = CodeLine("Code B ", labels.viewerCodes[1], bookCodes[1]);
+  lines[5] = CodeLine("Code S ", labels.viewerCodes[2], bookCodes[2]);
+  lines[7] = Labelled("Code 1  ", SignedText(std::int64_t{memory.stringSpace}));
+  lines[8] = Labelled("Code 2  ", SignedText(std::int64_t{memory.farMemory}));
+  lines[9] = Labelled("Code 3  ", SignedText(std::int64_t{memory.stackSpace}));
+  lines[10] = Labelled("Code 5  ", SignedText(std::int64_t{memory.formDataSpace}));
+  return lines;
 }
 
 std::vector<std::string> FaultBlock(const faults::FaultState& faults,
                                     const platform::MemoryFigures& memory) {
-  return {
-      "Error ->" + PrintedText(std::int64_t{faults.code}),
-      "Error$ -> " + std::string(FaultMessage(faults.code)),
-      "ErLine ->" + PrintedText(std::int64_t{faults.line}),
-      "ErDiv  ->" + PrintedText(std::int64_t{faults.deviceCode}),
-      "Erdev$ -> " + faults.deviceName,
-      FigureLine(memory.stringSpace, "Remaining space for temporary strings (in bytes)"),
-      FigureLine(memory.farMemory, "Remaining space in far memory for data and code"),
-      FigureLine(memory.stackSpace, "Remaining stack space (in bytes)"),
-      FigureLine(memory.formDataSpace,
-                 "Remaining space within the data segment of the current form"),
-  };
+  std::vector<std::string> lines(9);
+  lines[0] = "Error ->" + PrintedText(std::int64_t{faults.code});
+  lines[1] = "Error$ -> " + std::string(FaultMessage(faults.code));
+  lines[2] = "ErLine ->" + PrintedText(std::int64_t{faults.line});
+  lines[3] = "ErDiv  ->" + PrintedText(std::int64_t{faults.deviceCode});
+  lines[4] = "Erdev$ -> " + faults.deviceName;
+  lines[5] = FigureLine(memory.stringSpace, "Remaining space for temporary strings (in bytes)");
+  lines[6] = FigureLine(memory.farMemory, "Remaining space in far memory for data and code");
+  lines[7] = FigureLine(memory.stackSpace, "Remaining stack space (in bytes)");
+  lines[8] = FigureLine(memory.formDataSpace,
+                        "Remaining space within the data segment of the current form");
+  return lines;
 }
 
 void DiagnosticReport(const ReportInputs& inputs) {

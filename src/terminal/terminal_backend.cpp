@@ -43,13 +43,14 @@ struct Asked {
 
 class TerminalBackend final : public tk::Backend {
  public:
-  TerminalBackend(std::unique_ptr<platform::TerminalDevice> device, TerminalProfile profile,
+  TerminalBackend(std::unique_ptr<platform::TerminalDevice> device, TerminalProfile&& profile,
                   Charset charset, Asked asked)
       : device_(std::move(device)),
         clear_(ClearSequence(profile)),
         profile_(std::move(profile)),
         charset_(charset),
-        input_(*device_, profile_.keys, InputCharsetOf(profile_, charset)),
+        // The keys are the decoder's alone: nothing else reads them from the profile.
+        input_(*device_, std::move(profile_.keys), InputCharsetOf(profile_, charset)),
         display_(*device_, profile_, charset),
         asked_(std::move(asked)) {
     // Nothing waits for an answer: the questions go out with the first screen, drawn as

@@ -192,9 +192,21 @@ std::string PlainText(std::string_view cp437, Charset charset) {
 }
 
 std::string PlainLines(const std::vector<std::string>& cp437, Charset charset) {
+  // All the lines into one text made once (a glyph takes three bytes at most in UTF-8, the
+  // charset of nearly every terminal), with no text of its own for each line.
+  std::size_t longest = 0;
+  for (const std::string& line : cp437) longest += line.size() * 3 + 1;
   std::string text;
+  text.reserve(longest);
   for (const std::string& line : cp437) {
-    text += PlainText(line, charset);
+    if (charset == Charset::Utf8) {
+      for (const char byte : line) {
+        const Utf8Bytes& glyph = kCp437Utf8[static_cast<std::uint8_t>(byte)];
+        text.append(glyph.bytes.data(), glyph.size);
+      }
+    } else {
+      text += PlainText(line, charset);
+    }
     text += '\n';
   }
   return text;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -11,6 +10,12 @@
 
 namespace lumeno::terminal {
 namespace {
+
+// The final byte of a control sequence; the C library's isalpha would read its locale's
+// tables, a page of their own.
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 // A control string put together in place, from pieces and numbers in decimal digits (as
 // std::to_string writes them): the codes are short, and some are made at every move.
@@ -58,8 +63,7 @@ std::optional<AnsiOneNumberForm> AnsiOneNumberFormOf(std::string_view cap) {
   constexpr std::string_view kFromOne = "\033[%i%p1%d";
   constexpr std::string_view kFromZero = "\033[%p1%d";
   const auto is = [cap](std::string_view form) {
-    return cap.size() == form.size() + 1 && cap.starts_with(form) &&
-           std::isalpha(static_cast<unsigned char>(cap.back())) != 0;
+    return cap.size() == form.size() + 1 && cap.starts_with(form) && IsAsciiLetter(cap.back());
   };
   if (is(kFromOne)) return AnsiOneNumberForm{1, cap.back()};
   if (is(kFromZero)) return AnsiOneNumberForm{0, cap.back()};

@@ -23,17 +23,30 @@ Charset LocaleCharsetOf(const platform::TerminalEnvironment& environment) {
 }
 
 std::string EnterSequence(const TerminalProfile& p, bool lineDrawing) {
-  return WithoutPadding(p.smcup) + WithoutPadding(p.smkx) +
-         (lineDrawing ? WithoutPadding(p.enacs) : std::string()) + p.metaSendsEscapeOn +
-         std::string(p.mouseReports ? kMouseOn : std::string_view());
+  std::string out;
+  out.reserve(p.smcup.size() + p.smkx.size() + p.enacs.size() + p.metaSendsEscapeOn.size() +
+              kMouseOn.size());
+  out += WithoutPadding(p.smcup);
+  out += WithoutPadding(p.smkx);
+  if (lineDrawing) out += WithoutPadding(p.enacs);
+  out += p.metaSendsEscapeOn;
+  if (p.mouseReports) out += kMouseOn;
+  return out;
 }
 
 namespace {
 
 std::string Restore(const TerminalProfile& p, std::string_view metaOff) {
-  return std::string(p.mouseReports ? kMouseOff : std::string_view()) + std::string(metaOff) +
-         WithoutPadding(p.rmkx) + WithoutPadding(p.cnorm) + WithoutPadding(p.rmacs) +
-         WithoutPadding(p.sgr0) + WithoutPadding(p.rmcup);
+  // One string with room for all (as EnterSequence's): no growing as it is made.
+  std::string out;
+  out.reserve(kMouseOff.size() + metaOff.size() + p.rmkx.size() + p.cnorm.size() + p.rmacs.size() +
+              p.sgr0.size() + p.rmcup.size());
+  if (p.mouseReports) out += kMouseOff;
+  out += metaOff;
+  for (const std::string* code : {&p.rmkx, &p.cnorm, &p.rmacs, &p.sgr0, &p.rmcup}) {
+    out += WithoutPadding(*code);
+  }
+  return out;
 }
 
 }  // namespace
@@ -77,9 +90,10 @@ std::optional<TerminalProfile> CheckTerminal(const platform::TerminalEnvironment
   }
   const std::string shown = PrintableTermName(term);
   const TerminalFamily family = FamilyOf(term);
-  const TerminfoLookup lookup =
+  TerminfoLookup lookup =
       ReadTerminfo(term, {environment.terminfo, environment.home, environment.terminfoDirs});
-  std::optional<TerminalProfile> profile = std::move(lookup.profile);
+  // The profile is worked on where the lookup put it, and moved once, at the end.
+  std::optional<TerminalProfile>& profile = lookup.profile;
   if (!profile) profile = BuiltinProfile(term);
   if (lookup.outcome == TerminfoLookup::Outcome::kDamaged) {
     const std::string entry = "the terminfo entry for TERM=" + shown + " is damaged";
@@ -114,7 +128,7 @@ std::optional<TerminalProfile> CheckTerminal(const platform::TerminalEnvironment
     error = "the terminal type TERM=" + shown + " cannot show a full screen";
     return std::nullopt;
   }
-  return profile;
+  return std::move(profile);
 }
 
 }  // namespace lumeno::terminal

@@ -12,16 +12,17 @@ constexpr std::size_t kLargestEntry = 65536;
 }  // namespace
 
 TerminfoLookup ReadTerminfo(const std::string& term, const TerminfoPlaces& places) {
-  for (const std::string& file : TerminfoFiles(term, places)) {
-    std::optional<std::string> bytes = platform::ReadSmallFile(file, kLargestEntry);
-    if (!bytes) continue;
-    const std::optional<TerminfoEntry> entry = TerminfoEntry::Parse(std::move(*bytes));
-    if (!entry) return {TerminfoLookup::Outcome::kDamaged, std::nullopt};
-    std::optional<TerminalProfile> profile = TerminfoProfile(*entry);
-    if (!profile) return {TerminfoLookup::Outcome::kNoScreen, std::nullopt};
-    return {TerminfoLookup::Outcome::kFound, std::move(profile)};
-  }
-  return {};
+  std::optional<std::string> bytes;
+  ForEachTerminfoFile(term, places, [&bytes](const std::string& file) {
+    bytes = platform::ReadSmallFile(file, kLargestEntry);
+    return bytes.has_value();
+  });
+  if (!bytes) return {};
+  const std::optional<TerminfoEntry> entry = TerminfoEntry::Parse(std::move(*bytes));
+  if (!entry) return {TerminfoLookup::Outcome::kDamaged, std::nullopt};
+  std::optional<TerminalProfile> profile = TerminfoProfile(*entry);
+  if (!profile) return {TerminfoLookup::Outcome::kNoScreen, std::nullopt};
+  return {TerminfoLookup::Outcome::kFound, std::move(profile)};
 }
 
 }  // namespace lumeno::terminal

@@ -5,24 +5,26 @@
 namespace lumeno::terminal {
 namespace {
 
-void AddDirectory(std::vector<std::string>& dirs, std::string_view dir) {
+void AddDirectory(std::vector<std::string_view>& dirs, std::string_view dir) {
   if (dir.empty() || std::find(dirs.begin(), dirs.end(), dir) != dirs.end()) return;
-  dirs.emplace_back(dir);
+  dirs.push_back(dir);
 }
 
-void AddSystemDirectories(std::vector<std::string>& dirs) {
+void AddSystemDirectories(std::vector<std::string_view>& dirs) {
   for (const std::string_view dir : kSystemTerminfoDirs) AddDirectory(dirs, dir);
 }
 
 }  // namespace
 
-std::vector<std::string> TerminfoFiles(std::string_view term, const TerminfoPlaces& places) {
+bool ForEachTerminfoFile(std::string_view term, const TerminfoPlaces& places,
+                         const std::function<bool(const std::string& file)>& visit) {
   if (term.empty() || term.find('/') != std::string_view::npos || term == "." || term == "..") {
-    return {};
+    return false;
   }
-  std::vector<std::string> dirs;
+  const std::string home = places.home.empty() ? std::string() : places.home + "/.terminfo";
+  std::vector<std::string_view> dirs;
   AddDirectory(dirs, places.terminfo);
-  if (!places.home.empty()) AddDirectory(dirs, places.home + "/.terminfo");
+  AddDirectory(dirs, home);
   std::string_view list = places.terminfoDirs;
   while (!list.empty()) {
     const std::size_t colon = list.find(':');
@@ -41,20 +43,28 @@ std::vector<std::string> TerminfoFiles(std::string_view term, const TerminfoPlac
 
   static constexpr char kHex[] = "0123456789abcdef";
   const auto first = static_cast<unsigned char>(term[0]);
-  const std::string letter(1, term[0]);
-  const std::string hex{kHex[first >> 4], kHex[first & 15]};
-  std::vector<std::string> files;
-  files.reserve(dirs.size() * 2);
-  for (const std::string& dir : dirs) {
-    for (const std::string* sub : {&letter, &hex}) {
-      std::string file = dir;
+  const char hex[] = {kHex[first >> 4], kHex[first & 15]};
+  // One name after the other in the one buffer: the search mostly ends at an early one.
+  std::string file;
+  for (const std::string_view dir : dirs) {
+    for (const std::string_view sub : {term.substr(0, 1), std::string_view(hex, 2)}) {
+      file.assign(dir);
       file += '/';
-      file += *sub;
+      file += sub;
       file += '/';
       file += term;
-      files.push_back(std::move(file));
+      if (visit(file)) return true;
     }
   }
+  return false;
+}
+
+std::vector<std::string> TerminfoFiles(std::string_view term, const TerminfoPlaces& places) {
+  std::vector<std::string> files;
+  ForEachTerminfoFile(term, places, [&files](const std::string& file) {
+    files.push_back(file);
+    return false;
+  });
   return files;
 }
 

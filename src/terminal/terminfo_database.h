@@ -1,6 +1,7 @@
 // Where the compiled terminfo entry of a terminal type may be found.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,9 @@ inline constexpr std::string_view kSystemTerminfoDirs[] = {"/etc/terminfo", "/li
 // directory once, under the name's first character and under its code in hex ("x/xterm",
 // "78/xterm"). None for a name that would reach outside the directories.
 std::vector<std::string> TerminfoFiles(std::string_view term, const TerminfoPlaces& places);
+// The same files one at a time, in that order, until `visit` says the search is over (true);
+// whether it did.
+bool ForEachTerminfoFile(std::string_view term, const TerminfoPlaces& places,
+                         const std::function<bool(const std::string& file)>& visit);
 
 }  // namespace lumeno::terminal

@@ -106,14 +106,16 @@ bool TerminfoEntry::LayExtended(std::size_t at) {
   if (at + x.tableSize > b.size()) return false;
   const std::string_view table = b.substr(x.table, x.tableSize);
   const std::size_t stringsEnd = StringsEnd(table);
-  // The names follow the last of the values.
+  // The names follow the last of the values: the one that starts last ends last.
+  std::optional<std::size_t> lastValue;
   for (std::size_t i = 0; i < x.strings.count; ++i) {
     const int offset = Short(b, x.strings.at + 2 * i);
     if (offset == kAbsent || offset == kCancelled) continue;
     const auto start = static_cast<std::size_t>(offset);
     if (offset < 0 || start >= stringsEnd) return false;
-    x.namesBase = std::max(x.namesBase, table.find('\0', start) + 1);
+    lastValue = std::max(lastValue.value_or(0), start);
   }
+  if (lastValue) x.namesBase = table.find('\0', *lastValue) + 1;
   for (std::size_t i = 0; i < x.names.count; ++i) {
     const int offset = Short(b, x.names.at + 2 * i);
     if (offset < 0 || x.namesBase + static_cast<std::size_t>(offset) >= stringsEnd) return false;

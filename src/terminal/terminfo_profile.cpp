@@ -81,7 +81,9 @@ std::optional<TerminalProfile> TerminfoProfile(const TerminfoEntry& entry) {
   p.autoMargins = entry.Flag(PlaceOf(kFlags, "am"));
   p.deferredWrap = entry.Flag(PlaceOf(kFlags, "xenl"));
   // Where an entry gives two keys the same string, the decoder takes the first: a
-  // function key before the others.
+  // function key before the others. Room for every key at once: the list is not moved
+  // as it grows.
+  p.keys.reserve(kKeyPlaces.size());
   for (const bool functionKeys : {true, false}) {
     for (std::size_t i = 0; i < kKeyPlaces.size(); ++i) {
       const Key key = kKeyRows[i].key;

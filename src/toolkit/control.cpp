@@ -1,6 +1,7 @@
 #include "toolkit/control.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "core/fault.h"
 #include "toolkit/box_glyphs.h"
@@ -27,11 +28,31 @@ bool Control::Shown() const {
   return true;
 }
 
+void Control::SetTop(int top) {
+  Changed(place_.top, top);
+}
+void Control::SetLeft(int left) {
+  Changed(place_.left, left);
+}
+void Control::SetWidth(int width) {
+  Changed(place_.width, width);
+}
+void Control::SetHeight(int height) {
+  Changed(place_.height, height);
+}
+void Control::SetVisible(bool visible) {
+  Changed(visible_, visible);
+}
+void Control::SetCaption(std::string_view caption) {
+  if (caption_ == caption) return;
+  caption_.assign(caption);  // into the caption's own buffer where it fits
+  Changed();
+}
 void Control::SetBackColor(int color) {
-  backColor_ = CheckedColor(color);
+  Changed(backColor_, CheckedColor(color));
 }
 void Control::SetForeColor(int color) {
-  foreColor_ = CheckedColor(color);
+  Changed(foreColor_, CheckedColor(color));
 }
 
 Rect Control::ScreenRect() const {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/cell_screen.h"
 #include "core/input_event.h"
@@ -23,6 +25,17 @@ constexpr Rect DesignOnForm(const Rect& onScreen) {
 }
 
 class Control;
+
+// Counts the changes to what a form's controls draw, so that the form's last drawing serves
+// again while none came.
+class ChangeCount {
+ public:
+  void Note() { ++count_; }
+  std::uint64_t count() const { return count_; }
+
+ private:
+  std::uint64_t count_ = 0;
+};
 
 struct DrawContext {
   const InterfaceColors& colors;
@@ -59,13 +72,13 @@ class Control {
   int left() const { return place_.left; }
   int height() const { return place_.height; }
   int width() const { return place_.width; }
-  void SetTop(int top) { place_.top = top; }
-  void SetLeft(int left) { place_.left = left; }
-  void SetWidth(int width) { place_.width = width; }
-  void SetHeight(int height) { place_.height = height; }
+  void SetTop(int top);
+  void SetLeft(int left);
+  void SetWidth(int width);
+  void SetHeight(int height);
 
   bool visible() const { return visible_; }
-  void SetVisible(bool visible) { visible_ = visible; }
+  void SetVisible(bool visible);
   // Visible and inside visible containers all the way up.
   bool Shown() const;
 
@@ -75,7 +88,7 @@ class Control {
   void SetForeColor(int color);
 
   const std::string& caption() const { return caption_; }
-  void SetCaption(std::string caption) { caption_ = std::move(caption); }
+  void SetCaption(std::string_view caption);
 
   int tabIndex() const { return tabIndex_; }
   void SetTabIndex(int index) { tabIndex_ = index; }
@@ -106,6 +119,22 @@ class Control {
 
   Handlers on;
 
+  // Where the changes to what this control draws are counted: its form's count.
+  void CountChangesIn(ChangeCount& changes) { changes_ = &changes; }
+
+ protected:
+  // Every change to what Draw shows is noted here.
+  void Changed() {
+    if (changes_ != nullptr) changes_->Note();
+  }
+  // Sets a property that draws; a value it already has changes nothing.
+  template <typename T, typename Value>
+  void Changed(T& property, Value&& value) {
+    if (property == value) return;
+    property = std::forward<Value>(value);
+    Changed();
+  }
+
  private:
   std::string name_;
   Control* container_;
@@ -116,6 +145,7 @@ class Control {
   std::string caption_;
   int tabIndex_ = 0;
   bool tabStop_ = false;
+  ChangeCount* changes_ = nullptr;
 };
 
 // The colours of the 3-D look's edges.

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "core/fault.h"
-#include "toolkit/menu_view.h"
 
 namespace lumeno::tk {
 
@@ -17,7 +16,9 @@ Control& Form::Find(std::string_view name) const {
 
 void Form::SetFocus(Control& control) {
   if (!control.Shown()) throw Fault(fault_code::kIllegalFunctionCall);
+  if (focus_ == &control) return;
   focus_ = &control;
+  changes_.Note();  // the focus shows
 }
 
 Control* Form::NextTabStop(bool backwards) const {
@@ -49,10 +50,9 @@ Control* Form::ControlAt(int row, int col) const {
   return nullptr;
 }
 
-void Form::Draw(CellScreen& screen, const DrawContext& context) const {
+void Form::DrawControls(CellScreen& screen, const DrawContext& context) const {
   screen.Fill(kFormInterior, Cell{' ', static_cast<std::uint8_t>(foreColor),
                                   static_cast<std::uint8_t>(backColor)});
-  DrawMenuBar(screen, menu_, context.colors, std::nullopt);
   for (const auto& control : controls_) {
     if (control->Shown()) control->Draw(screen, context);
   }

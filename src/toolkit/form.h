@@ -1,6 +1,7 @@
 // A form: its controls in creation order (later ones draw on top), its menu bar, the focus.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,7 @@ class Form {
     auto control =
         std::make_unique<T>(std::move(name), container, design, std::forward<Args>(args)...);
     T& ref = *control;
+    ref.CountChangesIn(changes_);
     controls_.push_back(std::move(control));
     return ref;
   }
@@ -53,14 +55,17 @@ class Form {
   // box it opens shows over the form.
   std::function<void()> shown;
 
-  // Draws the menu bar and every shown control.
-  void Draw(CellScreen& screen, const DrawContext& context) const;
+  // Draws the form's interior, below the menu bar: its colours and every shown control.
+  void DrawControls(CellScreen& screen, const DrawContext& context) const;
+  // The changes the controls have had so far: a drawing of them serves while this stays.
+  std::uint64_t changes() const { return changes_.count(); }
 
  private:
   std::string name_;
   std::vector<std::unique_ptr<Control>> controls_;
   MenuBar menu_;
   Control* focus_ = nullptr;
+  ChangeCount changes_;
 };
 
 }  // namespace lumeno::tk

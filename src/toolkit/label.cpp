@@ -6,6 +6,10 @@
 
 namespace lumeno::tk {
 
+void Label::SetMarks(std::vector<CaptionSpan> marks) {
+  Changed(marks_, std::move(marks));
+}
+
 void Label::Draw(CellScreen& screen, const DrawContext&) const {
   const Rect area = ScreenRect();
   const Rect clip = area.Intersect(ContainerClip());

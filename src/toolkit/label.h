@@ -23,7 +23,7 @@ class Label : public Control {
       : Control(std::move(name), container, design), alignment_(alignment) {}
   Alignment alignment() const { return alignment_; }
   const std::vector<CaptionSpan>& marks() const { return marks_; }
-  void SetMarks(std::vector<CaptionSpan> marks) { marks_ = std::move(marks); }
+  void SetMarks(std::vector<CaptionSpan> marks);
   bool ClicksOnRelease() const override { return true; }
   void Draw(CellScreen& screen, const DrawContext& context) const override;
 

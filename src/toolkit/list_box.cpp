@@ -31,6 +31,7 @@ void ReverseBorder(CellScreen& screen, const Rect& visible, const Rect& area) {
 
 void ListBox::AddItem(std::string item) {
   items_.push_back(std::move(item));
+  Changed();
 }
 
 void ListBox::RemoveItem(int index) {
@@ -44,6 +45,7 @@ void ListBox::RemoveItem(int index) {
   // Keep the same entries in view, and the view filled when the list has shrunk.
   if (index < topIndex_) --topIndex_;
   topIndex_ = std::clamp(topIndex_, 0, std::max(0, listCount() - std::max(1, VisibleRows())));
+  Changed();
 }
 
 const std::string& ListBox::Item(int index) const {
@@ -54,7 +56,7 @@ const std::string& ListBox::Item(int index) const {
 void ListBox::SetListIndex(int index) {
   if (index < -1 || index >= listCount()) throw Fault(fault_code::kInvalidPropertyArrayIndex);
   if (index == -1) {
-    listIndex_ = -1;
+    Changed(listIndex_, -1);
   } else {
     Select(index);
   }
@@ -62,10 +64,11 @@ void ListBox::SetListIndex(int index) {
 
 void ListBox::Select(int index) {
   if (items_.empty()) return;
-  listIndex_ = std::clamp(index, 0, listCount() - 1);
+  const int selected = std::clamp(index, 0, listCount() - 1);
   const int rows = std::max(1, VisibleRows());
-  if (listIndex_ < topIndex_) topIndex_ = listIndex_;
-  if (listIndex_ >= topIndex_ + rows) topIndex_ = listIndex_ - rows + 1;
+  Changed(listIndex_, selected);
+  if (selected < topIndex_) Changed(topIndex_, selected);
+  if (selected >= topIndex_ + rows) Changed(topIndex_, selected - rows + 1);
 }
 
 bool ListBox::HandleKey(const KeyInput& key) {
@@ -131,8 +134,9 @@ bool ListBox::SelectAtScreenRow(int row) {
 
 void ListBox::ScrollBy(int rows) {
   const int shown = std::max(1, VisibleRows());
-  topIndex_ = std::clamp(topIndex_ + rows, 0, std::max(0, listCount() - shown));
-  if (listIndex_ >= 0) listIndex_ = std::clamp(listIndex_, topIndex_, topIndex_ + shown - 1);
+  Changed(topIndex_, std::clamp(topIndex_ + rows, 0, std::max(0, listCount() - shown)));
+  if (listIndex_ >= 0)
+    Changed(listIndex_, std::clamp(listIndex_, topIndex_, topIndex_ + shown - 1));
 }
 
 bool ListBox::HandleWheel(const WheelInput& wheel) {

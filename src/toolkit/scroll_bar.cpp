@@ -20,10 +20,11 @@ constexpr std::uint8_t kBack = 7;
 void VScrollBar::SetMax(int max) {
   max_ = std::clamp(max, 0, kLimit);
   value_ = std::clamp(value_, std::min(min_, max_), std::max(min_, max_));
+  Changed();
 }
 
 void VScrollBar::SetValue(int value) {
-  value_ = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
+  Changed(value_, std::clamp(value, std::min(min_, max_), std::max(min_, max_)));
 }
 
 int VScrollBar::ThumbRow() const {

@@ -25,6 +25,7 @@ void TextField::SetText(std::string text) {
   if (static_cast<int>(text.size()) > maxLength_) text.resize(static_cast<std::size_t>(maxLength_));
   text_ = std::move(text);
   cursor_ = static_cast<int>(text_.size());
+  Changed();
 }
 
 bool TextField::Insert(std::string_view cp437) {
@@ -35,6 +36,8 @@ bool TextField::Insert(std::string_view cp437) {
 }
 
 bool TextField::HandleKey(const KeyInput& key) {
+  // Whatever the key does to the text or the cursor shows.
+  Changed();
   note_.clear();
   const int length = static_cast<int>(text_.size());
   const auto at = static_cast<std::size_t>(cursor_);
@@ -82,7 +85,7 @@ bool TextField::HandleKey(const KeyInput& key) {
 bool TextField::HandlePress(const MouseInput& mouse) {
   if (mouse.button != MouseButton::Left) return false;
   const int column = mouse.col - ScreenRect().left + FirstShown();
-  cursor_ = std::clamp(column, 0, static_cast<int>(text_.size()));
+  Changed(cursor_, std::clamp(column, 0, static_cast<int>(text_.size())));
   return true;
 }
 

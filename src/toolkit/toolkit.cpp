@@ -10,13 +10,26 @@
 
 namespace lumeno::tk {
 
-void Toolkit::Render(const Overlay& overlay, bool formAsDrawn) {
-  if (!formAsDrawn) {
+void Toolkit::DrawForm() {
+  if (form_ == nullptr || !formShown_) {
     formScreen_ = CellScreen{};
-    if (form_ != nullptr && formShown_) {
-      form_->Draw(formScreen_, DrawContext{colors_, form_->focus(), backend_.ShowsDoubleLines()});
-    }
+    formDrawn_ = false;
+    return;
   }
+  const DrawContext context{colors_, form_->focus(), backend_.ShowsDoubleLines()};
+  const FormDrawing now{form_->changes(), form_->backColor, form_->foreColor, context.doubleLines};
+  if (!formDrawn_ || now != drawn_) {
+    formScreen_ = CellScreen{};
+    form_->DrawControls(formScreen_, context);
+    drawn_ = now;
+    formDrawn_ = true;
+  }
+  // The menu's titles change without a count; the bar is one row, drawn every time.
+  DrawMenuBar(formScreen_, form_->menu(), colors_, std::nullopt);
+}
+
+void Toolkit::Render(const Overlay& overlay, bool formAsDrawn) {
+  if (!formAsDrawn) DrawForm();
   screen_ = formScreen_;
   if (overlay) {
     screen_.cursor.reset();

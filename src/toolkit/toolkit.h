@@ -2,6 +2,7 @@
 // menu, and owns the fatal-fault handling.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,6 +47,7 @@ class Toolkit {
 
   void SetInterfaceColor(InterfaceColor entry, int value) {
     tk::SetInterfaceColor(colors_, entry, value);
+    formDrawn_ = false;  // the controls draw in these colours too
   }
   const InterfaceColors& interfaceColors() const { return colors_; }
 
@@ -66,8 +68,8 @@ class Toolkit {
   bool boxOpen() const { return boxesOpen_ > 0; }
   // The current screen: the form (if shown) and whatever box or menu is open.
   const CellScreen& screen() const { return screen_; }
-  // Draws the form afresh and presents it (the modal runner does this before every wait
-  // for input).
+  // Brings the form's drawing up to date and presents it (the modal runner does this
+  // before every wait for input).
   void Refresh() { Render(); }
 
  private:
@@ -76,9 +78,12 @@ class Toolkit {
   using EventTaker = std::function<bool(const InputEvent&)>;
 
   // Draws the form (once it is shown) and then `overlay`, the open box or menu, on top.
-  // `formAsDrawn`: the form has not changed since it was last drawn, which holds while a box
-  // or the menu takes the events.
+  // `formAsDrawn`: the form is kept as it was last drawn, which it is while a box or the menu
+  // takes the events.
   void Render(const Overlay& overlay = {}, bool formAsDrawn = false);
+  // Brings formScreen_ up to the form as it is now; its controls are drawn again only when
+  // something they show has changed since they were last drawn.
+  void DrawForm();
   // The one modal loop, for the form, the menu and the boxes: draws, waits for an event,
   // gives it to `take`, until `take` says the run is over (true) or the input ends (false).
   // Once the input has ended, every run still open ends at once.
@@ -108,6 +113,17 @@ class Toolkit {
   int runsOpen_ = 0;
   int boxesOpen_ = 0;  // of those, the boxes' and the menu's, which draw over the form
   bool inputEnded_ = false;
+  // What the drawing in formScreen_ below the menu bar was made from besides the controls
+  // and the interface colours: while it holds, and no control has changed, the drawing serves.
+  struct FormDrawing {
+    std::uint64_t changes = 0;  // the form's count of its controls' changes
+    int backColor = 0;
+    int foreColor = 0;
+    bool doubleLines = true;
+    bool operator==(const FormDrawing&) const = default;
+  };
+  bool formDrawn_ = false;  // formScreen_ holds the form shown as `drawn_` describes
+  FormDrawing drawn_;
   CellScreen formScreen_;  // the form as last drawn
   CellScreen screen_;
 };

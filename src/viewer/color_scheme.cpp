@@ -45,10 +45,11 @@ void SetInterfaceColors(const BookView& view) {
 void ApplyFrameColors(const BookView& view) {
   SetInterfaceColors(view);
   ColorScheme& s = view.scheme;
+  const std::vector<tk::Control*> frameSet = FrameSet(view.controls);
   s.frameBack = Wrapped(s.frameBack);
-  for (tk::Control* control : FrameSet(view.controls)) control->SetBackColor(s.frameBack);
+  for (tk::Control* control : frameSet) control->SetBackColor(s.frameBack);
   s.frameFore = Wrapped(s.frameFore);
-  for (tk::Control* control : FrameSet(view.controls)) control->SetForeColor(s.frameFore);
+  for (tk::Control* control : frameSet) control->SetForeColor(s.frameFore);
 }
 
 void ApplyTextBack(const BookView& view) {

@@ -50,7 +50,7 @@ void ShowPage(const BookView& view, int position) {
   const book::PageRecord& page = view.session.ReadPage(PageRecordAt(view.session, position));
   view.shown.page = position;
   for (int line = 1; line <= book::page_layout::kLineCount; ++line) {
-    c.PageLine(line).SetCaption(std::string(page.line(line)));
+    c.PageLine(line).SetCaption(page.line(line));
     c.PageLine(line).SetMarks({});  // a search's matches show until the next page
   }
   SetCounter(c.pageCounter, SignedText(std::int64_t{c.pageList.listCount()}));
@@ -60,7 +60,7 @@ void ShowPage(const BookView& view, int position) {
       view.session.bookTitle() + " - " +
       std::string(book::TrimSpaces(view.session.currentChapter().chapterTitle())));
   c.statusNote.SetVisible(false);
-  c.statusLine.SetCaption(std::string(kStatusLine));  // a note lasts until the next page
+  c.statusLine.SetCaption(kStatusLine);  // a note lasts until the next page
 }
 
 }  // namespace lumeno::viewer

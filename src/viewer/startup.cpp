@@ -59,7 +59,7 @@ void FormLoad(Viewer& viewer) {
     c.chapterIndicator.SetVisible(true);
     c.titleNote.SetVisible(false);
     SetOriginalScheme(view);
-    c.statusLine.SetCaption(std::string(kStatusLine));
+    c.statusLine.SetCaption(kStatusLine);
     bool opened = false;
     view.Trapped(faults::trap_line::kOpenBook, [&] { opened = OpenTheBook(viewer); });
     if (!opened) return;

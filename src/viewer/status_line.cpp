@@ -4,8 +4,8 @@
 
 namespace lumeno::viewer {
 
-void ShowStatusNote(const BookView& view, std::string note) {
-  view.controls.statusLine.SetCaption(std::move(note));
+void ShowStatusNote(const BookView& view, std::string_view note) {
+  view.controls.statusLine.SetCaption(note);
 }
 
 }  // namespace lumeno::viewer

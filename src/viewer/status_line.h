@@ -12,6 +12,6 @@ inline constexpr std::string_view kStatusLine =
     "[ F-1 = Help ]    [ Alt-M = Menu ]    [ Esc = Exit ]";
 
 // Shows `note` in the status line in place of the keys until the next page is shown.
-void ShowStatusNote(const BookView& view, std::string note);
+void ShowStatusNote(const BookView& view, std::string_view note);
 
 }  // namespace lumeno::viewer

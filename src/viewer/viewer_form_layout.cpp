@@ -46,11 +46,15 @@ ViewerControls CreateViewerControls(tk::Form& form) {
 
   std::array<tk::Label*, 18> lines{};
   // Creation order Label2, Label3, Label1, Label4 ... Label18; only names and places matter.
+  static constexpr const char* kLineNames[] = {
+      "Label1",  "Label2",  "Label3",  "Label4",  "Label5",  "Label6",
+      "Label7",  "Label8",  "Label9",  "Label10", "Label11", "Label12",
+      "Label13", "Label14", "Label15", "Label16", "Label17", "Label18"};
   for (const int k : {2, 3, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}) {
     const int tabIndex = k == 1 ? 5 : k == 2 ? 7 : k == 3 ? 8 : k + 5;
-    lines[static_cast<std::size_t>(k - 1)] =
-        &MakeLabel(form, ("Label" + std::to_string(k)).c_str(), &pageFrame, Rect{k - 1, 0, 1, 60},
-                   Alignment::Left, {.tabIndex = tabIndex});
+    const auto line = static_cast<std::size_t>(k - 1);
+    lines[line] = &MakeLabel(form, kLineNames[line], &pageFrame, Rect{k - 1, 0, 1, 60},
+                             Alignment::Left, {.tabIndex = tabIndex});
   }
 
   auto& chapterList =

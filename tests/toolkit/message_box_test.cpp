@@ -166,8 +166,8 @@ TEST(MessageBoxModal, TheFormIsDrawnOnceForAllTheEventsTheBoxTakes) {
   list.on.keyDown = [&](int, int) { toolkit.MessageBox("Sure?", 1); };
   backend.PushKeys("x Left Right q Down Enter");
   toolkit.Show(form);
-  // Drawn for the form, when the box opened, and when it had gone.
-  EXPECT_EQ(label.draws, 3);
+  // Drawn for the form only: nothing it shows changed, the box's keys least of all.
+  EXPECT_EQ(label.draws, 1);
   EXPECT_EQ(backend.presents(), 7);
 }
 
