@@ -13,9 +13,13 @@ CellScreen::CellScreen() {
 void CellScreen::Fill(const Rect& area, Cell cell) {
   const Rect inside = area.Intersect(kScreenRect);
   if (inside.Empty()) return;
-  const auto width = static_cast<std::size_t>(inside.width);
+  // Whole rows lie one after another in each plane: they are filled as one long row.
+  const bool wholeRows = inside.width == kScreenCols;
+  const auto width =
+      static_cast<std::size_t>(wholeRows ? inside.width * inside.height : inside.width);
+  const int bottom = wholeRows ? inside.top + 1 : inside.bottom();
   const std::uint8_t colours = ColourByte(cell.fore, cell.back);
-  for (int row = inside.top; row < inside.bottom(); ++row) {
+  for (int row = inside.top; row < bottom; ++row) {
     std::uint8_t* const glyphs = &glyphs_[Index(row, inside.left)];
     std::uint8_t* const colour = &colours_[Index(row, inside.left)];
     if (width == 1) {  // a column, as box edges are: no call for one byte

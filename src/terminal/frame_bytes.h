@@ -4,12 +4,30 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 namespace lumeno::terminal {
+
+// A short code in room of a fixed size, copied whole as a glyph's slot is: no call to copy
+// its few bytes. Long enough for both colours of an exact colour in one sequence.
+struct CodeSlot {
+  static constexpr std::size_t kRoom = 39;
+  std::array<char, kRoom> bytes;  // the first `size` of them
+  std::uint8_t size = 0;          // 0: empty, or the code did not fit
+
+  // Holds `code` where it fits; returns whether it does.
+  bool Hold(std::string_view code) {
+    if (code.empty() || code.size() > kRoom) return false;
+    std::memcpy(bytes.data(), code.data(), code.size());
+    size = static_cast<std::uint8_t>(code.size());
+    return true;
+  }
+};
 
 class FrameBytes {
  public:
@@ -22,6 +40,11 @@ class FrameBytes {
     Room(piece.size());
     std::memcpy(bytes_.get() + size_, piece.data(), piece.size());
     size_ += piece.size();
+  }
+  void Add(const CodeSlot& code) {
+    Room(CodeSlot::kRoom);
+    std::memcpy(bytes_.get() + size_, code.bytes.data(), CodeSlot::kRoom);
+    size_ += code.size;
   }
   void Repeat(char c, std::size_t count) {
     Room(count);

@@ -3,7 +3,12 @@
 namespace lumeno::terminal {
 
 LookChanges::LookChanges(ColorDepth depth, LookCodes codes)
-    : codes_(std::move(codes)), looks_(&LooksByColours(depth)) {}
+    : codes_(std::move(codes)), looks_(&LooksByColours(depth)) {
+  for (std::size_t i = 0; i < fore_.size(); ++i) {
+    if (i < codes_.setaf.size()) fore_[i].Hold(codes_.setaf[i]);
+    if (i < codes_.setab.size()) back_[i].Hold(codes_.setab[i]);
+  }
+}
 
 void LookChanges::AppendAfresh(FrameBytes& out, const CellLook& to) {
   out.Add(codes_.sgr0);
@@ -12,11 +17,12 @@ void LookChanges::AppendAfresh(FrameBytes& out, const CellLook& to) {
   if (to.underline) out.Add(codes_.smul);
   if (to.pair == 0) return;
   if (codes_.setBoth) {
-    out.Add(Both(to.fore, to.back));
+    AddBoth(out, to.fore, to.back);
     return;
   }
   const auto fore = static_cast<std::size_t>(to.fore);
   const auto back = static_cast<std::size_t>(to.back);
+  // A fresh start is rare: its colours go out from their strings.
   if (fore < codes_.setaf.size()) out.Add(codes_.setaf[fore]);
   if (back < codes_.setab.size()) out.Add(codes_.setab[back]);
 }
@@ -27,18 +33,29 @@ void LookChanges::AppendChange(FrameBytes& out, const CellLook& from, const Cell
   if (to.underline && !from.underline) out.Add(codes_.smul);
   if (to.pair == 0) return;
   if (from.fore != to.fore && from.back != to.back && codes_.setBoth) {
-    out.Add(Both(to.fore, to.back));
+    AddBoth(out, to.fore, to.back);
     return;
   }
   const auto fore = static_cast<std::size_t>(to.fore);
   const auto back = static_cast<std::size_t>(to.back);
-  if (from.fore != to.fore && fore < codes_.setaf.size()) out.Add(codes_.setaf[fore]);
-  if (from.back != to.back && back < codes_.setab.size()) out.Add(codes_.setab[back]);
+  if (from.fore != to.fore && fore < codes_.setaf.size()) {
+    AddColour(out, fore_[fore], codes_.setaf[fore]);
+  }
+  if (from.back != to.back && back < codes_.setab.size()) {
+    AddColour(out, back_[back], codes_.setab[back]);
+  }
 }
 
-const std::string& LookChanges::Formatted(std::string& bytes, int fore, int back) {
-  bytes = codes_.setBoth(fore, back);
-  return bytes;
+void LookChanges::AddBoth(FrameBytes& out, int fore, int back) {
+  CodeSlot& slot = both_[static_cast<std::size_t>((fore & 15) * 16 + (back & 15))];
+  if (slot.size == 0) {
+    const std::string both = codes_.setBoth(fore, back);
+    if (!slot.Hold(both)) {
+      out.Add(both);
+      return;
+    }
+  }
+  out.Add(slot);
 }
 
 }  // namespace lumeno::terminal

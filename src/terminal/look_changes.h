@@ -52,16 +52,24 @@ class LookChanges {
   const std::string& sgr0() const { return codes_.sgr0; }
 
  private:
-  // Both colours in one sequence, formatted once for each pair of them.
-  const std::string& Both(int fore, int back) {
-    std::string& bytes = both_[static_cast<std::size_t>((fore & 15) * 16 + (back & 15))];
-    return bytes.empty() ? Formatted(bytes, fore, back) : bytes;
+  // The code of one colour, from its slot where it fits.
+  static void AddColour(FrameBytes& out, const CodeSlot& slot, const std::string& code) {
+    if (slot.size > 0) {
+      out.Add(slot);
+    } else {
+      out.Add(code);
+    }
   }
-  const std::string& Formatted(std::string& bytes, int fore, int back);
+  // Both colours in one sequence, formatted once for each pair of them where it fits its
+  // slot, and each time where it does not.
+  void AddBoth(FrameBytes& out, int fore, int back);
 
   LookCodes codes_;
   const std::array<CellLook, 256>* looks_;
-  std::array<std::string, 256> both_;
+  // setaf and setab of the sixteen ANSI colours a look has, in slots.
+  std::array<CodeSlot, 16> fore_;
+  std::array<CodeSlot, 16> back_;
+  std::array<CodeSlot, 256> both_;
 };
 
 }  // namespace lumeno::terminal

@@ -49,7 +49,8 @@ int WriteGlyphs(const GlyphBytes& slots, const std::uint8_t* glyphs, const std::
 
 }  // namespace
 
-ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
+// Once, at start-up: cold, so built for size.
+[[gnu::cold]] ScreenWriter::ScreenWriter(TerminalCodes codes, ColorDepth depth)
     : codes_{std::move(codes.clear), std::move(codes.op),    std::move(codes.civis),
              std::move(codes.cnorm), std::move(codes.smacs), std::move(codes.rmacs),
              codes.clearTakesColour, codes.lastCellSafe},
@@ -107,7 +108,8 @@ std::string ScreenWriter::HandOver() {
   return out;
 }
 
-std::string ScreenWriter::Notice(int rows, int cols, std::string_view text) {
+// Only on a terminal too small for the form: cold, so built for size.
+[[gnu::cold]] std::string ScreenWriter::Notice(int rows, int cols, std::string_view text) {
   out_.Start(static_cast<std::size_t>(rows * cols) + 64);
   state_.look.reset();
   SetLook(LookFor(depth_, 7, 0));
@@ -195,6 +197,11 @@ void ScreenWriter::ChangedRow(const CellScreen& cells, int r) {
     BlankRun erased;
     while (stop < end && row.Changed(stop)) {
       if (Blank(row.glyphs[stop], row.colours[stop])) {
+        // A lone blank is written: no code erases one cell in fewer bytes.
+        if (stop + 1 == kScreenCols || !Blank(row.glyphs[stop + 1], row.colours[stop + 1])) {
+          ++stop;
+          continue;
+        }
         const BlankRun run =
             erasing_.Choose(row, r, stop, place_.cols == kScreenCols, looks_, glyphs_, motion_);
         if (run.erase) {

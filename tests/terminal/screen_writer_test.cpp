@@ -200,6 +200,28 @@ TEST(ScreenWriter, UsesTheShorterFormsWhereTheTerminalHasThem) {
   ExpectChanges(ShortCodes(), cases);
 }
 
+TEST(ScreenWriter, ColourCodesOfAnyLengthGoOutWhole) {
+  TerminalCodes codes = ShortCodes();
+  const std::string yellow = "<" + std::string(45, 'y') + ">";
+  codes.setaf[11] = yellow;
+  codes.setBoth = [](int fore, int back) {
+    return "<" + std::string(40, 'b') + std::to_string(fore) + "," + std::to_string(back) + ">";
+  };
+  const std::string both = "<" + std::string(40, 'b');
+  const std::vector<ChangeCase> cases = {
+      {"one colour", ColorDepth::Sixteen, [](CellScreen& s) { Put(s, 3, 5, 'A', 14, 0); },
+       "<3,5>" + yellow + "A"},
+      {"both colours, each time", ColorDepth::Sixteen,
+       [](CellScreen& s) {
+         Put(s, 3, 5, 'A', 14, 1);
+         Put(s, 3, 6, 'B', 7, 0);
+         Put(s, 3, 7, 'C', 14, 1);
+       },
+       "<3,5>" + both + "11,4>A" + both + "7,0>B" + both + "11,4>C"},
+  };
+  ExpectChanges(codes, cases);
+}
+
 TEST(ScreenWriter, PastTheLastColumnCrLfStartsTheNextRowWhereWritingItDidNotWrap) {
   ExpectChanges(ShortCodes(), {{"the cursor held at the margin", ColorDepth::Sixteen,
                                 [](CellScreen& s) {
