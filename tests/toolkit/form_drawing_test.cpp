@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/key_rows.h"
+#include "counted_label.h"
 #include "headless/headless_backend.h"
 #include "toolkit/frame.h"
 #include "toolkit/label.h"
@@ -152,17 +153,6 @@ TEST(FormDrawing, TypingInAFieldShowsUnderTheNextBox) {
   EXPECT_EQ(f.backend.Rows(), expected);
   EXPECT_EQ(f.backend.screen().cursor, fresh.backend.screen().cursor);
 }
-
-// A label that counts how often the form draws it.
-class CountedLabel : public Label {
- public:
-  using Label::Label;
-  void Draw(CellScreen& screen, const DrawContext& context) const override {
-    ++draws;
-    Label::Draw(screen, context);
-  }
-  mutable int draws = 0;
-};
 
 TEST(FormDrawing, AFormNothingChangedIsDrawnOnce) {
   headless::HeadlessBackend backend;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "counted_label.h"
 #include "test_form.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
@@ -144,17 +145,6 @@ TEST(MessageBoxModal, TheFormGetsNothingWhileItIsOpenAndIsUnchangedAfter) {
   EXPECT_EQ(h.form.form.focus(), &h.form.pages);
   EXPECT_EQ(h.Rows(), before);
 }
-
-// A label that counts how often the form draws it.
-class CountedLabel : public Label {
- public:
-  using Label::Label;
-  void Draw(CellScreen& screen, const DrawContext& context) const override {
-    ++draws;
-    Label::Draw(screen, context);
-  }
-  mutable int draws = 0;
-};
 
 TEST(MessageBoxModal, TheFormIsDrawnOnceForAllTheEventsTheBoxTakes) {
   headless::HeadlessBackend backend;
