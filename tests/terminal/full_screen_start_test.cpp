@@ -146,6 +146,20 @@ CellScreen CyanScreen() {
   return cells;
 }
 
+// The events an xterm asked its version gives after the first frame, from `input`.
+std::vector<InputEvent> EventsAfterTheFirstFrame(std::deque<platform::DeviceInput> input) {
+  DeviceLog log;
+  std::string error;
+  auto backend = StartFullScreen(std::make_unique<RecordingDevice>(log, std::move(input)), Xterm(),
+                                 Charset::Utf8, error, {.version = true});
+  EXPECT_NE(backend, nullptr) << error;
+  if (!backend) return {};
+  backend->Present(CyanScreen());
+  std::vector<InputEvent> events;
+  while (const auto event = backend->NextEvent()) events.push_back(*event);
+  return events;
+}
+
 std::size_t Count(std::string_view text, std::string_view part) {
   std::size_t count = 0;
   for (std::size_t at = text.find(part); at != std::string_view::npos;
@@ -219,40 +233,26 @@ TEST(FullScreenStart, TheFirstScreenWaitsForNoAnswerAndTheAnswersRedrawWhatTheyC
 }
 
 TEST(FullScreenStart, KeysAmongTheAnswersAreKeptAndLateAnswersAreNoKeys) {
-  DeviceLog log;
   std::deque<platform::DeviceInput> input{
       platform::InputBytes{"\033[Bq\033P>|XTerm(379)\033\\"},
       platform::InputBytes{"\033[?64;1c\033[A"},
       // Come once more, or come after the program stopped waiting: never a key.
       platform::InputBytes{"\033[?64;1c\033[3;1R\033P>|XTerm(379)\033\\x"},
   };
-  std::string error;
-  auto backend = StartFullScreen(std::make_unique<RecordingDevice>(log, std::move(input)), Xterm(),
-                                 Charset::Utf8, error, {.version = true});
-  ASSERT_NE(backend, nullptr) << error;
-  backend->Present(CyanScreen());
-  std::vector<InputEvent> events;
-  while (const auto event = backend->NextEvent()) events.push_back(*event);
+  const std::vector<InputEvent> events = EventsAfterTheFirstFrame(std::move(input));
   const std::vector<InputEvent> expected{KeyInput{Key::Down, 0, {}}, KeyInput{Key::Char, 'q', {}},
                                          KeyInput{Key::Up, 0, {}}, KeyInput{Key::Char, 'x', {}}};
   EXPECT_EQ(events, expected);
 }
 
 TEST(FullScreenStart, AnAnswerInPiecesFarApartIsNoKeys) {
-  DeviceLog log;
   std::deque<platform::DeviceInput> input{
       platform::InputBytes{"\033P>|XTe"},
       platform::InputTimedOut{},  // for longer than the Esc timeout
       platform::InputBytes{"rm(379)\033\\\033[?64;1c"},
       platform::InputBytes{"q"},
   };
-  std::string error;
-  auto backend = StartFullScreen(std::make_unique<RecordingDevice>(log, std::move(input)), Xterm(),
-                                 Charset::Utf8, error, {.version = true});
-  ASSERT_NE(backend, nullptr) << error;
-  backend->Present(CyanScreen());
-  std::vector<InputEvent> events;
-  while (const auto event = backend->NextEvent()) events.push_back(*event);
+  const std::vector<InputEvent> events = EventsAfterTheFirstFrame(std::move(input));
   EXPECT_EQ(events, (std::vector<InputEvent>{KeyInput{Key::Char, 'q', {}}}));
 }
 
