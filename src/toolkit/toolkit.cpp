@@ -13,16 +13,15 @@ namespace lumeno::tk {
 void Toolkit::DrawForm() {
   if (form_ == nullptr || !formShown_) {
     formScreen_ = CellScreen{};
-    formDrawn_ = false;
+    drawn_.reset();
     return;
   }
   const DrawContext context{colors_, form_->focus(), backend_.ShowsDoubleLines()};
   const FormDrawing now{form_->changes(), form_->backColor, form_->foreColor, context.doubleLines};
-  if (!formDrawn_ || now != drawn_) {
+  if (drawn_ != now) {
     formScreen_ = CellScreen{};
     form_->DrawControls(formScreen_, context);
     drawn_ = now;
-    formDrawn_ = true;
   }
   // The menu's titles change without a count; the bar is one row, drawn every time.
   DrawMenuBar(formScreen_, form_->menu(), colors_, std::nullopt);

@@ -47,7 +47,7 @@ class Toolkit {
 
   void SetInterfaceColor(InterfaceColor entry, int value) {
     tk::SetInterfaceColor(colors_, entry, value);
-    formDrawn_ = false;  // the controls draw in these colours too
+    drawn_.reset();  // the controls draw in these colours too
   }
   const InterfaceColors& interfaceColors() const { return colors_; }
 
@@ -122,8 +122,8 @@ class Toolkit {
     bool doubleLines = true;
     bool operator==(const FormDrawing&) const = default;
   };
-  bool formDrawn_ = false;  // formScreen_ holds the form shown as `drawn_` describes
-  FormDrawing drawn_;
+  // What formScreen_'s form was drawn from; none: it must be drawn afresh.
+  std::optional<FormDrawing> drawn_;
   CellScreen formScreen_;  // the form as last drawn
   CellScreen screen_;
 };

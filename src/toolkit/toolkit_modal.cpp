@@ -62,7 +62,7 @@ bool Toolkit::RunModal(const Overlay& overlay, const EventTaker& take) {
 void Toolkit::Show(Form& form) {
   form_ = &form;
   formShown_ = false;
-  formDrawn_ = false;
+  drawn_.reset();
   pressed_ = nullptr;
   // The form's run is open from its load on, so that input ending in a box the load opens
   // ends the form too.
