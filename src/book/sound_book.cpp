@@ -24,10 +24,11 @@ constexpr std::size_t kRecordBytes = directory_layout::kLength;
 
 bool Sound(const RecordFile& file) {
   const std::int64_t length = file.Length();
-  if (length % kDirectoryLength != 0 || NoBookReason(file)) return false;
+  if (length % kDirectoryLength != 0) return false;
+  const DirectoryRecord record = ReadTrailer(file);
+  if (NoBookReason(length, record)) return false;
   const std::int64_t trailerNumber = length / kDirectoryLength;
   if (trailerNumber >= kRecordLimit) return false;
-  const DirectoryRecord record = ReadTrailer(file);
   const std::int64_t base = record.directoryBase();
   const std::int64_t chapters = record.chapterRecordCount();
   const std::int64_t specials =
