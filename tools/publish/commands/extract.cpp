@@ -139,7 +139,7 @@ class Extractor {
       project_.title = Text(trailer.bookTitle());
       project_.copyright = Text(trailer.copyrightLine());
       project_.id = Text(trailer.bookId());
-      specials = SpecialCodes(trailer);
+      specials = book::SpecialCodes(trailer);
     } else if (const std::optional<FoundDirectory> found = FindDirectory(file_, length_)) {
       Warn(
           "the trailer cannot be read (the file may be cut short): the title, copyright line, "

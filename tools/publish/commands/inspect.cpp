@@ -136,7 +136,7 @@ class Inspector {
   }
 
   void PrintChapters(const DirectoryRecord& trailer) {
-    const std::vector<std::string> specials = SpecialCodes(trailer);
+    const std::vector<std::string> specials = book::SpecialCodes(trailer);
 
     const std::int64_t count = trailer.chapterRecordCount();
     const std::int64_t numbered = count - static_cast<std::int64_t>(specials.size());
