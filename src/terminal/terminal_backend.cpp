@@ -89,12 +89,7 @@ class TerminalBackend final : public tk::Backend {
         if (key != nullptr && LeavesTooSmallNotice(*key)) LeaveAtNotice();
         continue;
       }
-      if (auto* mouse = std::get_if<MouseInput>(&event)) {
-        IntoFormCells(mouse->row, mouse->col, display_.Top(), display_.Left());
-      }
-      if (auto* wheel = std::get_if<WheelInput>(&event)) {
-        IntoFormCells(wheel->row, wheel->col, display_.Top(), display_.Left());
-      }
+      IntoFormCells(event, display_.Top(), display_.Left());
       return event;
     }
     return std::nullopt;
