@@ -46,7 +46,6 @@ class TerminalBackend final : public tk::Backend {
   TerminalBackend(std::unique_ptr<platform::TerminalDevice> device, TerminalProfile&& profile,
                   Charset charset, Asked asked)
       : device_(std::move(device)),
-        clear_(ClearSequence(profile)),
         profile_(std::move(profile)),
         charset_(charset),
         // The keys are the decoder's alone: nothing else reads them from the profile.
@@ -107,7 +106,7 @@ class TerminalBackend final : public tk::Backend {
 
   void ClearScreen() override {
     LeaveFullScreen();
-    device_->Write(clear_);
+    device_->Write(ClearSequence(profile_));
   }
 
   void WriteLine(std::string_view cp437) override {
@@ -198,8 +197,7 @@ class TerminalBackend final : public tk::Backend {
   }
 
   std::unique_ptr<platform::TerminalDevice> device_;  // first made, last gone
-  std::string clear_;
-  TerminalProfile profile_;  // as the answers so far correct it
+  TerminalProfile profile_;                           // as the answers so far correct it
   Charset charset_;
   TerminalInput input_;
   TerminalDisplay display_;
