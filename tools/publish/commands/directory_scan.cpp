@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "book/book_session.h"
 #include "book/directory_record.h"
 #include "book/page_record.h"
 #include "book/record_layout.h"
@@ -51,6 +52,15 @@ std::optional<SoundTrailer> FindSoundTrailer(const book::RecordFile& file, std::
     return std::nullopt;
   }
   return found;
+}
+
+std::vector<std::string> SpecialCodes(const book::DirectoryRecord& trailer) {
+  std::vector<std::string> codes;
+  const std::string_view field = book::TrimSpaces(trailer.specialCodes());
+  for (std::size_t p = 0; p < field.size(); p += directory::kChapterCode.width) {
+    codes.emplace_back(field.substr(p, directory::kChapterCode.width));
+  }
+  return codes;
 }
 
 std::int64_t FoundDirectory::BookLength() const {

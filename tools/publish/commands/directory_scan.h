@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "book/directory_record.h"
 #include "book/record_file.h"
@@ -26,6 +28,10 @@ struct SoundTrailer {
   book::DirectoryRecord trailer;
 };
 std::optional<SoundTrailer> FindSoundTrailer(const book::RecordFile& file, std::int64_t length);
+
+// The special codes of `trailer` as the viewer cuts them: every two characters of the
+// trimmed field, blanks inside included (code page 437).
+std::vector<std::string> SpecialCodes(const book::DirectoryRecord& trailer);
 
 // The most chapter records a chapter list holds: the numbered chapters and the special ones.
 inline constexpr std::int64_t kMaxChapterRecords =
