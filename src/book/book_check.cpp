@@ -14,12 +14,10 @@ DirectoryRecord ReadTrailer(const RecordFile& file) {
   return trailer;
 }
 
-std::optional<std::string> NoBookReason(const RecordFile& file) {
-  const std::int64_t length = file.Length();
+std::optional<std::string> NoBookReason(std::int64_t length, const DirectoryRecord& trailer) {
   if (length < static_cast<std::int64_t>(directory_layout::kLength)) {
     return "The file is too short to hold a book's trailer.";
   }
-  const DirectoryRecord trailer = ReadTrailer(file);
   const std::int64_t base = trailer.directoryBase();
   const std::int64_t count = trailer.chapterRecordCount();
   // Its directory lies between the start of the file and the trailer.
@@ -27,6 +25,13 @@ std::optional<std::string> NoBookReason(const RecordFile& file) {
     return "The file does not end in a book's trailer.";
   }
   return std::nullopt;
+}
+
+std::optional<std::string> NoBookReason(const RecordFile& file) {
+  const std::int64_t length = file.Length();
+  // A file too short for a trailer is not read.
+  const bool holdsOne = length >= static_cast<std::int64_t>(directory_layout::kLength);
+  return NoBookReason(length, holdsOne ? ReadTrailer(file) : DirectoryRecord{});
 }
 
 }  // namespace lumeno::book

@@ -2,6 +2,7 @@
 // a trailer whose directory lies inside the file.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,8 +15,10 @@ namespace lumeno::book {
 // file too short to hold one. A failed read raises its fault.
 DirectoryRecord ReadTrailer(const RecordFile& file);
 
-// Why `file` is no book, in one line; nullopt when it may be one. A failed read raises its
-// fault.
+// Why a file of `length` bytes whose trailer (ReadTrailer) is `trailer` is no book, in one
+// line; nullopt when it may be one.
+std::optional<std::string> NoBookReason(std::int64_t length, const DirectoryRecord& trailer);
+// The same for `file`, its trailer read for it. A failed read raises its fault.
 std::optional<std::string> NoBookReason(const RecordFile& file);
 
 }  // namespace lumeno::book

@@ -42,11 +42,8 @@ struct BookOpener {
       runningCount = static_cast<float>(trailer.chapterRecordCount());
     }  // no file of the book stays open
 
-    // Codes are cut every two characters of the trimmed field, spaces inside included.
-    constexpr std::size_t kCodeWidth = directory_layout::kChapterCode.width;
-    const std::string_view codes = TrimSpaces(session.currentChapter_.specialCodes());
-    for (std::size_t p = 0; p < codes.size(); p += kCodeWidth) {
-      opened.chapterListItems.emplace_back(codes.substr(p, kCodeWidth));
+    for (std::string& code : SpecialCodes(session.currentChapter_)) {
+      opened.chapterListItems.push_back(std::move(code));
       runningCount -= 1;
     }
     session.numberedChapterCount_ = runningCount;
@@ -140,6 +137,16 @@ std::string_view TrimSpaces(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<std::string> SpecialCodes(const DirectoryRecord& trailer) {
+  constexpr std::size_t kCodeWidth = directory_layout::kChapterCode.width;
+  const std::string_view field = TrimSpaces(trailer.specialCodes());
+  std::vector<std::string> codes;
+  for (std::size_t p = 0; p < field.size(); p += kCodeWidth) {
+    codes.emplace_back(field.substr(p, kCodeWidth));
+  }
+  return codes;
 }
 
 }  // namespace lumeno::book

@@ -84,5 +84,8 @@ std::string PageListText(int n, std::int32_t pageCount);
 
 // Removes leading and trailing spaces (0x20) only.
 std::string_view TrimSpaces(std::string_view text);
+// The special chapters' codes a trailer lists: its field trimmed and cut every two
+// characters, spaces inside included.
+std::vector<std::string> SpecialCodes(const DirectoryRecord& trailer);
 
 }  // namespace lumeno::book

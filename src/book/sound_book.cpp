@@ -24,15 +24,15 @@ constexpr std::size_t kRecordBytes = directory_layout::kLength;
 
 bool Sound(const RecordFile& file) {
   const std::int64_t length = file.Length();
-  if (length % kDirectoryLength != 0 || NoBookReason(file)) return false;
+  if (length % kDirectoryLength != 0) return false;
+  const DirectoryRecord record = ReadTrailer(file);
+  if (NoBookReason(length, record)) return false;
   const std::int64_t trailerNumber = length / kDirectoryLength;
   if (trailerNumber >= kRecordLimit) return false;
-  const DirectoryRecord record = ReadTrailer(file);
   const std::int64_t base = record.directoryBase();
   const std::int64_t chapters = record.chapterRecordCount();
-  const std::int64_t specials =
-      static_cast<std::int64_t>(TrimSpaces(record.specialCodes()).size() + 1) / 2;
-  if (chapters < specials) return false;
+  // Each special code names a chapter record of its own.
+  if (chapters < static_cast<std::int64_t>(SpecialCodes(record).size())) return false;
   // Pages come after the directory and end where the trailer starts.
   const std::int64_t firstFree = (base + chapters) * kDirectoryLength;
   const std::int64_t pagesEnd = (trailerNumber - 1) * kDirectoryLength;

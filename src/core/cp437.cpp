@@ -22,11 +22,15 @@ constexpr auto kByGlyph = [] {
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() * 3);
+  AppendCp437Utf8(out, cp437);
+  return out;
+}
+
+void AppendCp437Utf8(std::string& out, std::string_view cp437) {
   for (const char c : cp437) {
     const Utf8Bytes& glyph = kCp437Utf8[static_cast<std::uint8_t>(c)];
     out.append(glyph.bytes.data(), glyph.size);
   }
-  return out;
 }
 
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch) {

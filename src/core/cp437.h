@@ -50,6 +50,8 @@ inline constexpr std::array<Utf8Bytes, 256> kCp437Utf8 = [] {
 }();
 
 std::string Cp437ToUtf8(std::string_view cp437);
+// The same at the end of `out`.
+void AppendCp437Utf8(std::string& out, std::string_view cp437);
 // The byte whose glyph is `ch`, if any (ASCII 32-126 map to themselves).
 std::optional<std::uint8_t> UnicodeToCp437(char32_t ch);
 // The small form of a letter that the code page has in both cases: A-Z and Ç, Ü, É, Ä, Å,

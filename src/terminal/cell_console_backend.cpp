@@ -51,12 +51,7 @@ class CellConsoleBackend final : public tk::Backend {
         if (key != nullptr && LeavesTooSmallNotice(*key)) LeaveAtNotice();
         continue;
       }
-      if (auto* mouse = std::get_if<MouseInput>(&event)) {
-        IntoFormCells(mouse->row, mouse->col, top_, left_);
-      }
-      if (auto* wheel = std::get_if<WheelInput>(&event)) {
-        IntoFormCells(wheel->row, wheel->col, top_, left_);
-      }
+      IntoFormCells(event, top_, left_);
       return event;
     }
     return std::nullopt;

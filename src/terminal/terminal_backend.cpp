@@ -46,7 +46,6 @@ class TerminalBackend final : public tk::Backend {
   TerminalBackend(std::unique_ptr<platform::TerminalDevice> device, TerminalProfile&& profile,
                   Charset charset, Asked asked)
       : device_(std::move(device)),
-        clear_(ClearSequence(profile)),
         profile_(std::move(profile)),
         charset_(charset),
         // The keys are the decoder's alone: nothing else reads them from the profile.
@@ -89,12 +88,7 @@ class TerminalBackend final : public tk::Backend {
         if (key != nullptr && LeavesTooSmallNotice(*key)) LeaveAtNotice();
         continue;
       }
-      if (auto* mouse = std::get_if<MouseInput>(&event)) {
-        IntoFormCells(mouse->row, mouse->col, display_.Top(), display_.Left());
-      }
-      if (auto* wheel = std::get_if<WheelInput>(&event)) {
-        IntoFormCells(wheel->row, wheel->col, display_.Top(), display_.Left());
-      }
+      IntoFormCells(event, display_.Top(), display_.Left());
       return event;
     }
     return std::nullopt;
@@ -112,7 +106,7 @@ class TerminalBackend final : public tk::Backend {
 
   void ClearScreen() override {
     LeaveFullScreen();
-    device_->Write(clear_);
+    device_->Write(ClearSequence(profile_));
   }
 
   void WriteLine(std::string_view cp437) override {
@@ -203,8 +197,7 @@ class TerminalBackend final : public tk::Backend {
   }
 
   std::unique_ptr<platform::TerminalDevice> device_;  // first made, last gone
-  std::string clear_;
-  TerminalProfile profile_;  // as the answers so far correct it
+  TerminalProfile profile_;                           // as the answers so far correct it
   Charset charset_;
   TerminalInput input_;
   TerminalDisplay display_;

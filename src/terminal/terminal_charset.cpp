@@ -183,29 +183,36 @@ GlyphTable GlyphsFor(Charset charset, std::string_view acsc) {
   return glyphs;
 }
 
+namespace {
+
+void AppendByTable(std::string& out, std::string_view cp437, const GlyphTable& glyphs) {
+  for (const char byte : cp437) out += glyphs[static_cast<std::uint8_t>(byte)].bytes;
+}
+
+}  // namespace
+
 std::string PlainText(std::string_view cp437, Charset charset) {
   if (charset == Charset::Utf8) return Cp437ToUtf8(cp437);
-  const GlyphTable glyphs = GlyphsFor(charset);
   std::string out;
-  for (const char byte : cp437) out += glyphs[static_cast<std::uint8_t>(byte)].bytes;
+  AppendByTable(out, cp437, GlyphsFor(charset));
   return out;
 }
 
 std::string PlainLines(const std::vector<std::string>& cp437, Charset charset) {
   // All the lines into one text made once (a glyph takes three bytes at most in UTF-8, the
-  // charset of nearly every terminal), with no text of its own for each line.
+  // charset of nearly every terminal), with no text of its own for each line; another
+  // charset's table is made once for them all.
   std::size_t longest = 0;
   for (const std::string& line : cp437) longest += line.size() * 3 + 1;
   std::string text;
   text.reserve(longest);
+  std::optional<GlyphTable> glyphs;
+  if (charset != Charset::Utf8) glyphs = GlyphsFor(charset);
   for (const std::string& line : cp437) {
-    if (charset == Charset::Utf8) {
-      for (const char byte : line) {
-        const Utf8Bytes& glyph = kCp437Utf8[static_cast<std::uint8_t>(byte)];
-        text.append(glyph.bytes.data(), glyph.size);
-      }
+    if (glyphs) {
+      AppendByTable(text, line, *glyphs);
     } else {
-      text += PlainText(line, charset);
+      AppendCp437Utf8(text, line);
     }
     text += '\n';
   }

@@ -70,23 +70,25 @@ std::optional<AnsiOneNumberForm> AnsiOneNumberFormOf(std::string_view cap) {
   return std::nullopt;
 }
 
-std::optional<std::string> AnsiOneNumber(const std::string& capability, int n) {
-  const std::optional<AnsiOneNumberForm> form = AnsiOneNumberFormOf(capability);
-  if (!form) return std::nullopt;
-  return (*form)(n);
+// Through the parameter interpreter, ready to send.
+std::string Expanded(const std::string& capability, int first, int second = 0) {
+  return WithoutPadding(ExpandCapability(capability, first, second));
 }
 
 std::string WithParameters(const std::string& capability, int first, int second = 0) {
   if (second == 0) {
-    if (std::optional<std::string> direct = AnsiOneNumber(capability, first)) return *direct;
+    if (const std::optional<AnsiOneNumberForm> form = AnsiOneNumberFormOf(capability)) {
+      return (*form)(first);
+    }
   }
-  return WithoutPadding(ExpandCapability(capability, first, second));
+  return Expanded(capability, first, second);
 }
 
-// A capability of one number, made for moves and erasing: the ANSI form written directly.
+// A capability of one number, made for moves and erasing: the ANSI form written directly,
+// its form found once.
 std::function<std::string(int)> OneNumberCode(const std::string& capability) {
   if (const std::optional<AnsiOneNumberForm> form = AnsiOneNumberFormOf(capability)) return *form;
-  return [capability](int n) { return WithParameters(capability, n); };
+  return [capability](int n) { return Expanded(capability, n); };
 }
 
 // The cursor addressing nearly every terminal has, "ESC [ row ; col H" counted from 1,

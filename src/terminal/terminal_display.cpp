@@ -29,9 +29,13 @@ bool LeavesTooSmallNotice(const KeyInput& key) {
   return (plain && key.ch == 'q') || (key.mods == Modifiers{.ctrl = true} && key.ch == 'c');
 }
 
-void IntoFormCells(int& row, int& col, int top, int left) {
-  row = std::clamp(row - top, 0, kScreenRows - 1);
-  col = std::clamp(col - left, 0, kScreenCols - 1);
+void IntoFormCells(InputEvent& event, int top, int left) {
+  const auto into = [top, left](auto& pointer) {
+    pointer.row = std::clamp(pointer.row - top, 0, kScreenRows - 1);
+    pointer.col = std::clamp(pointer.col - left, 0, kScreenCols - 1);
+  };
+  if (auto* mouse = std::get_if<MouseInput>(&event)) into(*mouse);
+  if (auto* wheel = std::get_if<WheelInput>(&event)) into(*wheel);
 }
 
 // Once a run, as is the leaving: built for size.

@@ -80,10 +80,10 @@ ColorDepth DepthOf(const TerminalProfile& profile);
 std::string TooSmallMessage(int cols, int rows);
 // The keys that end the program at the notice: Ctrl+C, Esc and q.
 bool LeavesTooSmallNotice(const KeyInput& key);
-// A click or a wheel's turn at (`row`, `col`) of a screen that shows the form's top left
-// at (`top`, `left`), in the form's cells: like the pointer of a PC screen, it stops at the
-// edges of the 80x25.
-void IntoFormCells(int& row, int& col, int top, int left);
+// A click or a wheel's turn on a screen that shows the form's top left at (`top`, `left`),
+// in the form's cells: like the pointer of a PC screen, it stops at the edges of the 80x25.
+// A key is left as it is.
+void IntoFormCells(InputEvent& event, int top, int left);
 
 // Keys already on their way when a message came up do not count as its answer.
 inline constexpr std::chrono::milliseconds kTypeAheadPause{300};

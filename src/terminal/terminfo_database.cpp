@@ -1,6 +1,7 @@
 #include "terminal/terminfo_database.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace lumeno::terminal {
 namespace {
@@ -57,15 +58,6 @@ bool ForEachTerminfoFile(std::string_view term, const TerminfoPlaces& places,
     }
   }
   return false;
-}
-
-std::vector<std::string> TerminfoFiles(std::string_view term, const TerminfoPlaces& places) {
-  std::vector<std::string> files;
-  ForEachTerminfoFile(term, places, [&files](const std::string& file) {
-    files.push_back(file);
-    return false;
-  });
-  return files;
 }
 
 }  // namespace lumeno::terminal

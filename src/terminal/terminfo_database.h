@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lumeno::terminal {
 
@@ -19,12 +18,10 @@ struct TerminfoPlaces {
 inline constexpr std::string_view kSystemTerminfoDirs[] = {"/etc/terminfo", "/lib/terminfo",
                                                            "/usr/share/terminfo"};
 
-// The files that may hold the entry of `term`, in the order they are tried: in each
-// directory once, under the name's first character and under its code in hex ("x/xterm",
-// "78/xterm"). None for a name that would reach outside the directories.
-std::vector<std::string> TerminfoFiles(std::string_view term, const TerminfoPlaces& places);
-// The same files one at a time, in that order, until `visit` says the search is over (true);
-// whether it did.
+// The files that may hold the entry of `term`, one at a time in the order they are tried,
+// until `visit` says the search is over (true); whether it did. In each directory once,
+// under the name's first character and under its code in hex ("x/xterm", "78/xterm"). None
+// for a name that would reach outside the directories.
 bool ForEachTerminfoFile(std::string_view term, const TerminfoPlaces& places,
                          const std::function<bool(const std::string& file)>& visit);
 

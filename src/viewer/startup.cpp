@@ -25,7 +25,6 @@ std::variant<book::OpenedBook, book::BookMissing> FindTheBook(const Viewer& view
 
 // False when the book is missing and the input ended before its box was answered: the
 // program then ends without a report.
-
 bool OpenTheBook(Viewer& viewer) {
   ViewerControls& c = viewer.controls;
   auto opened = FindTheBook(viewer);

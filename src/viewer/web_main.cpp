@@ -63,9 +63,11 @@ void CheckTheBook() {
   std::optional<std::string> reason;
   try {
     const lumeno::book::RecordFile file{std::string(lumeno::build::kBookFilePattern)};
-    if (lumeno::platform::web::BookPicked()) reason = lumeno::book::NoBookReason(file);
+    const lumeno::book::DirectoryRecord trailer = lumeno::book::ReadTrailer(file);
+    if (lumeno::platform::web::BookPicked()) {
+      reason = lumeno::book::NoBookReason(file.Length(), trailer);
+    }
     if (!reason) {
-      const lumeno::book::DirectoryRecord trailer = lumeno::book::ReadTrailer(file);
       const std::string key = std::string(lumeno::book::TrimSpaces(trailer.bookId())) + "/" +
                               std::string(lumeno::book::TrimSpaces(trailer.bookTitle()));
       lumeno::platform::web::NameBook(

@@ -93,6 +93,8 @@ TEST(GlyphsFor, EachGlyphInTheTerminalsOwnCharacters) {
     }
   }
   EXPECT_EQ(PlainText("caf\x82 \xc9\xcd\xbb", Charset::Ascii), "cafe +=+");
+  EXPECT_EQ(PlainLines({"caf\x82", "", "\xc9\xcd\xbb"}, Charset::Ascii), "cafe\n\n+=+\n");
+  EXPECT_EQ(PlainLines({"caf\x82", "\xc9"}, Charset::Latin1), "caf\xe9\n+\n");
 }
 
 TEST(ScreenWriter, LineDrawingGoesOnAndOffAroundTheBoxLines) {

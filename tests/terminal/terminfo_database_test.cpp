@@ -18,6 +18,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every file the search would try, in order.
+std::vector<std::string> TerminfoFiles(std::string_view term, const TerminfoPlaces& places) {
+  std::vector<std::string> files;
+  ForEachTerminfoFile(term, places, [&files](const std::string& file) {
+    files.push_back(file);
+    return false;
+  });
+  return files;
+}
+
 std::vector<std::string> Both(const std::string& dir, const std::string& letter,
                               const std::string& hex, const std::string& name) {
   return {dir + "/" + letter + "/" + name, dir + "/" + hex + "/" + name};

@@ -12,10 +12,12 @@
 #include "common/test_book.h"
 #include "common/work_dir.h"
 #include "publish/viewers/arch.h"
+#include "utf16_bytes.h"
 
 namespace lumeno::publish {
 namespace {
 
+using testing::Utf16Le;
 using testing::WriteText;
 
 struct Result {
@@ -260,12 +262,7 @@ TEST_F(PublishTest, StandardInputAndOneChapter) {
 
 // UTF-16 little-endian after its byte-order mark.
 std::string Utf16WithMark(std::u16string_view text) {
-  std::string out = "\xFF\xFE";
-  for (const char16_t unit : text) {
-    out += static_cast<char>(unit & 0xFF);
-    out += static_cast<char>(unit >> 8);
-  }
-  return out;
+  return "\xFF\xFE" + Utf16Le(text);
 }
 
 TEST_F(PublishTest, OtherEncodingsAreReadAsNamed) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "publish/read/chapter_text.h"
+#include "utf16_bytes.h"
 
 namespace lumeno::publish {
 namespace {
@@ -34,23 +35,8 @@ Read ReadFile(std::string bytes, std::optional<std::string> encoding = std::null
   return {trimmed(0), warnings.str(), trimmed(1)};
 }
 
-std::string Utf16Le(std::u16string_view text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
-
-std::string Utf16Be(std::u16string_view text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit >> 8);
-    bytes += static_cast<char>(unit & 0xFF);
-  }
-  return bytes;
-}
+using testing::Utf16Be;
+using testing::Utf16Le;
 
 TEST(Utf16, AnUnpairedSurrogateIsOneQuestionMarkAndOneWarningAtItsByte) {
   // After the byte-order mark and the title line: "A", a high surrogate alone, "B".

@@ -28,21 +28,30 @@ Converter Open(const std::string& name) {
   return converter;
 }
 
+bool IsHighSurrogate(char32_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+char32_t FromSurrogates(char32_t high, char32_t low) {
+  return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+}
+
 void AppendUtf16(std::string& out, const UChar* units, std::size_t count, UChar& pendingHigh) {
   for (std::size_t k = 0; k < count; ++k) {
     const UChar unit = units[k];
     if (pendingHigh != 0) {
       const UChar high = std::exchange(pendingHigh, 0);
-      if (unit >= 0xDC00 && unit <= 0xDFFF) {
-        AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) +
-                            (static_cast<char32_t>(unit) - 0xDC00));
+      if (IsLowSurrogate(unit)) {
+        AppendUtf8(out, FromSurrogates(high, unit));
         continue;
       }
       AppendUtf8(out, 0xFFFD);
     }
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
+    if (IsHighSurrogate(unit)) {
       pendingHigh = unit;
-    } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+    } else if (IsLowSurrogate(unit)) {
       AppendUtf8(out, 0xFFFD);
     } else {
       AppendUtf8(out, unit);
@@ -200,17 +209,17 @@ std::string DecodedUtf16(std::string_view bytes, ByteOrder order, std::size_t of
   std::size_t i = 0;
   for (; i + 1 < bytes.size(); i += 2) {
     const char32_t unit = unitAt(i);
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < bytes.size()) {
+    if (IsHighSurrogate(unit) && i + 3 < bytes.size()) {
       const char32_t low = unitAt(i + 2);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        const char32_t ch = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      if (IsLowSurrogate(low)) {
+        const char32_t ch = FromSurrogates(unit, low);
         AppendUtf8(out, ch);
         place.Add(ch);
         i += 2;
         continue;
       }
     }
-    if (unit >= 0xD800 && unit <= 0xDFFF) {
+    if (IsSurrogate(unit)) {
       unpaired(unit, i);
       continue;
     }

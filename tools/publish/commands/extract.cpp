@@ -139,11 +139,7 @@ class Extractor {
       project_.title = Text(trailer.bookTitle());
       project_.copyright = Text(trailer.copyrightLine());
       project_.id = Text(trailer.bookId());
-      const std::string_view codes = book::TrimSpaces(trailer.specialCodes());
-      constexpr std::size_t kCodeWidth = book::directory_layout::kChapterCode.width;
-      for (std::size_t p = 0; p < codes.size(); p += kCodeWidth) {
-        specials.emplace_back(codes.substr(p, kCodeWidth));
-      }
+      specials = book::SpecialCodes(trailer);
     } else if (const std::optional<FoundDirectory> found = FindDirectory(file_, length_)) {
       Warn(
           "the trailer cannot be read (the file may be cut short): the title, copyright line, "

@@ -136,13 +136,7 @@ class Inspector {
   }
 
   void PrintChapters(const DirectoryRecord& trailer) {
-    // The viewer's cut: every two characters of the trimmed field.
-    std::vector<std::string> specials;
-    const std::string_view codes = book::TrimSpaces(trailer.specialCodes());
-    constexpr std::size_t kCodeWidth = book::directory_layout::kChapterCode.width;
-    for (std::size_t p = 0; p < codes.size(); p += kCodeWidth) {
-      specials.emplace_back(codes.substr(p, kCodeWidth));
-    }
+    const std::vector<std::string> specials = book::SpecialCodes(trailer);
 
     const std::int64_t count = trailer.chapterRecordCount();
     const std::int64_t numbered = count - static_cast<std::int64_t>(specials.size());

@@ -23,6 +23,13 @@ std::size_t Width(char32_t ch) {
 
 }  // namespace
 
+Cells Trimmed(const Cells& cells) {
+  const auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
+  auto last = cells.end();
+  while (last != first && IsBlank(*(last - 1))) --last;
+  return Cells(first, last);
+}
+
 LineCells::LineCells(const LineText& text, const CellSink& sink)
     : text_(text), sink_(sink), converter_(text.line, text.firstColumn, issues_) {}
 

@@ -18,6 +18,9 @@ inline bool IsBlank(const Cell& cell) {
   return cell.tab || cell.byte == ' ';
 }
 
+// `cells` without the blanks before and after them.
+Cells Trimmed(const Cells& cells);
+
 // One line of text as written, to convert.
 struct LineText {
   std::string_view utf8;          // without its line end

@@ -24,13 +24,6 @@ constexpr std::size_t kTitleWidth = book::directory_layout::kChapterTitle.width;
 constexpr std::string_view kTitlePrefix = "Title:";
 constexpr std::string_view kLineEndHyphen = "\xE2\x80\x90";  // U+2010, as man puts it
 
-Cells Trimmed(Cells cells) {
-  const auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
-  cells.erase(cells.begin(), first);
-  while (!cells.empty() && IsBlank(cells.back())) cells.pop_back();
-  return cells;
-}
-
 bool IsBlankText(std::string_view raw) {
   return raw.find_first_not_of(" \t") == std::string_view::npos;
 }

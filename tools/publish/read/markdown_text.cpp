@@ -26,13 +26,6 @@ namespace {
 constexpr std::size_t kTitleWidth = book::directory_layout::kChapterTitle.width;
 constexpr std::string_view kCodeIndent = "  ";
 
-Cells Trimmed(const Cells& cells) {
-  auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
-  auto last = cells.end();
-  while (last != first && IsBlank(*(last - 1))) --last;
-  return Cells(first, last);
-}
-
 CellAlign AlignOf(MD_ALIGN align) {
   switch (align) {
     case MD_ALIGN_CENTER:

@@ -194,13 +194,6 @@ bool IsJoint(const Cell& cell) {
   return kJoints.find(static_cast<char>(cell.byte)) != std::string_view::npos;
 }
 
-Cells Trimmed(const Cells& cells) {
-  const auto first = std::find_if_not(cells.begin(), cells.end(), IsBlank);
-  auto last = cells.end();
-  while (last != first && IsBlank(*(last - 1))) --last;
-  return Cells(first, last);
-}
-
 }  // namespace
 
 void ShapeMeter::Add(std::u32string_view text) {

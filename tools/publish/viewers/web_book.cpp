@@ -14,6 +14,7 @@
 #include "book_writer/book_image.h"
 #include "publish/files/failure.h"
 #include "publish/files/output_file.h"
+#include "publish/files/safe_files.h"
 #include "publish/viewers/web_payload.h"
 #include "publish/viewers/web_viewer.h"
 
@@ -28,24 +29,17 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
 class MappedFile {
  public:
   explicit MappedFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), path);
+    const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.get() < 0) throw std::system_error(errno, std::generic_category(), path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      const int error = errno;
-      ::close(fd);
-      throw std::system_error(error, std::generic_category(), path);
+    if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      throw std::system_error(errno, std::generic_category(), path);
     }
     length_ = static_cast<std::size_t>(st.st_size);
-    if (length_ > 0) {
-      void* data = ::mmap(nullptr, length_, PROT_READ, MAP_PRIVATE, fd, 0);
-      const int error = errno;
-      ::close(fd);
-      if (data == MAP_FAILED) throw std::system_error(error, std::generic_category(), path);
-      data_ = data;
-    } else {
-      ::close(fd);
-    }
+    if (length_ == 0) return;
+    void* data = ::mmap(nullptr, length_, PROT_READ, MAP_PRIVATE, file.get(), 0);
+    if (data == MAP_FAILED) throw std::system_error(errno, std::generic_category(), path);
+    data_ = data;
   }
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
@@ -64,24 +58,25 @@ class MappedFile {
 };
 
 // A new file in the temporary folder, open for writing.
-int CreateTemporary(std::string& path) {
+FileHandle CreateTemporary(std::string& path) {
   std::error_code ignored;
   std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
   if (folder.empty()) folder = "/tmp";
   path = (folder / "lumeno-web-book-XXXXXX").string();
-  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd < 0) {
+  FileHandle file(::mkostemp(path.data(), O_CLOEXEC));
+  if (file.get() < 0) {
     const int error = errno;
     path.clear();
     throw std::system_error(error, std::generic_category(),
                             "cannot make a temporary file in " + folder.string());
   }
-  return fd;
+  return file;
 }
 
-void WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& path) {
+void WriteAll(const FileHandle& file, std::span<const std::uint8_t> bytes,
+              const std::string& path) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = ::write(file.get(), bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       throw std::system_error(errno, std::generic_category(), "cannot write " + path);
@@ -129,10 +124,9 @@ std::optional<WebBookRecords> WebBookRecords::Open(const std::string& file,
                                                    const std::string& shown) {
   std::string head(64, '\0');
   {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    const ssize_t n = ::read(fd, head.data(), head.size());
-    ::close(fd);
+    const FileHandle opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (opened.get() < 0) return std::nullopt;
+    const ssize_t n = ::read(opened.get(), head.data(), head.size());
     head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   }
   if (!StartsLikeWebPage(head)) return std::nullopt;
@@ -141,20 +135,14 @@ std::optional<WebBookRecords> WebBookRecords::Open(const std::string& file,
   if (!page || !page->payload) return std::nullopt;
 
   WebBookRecords records;
-  const int fd = CreateTemporary(records.path_);
-  std::string error;
-  try {
-    const std::optional<std::string> why = DecodeBase64(
-        *page->payload,
-        [&](std::span<const std::uint8_t> bytes) { WriteAll(fd, bytes, records.path_); });
-    if (why) error = *why;
-  } catch (...) {
-    ::close(fd);
-    throw;
+  FileHandle written = CreateTemporary(records.path_);
+  const std::optional<std::string> why = DecodeBase64(
+      *page->payload,
+      [&](std::span<const std::uint8_t> bytes) { WriteAll(written, bytes, records.path_); });
+  if (const int error = written.Close(); error != 0) {
+    throw std::system_error(error, std::generic_category(), "cannot write " + records.path_);
   }
-  if (::close(fd) != 0)
-    throw std::system_error(errno, std::generic_category(), "cannot write " + records.path_);
-  if (!error.empty()) throw Failure(shown + ": the book in this web page is not base64: " + error);
+  if (why) throw Failure(shown + ": the book in this web page is not base64: " + *why);
   records.pageLength_ = page->before.size() + page->after.size();
   records.features_ = build::Features::FromBits(page->featureBits.value_or(0));
   return records;
