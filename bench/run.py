@@ -113,13 +113,13 @@ class Programs:
                 **screen_until(b"ready"), **quit_keys()}
 
 
-def answer_start(program, session, pace, delay_ms=0):
-    """Answers what the program asks the terminal as it starts, as a terminal would,
-    `delay_ms` after the question came; returns the thread that does, to be joined."""
+def answer_start(program, session, pace):
+    """Answers what the program asks the terminal as it starts, as a terminal would, from
+    a thread of its own, so that the first screen is seen when it comes; returns the
+    thread, to be joined."""
     def answer():
         request, reply = program["asks"]
         session.wait_for(request, pace["timeout"])
-        time.sleep(delay_ms / 1000)
         session.write(reply)
 
     thread = threading.Thread(target=answer if "asks" in program else lambda: None)
@@ -127,10 +127,8 @@ def answer_start(program, session, pace, delay_ms=0):
     return thread
 
 
-def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_memory=None,
-                delay_ms=0):
-    """Starts, waits for the first complete screen, turns `turns` pages, quits; the
-    terminal answers the start's questions `delay_ms` after they came.
+def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_memory=None):
+    """Starts, waits for the first complete screen, turns `turns` pages, quits.
 
     Returns the time to the first screen, everything written until the first key, the bytes
     of each turn and, when `peak_memory` names the launcher that reports it, the peak memory
@@ -140,7 +138,7 @@ def session_run(program, turns, keys_before=(), wrapper=(), pace=NATIVE, peak_me
         wrapper = [str(peak_memory), str(rss_file)] + list(wrapper)
     argv = list(wrapper) + program["argv"]
     with PtyProgram(argv, program["cwd"], env=program["env"]) as session:
-        answering = answer_start(program, session, pace, delay_ms)
+        answering = answer_start(program, session, pace)
         first = session.wait_for(program["first_screen"], pace["timeout"])
         answering.join()
         session.settle(pace["quiet"], pace["timeout"])

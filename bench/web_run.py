@@ -109,8 +109,9 @@ def linux_turns(program, turns):
     """Milliseconds of each of `turns` page turns by Down on a pseudo-terminal."""
     times = []
     with PtyProgram(program["argv"], program["cwd"], env=program["env"]) as session:
-        answer_start(program, session, NATIVE)
+        answering = answer_start(program, session, NATIVE)
         session.wait_for(program["first_screen"], NATIVE["timeout"])
+        answering.join()
         session.settle(NATIVE["quiet"], NATIVE["timeout"])
         for _ in range(turns):
             sent = time.perf_counter() - session.started

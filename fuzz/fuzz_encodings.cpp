@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "fuzz_dir.h"
-#include "publish/chars/cp437_text.h"
 #include "publish/chars/text_encoding.h"
 #include "publish/chars/utf8.h"
 #include "publish/read/chapter_text.h"
@@ -44,14 +43,9 @@ Decoded Read(const std::string& bytes, const std::optional<std::string>& encodin
   out.text = DecodeText(bytes, encoding, diagnostics, kFile);
   ChapterSource source{kFile, "ch"};
   source.encoding = out.text.encoding;
-  try {
-    ParseChapters(source, out.text.utf8, diagnostics);
-  } catch (const InputError&) {
-  }
-  std::ostringstream printed;
-  diagnostics.Print(printed, false);
-  out.count = diagnostics.count();
-  out.printed = (listing != nullptr ? listing->str() : std::string()) + printed.str();
+  std::string printed;
+  out.count = lumeno::fuzz::ReadWarnings(source, out.text.utf8, diagnostics, printed);
+  out.printed = (listing != nullptr ? listing->str() : std::string()) + printed;
   return out;
 }
 

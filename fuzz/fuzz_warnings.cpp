@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "fuzz_dir.h"
-#include "publish/chars/cp437_text.h"
 #include "publish/read/chapter_text.h"
 #include "warnings_check.h"
 
@@ -18,24 +17,10 @@ namespace {
 
 using lumeno::publish::ChapterSource;
 using lumeno::publish::Diagnostics;
-using lumeno::publish::InputError;
 using lumeno::publish::Listing;
 using lumeno::publish::TextFormat;
 
 constexpr const char* kFile = "ch.txt";
-
-std::size_t Report(Diagnostics& diagnostics, const ChapterSource& source, std::string_view text,
-                   std::string& out) {
-  try {
-    lumeno::publish::ParseChapters(source, text, diagnostics);
-  } catch (const InputError&) {
-    // More pages or chapters than a book holds: refused, the warnings so far still said.
-  }
-  std::ostringstream printed;
-  diagnostics.Print(printed, false);
-  out += printed.str();
-  return diagnostics.count();
-}
 
 }  // namespace
 
@@ -48,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Diagnostics grouped;
   std::string groupedText;
-  const std::size_t count = Report(grouped, source, text, groupedText);
+  const std::size_t count = lumeno::fuzz::ReadWarnings(source, text, grouped, groupedText);
   std::ostringstream listing;
   Diagnostics listed(Listing{listing, false});
   std::string listedText;
-  const std::size_t listedCount = Report(listed, source, text, listedText);
+  const std::size_t listedCount = lumeno::fuzz::ReadWarnings(source, text, listed, listedText);
   if (listedCount != count)
     lumeno::fuzz::Finding("--verbose counts otherwise", static_cast<long long>(listedCount));
   lumeno::fuzz::CheckWarnings(kFile, count, groupedText, listing.str() + listedText);

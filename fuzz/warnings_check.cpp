@@ -1,12 +1,13 @@
 #include "warnings_check.h"
 
 #include <cstdio>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
 #include "core/utf8.h"
 #include "fuzz_dir.h"
-#include "publish/chars/diagnostics.h"
+#include "publish/chars/cp437_text.h"
 
 namespace lumeno::fuzz {
 namespace {
@@ -63,6 +64,18 @@ std::size_t TimesOf(std::string_view line) {
 }
 
 }  // namespace
+
+std::size_t ReadWarnings(const publish::ChapterSource& source, std::string_view text,
+                         publish::Diagnostics& diagnostics, std::string& printed) {
+  try {
+    publish::ParseChapters(source, text, diagnostics);
+  } catch (const publish::InputError&) {
+  }
+  std::ostringstream out;
+  diagnostics.Print(out, false);
+  printed += out.str();
+  return diagnostics.count();
+}
 
 void CheckWarnings(const std::string& file, std::size_t count, const std::string& grouped,
                    const std::string& listed) {

@@ -26,6 +26,8 @@ import tempfile
 import time
 from typing import Callable
 
+from tmux_harness import pc_colours
+
 CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 CHROMEDRIVER = shutil.which("chromedriver") or "/usr/bin/chromedriver"
 
@@ -324,26 +326,10 @@ class BrowserSession:
         self.script(_DROP_SCRIPT, os.path.basename(path), data)
 
 
-def pc_colours_of_terminal(cell, default=(7, 0)) -> tuple:
-    """A tmux_harness Cell's PC colours as the viewer chose them on a terminal of 256
-    colours (the fixed palette entries) or 16 (the ANSI numbers); the terminal's default
-    colours as grey on black."""
-    from tmux_harness import PALETTE_OF_PC, ansi_of_pc
-
-    def pc(colour, fallback):
-        if colour is None:
-            return fallback
-        if isinstance(colour, int) and colour >= 16:
-            return PALETTE_OF_PC.index(colour) if colour in PALETTE_OF_PC else ("256", colour)
-        if isinstance(colour, int):
-            return ansi_of_pc(colour)
-        return ("rgb", colour)
-    return pc(cell.fg, default[0]), pc(cell.bg, default[1])
-
-
 def terminal_grid(cells) -> list:
-    """A tmux_harness grid as the page's: rows of (char, fg, bg)."""
-    return [[(c.char,) + pc_colours_of_terminal(c) for c in row] for row in cells]
+    """A tmux_harness grid as the page's: rows of (char, fg, bg), the terminal's default
+    colours as grey on black."""
+    return [[(c.char,) + pc_colours(c) for c in row] for row in cells]
 
 
 def differences(expected, seen, limit: int = 20) -> list:

@@ -4,14 +4,11 @@ terminal, finds it does not take UTF-8, and draws the box lines with the line-dr
 and every other glyph as its nearest ASCII character."""
 
 import os
-import pty
-import select
 import shutil
-import subprocess
 import tempfile
-import time
 import unittest
 
+from pty_program import PtyProgram
 from tmux_harness import RESTORED_MODES, TmuxSession
 from viewer_books import BINARY, PUBLISH, publish
 
@@ -40,32 +37,10 @@ LINE_LETTERS = dict(zip("\u250c\u2510\u2514\u2518\u2500\u2502\u251c\u2524\u2534\
 
 def luit_shows_line_drawing():
     """Whether this luit turns the line-drawing set into box lines for the UTF-8 terminal."""
-    master, slave = pty.openpty()
-    child = subprocess.Popen([LUIT, "-encoding", "ISO8859-1", "--", "printf", "\\033(0q\\033(B\\n"],
-                             stdin=slave, stdout=slave, stderr=slave,
-                             env=dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8"))
-    os.close(slave)
-    out = b""
-    deadline = time.monotonic() + 10
-    try:
-        while time.monotonic() < deadline:
-            ready, _, _ = select.select([master], [], [], 0.2)
-            if ready:
-                try:
-                    got = os.read(master, 1024)
-                except OSError:
-                    break
-                if not got:
-                    break
-                out += got
-            elif child.poll() is not None:
-                break
-    finally:
-        os.close(master)
-        if child.poll() is None:
-            child.kill()
-        child.wait()
-    return "\u2500".encode() in out
+    with PtyProgram([LUIT, "-encoding", "ISO8859-1", "--", "printf", "\\033(0q\\033(B\\n"],
+                    cwd=".") as program:
+        program.wait_exit()
+        return "\u2500".encode() in program.output
 
 
 def on_an_ascii_terminal(char, lines_shown=True):

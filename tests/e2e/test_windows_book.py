@@ -18,7 +18,7 @@ import tempfile
 import time
 import unittest
 
-from tmux_harness import PALETTE_OF_PC, RESTORED_MODES, TmuxSession, ansi_of_pc
+from tmux_harness import RESTORED_MODES, TmuxSession, pc_colours
 from test_aarch64_book import records
 from viewer_books import PAGE_COUNT, PRESS_ANY_KEY, PUBLISH, patch_chapter, publish
 from wine_harness import WineSession, wine_ready
@@ -36,30 +36,16 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "advapi32.dll", "msvcrt.dll"}
 START_TIMEOUT = 60
 
 
-def pc_colour(colour, default):
-    """The PC colour a terminal's colour number stands for: ANSI 0-15, or the fixed
-    256-palette entry the viewer takes for it on a terminal of 256 colours."""
-    if colour is None:
-        return default
-    if colour >= 16:
-        return PALETTE_OF_PC.index(colour) if colour in PALETTE_OF_PC else ("256", colour)
-    return ansi_of_pc(colour)  # the same swap of red and blue both ways
-
-
-def colours(cell):
-    """A cell's PC colours; the terminal's default ones as a console's own grey on black:
-    Wine writes those two as the terminal's defaults."""
-    return (pc_colour(cell.fg, 7), pc_colour(cell.bg, 0))
-
-
 def differences(native, windows):
-    """The cells that differ in character or colours, as readable lines."""
+    """The cells that differ in character or PC colours, as readable lines; the terminal's
+    default colours count as grey on black: Wine writes those two as the terminal's
+    defaults."""
     lines = []
     for r, (a, b) in enumerate(zip(native, windows)):
         for c, (x, y) in enumerate(zip(a, b)):
-            if x.char != y.char or colours(x) != colours(y):
+            if x.char != y.char or pc_colours(x) != pc_colours(y):
                 lines.append("row %d col %d: native %r %s, windows %r %s"
-                             % (r, c, x.char, colours(x), y.char, colours(y)))
+                             % (r, c, x.char, pc_colours(x), y.char, pc_colours(y)))
     return lines
 
 

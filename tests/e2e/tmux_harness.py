@@ -97,6 +97,22 @@ class Cell(NamedTuple):
     underline: bool = False
 
 
+def pc_colours(cell: Cell, default=(7, 0)) -> tuple:
+    """A cell's (fore, back) PC colours as the viewer chose them: from the fixed 256-palette
+    entry on a terminal of 256 colours, from the ANSI number on one of 16 (the same swap of
+    red and blue both ways); the terminal's default colours as `default`, a console's own
+    grey on black."""
+    def pc(colour, fallback):
+        if colour is None:
+            return fallback
+        if isinstance(colour, int) and colour >= 16:
+            return PALETTE_OF_PC.index(colour) if colour in PALETTE_OF_PC else ("256", colour)
+        if isinstance(colour, int):
+            return ansi_of_pc(colour)
+        return ("rgb", colour)
+    return pc(cell.fg, default[0]), pc(cell.bg, default[1])
+
+
 # Mouse reports as a terminal sends them. Cells are 0-based here, 1-based on the wire.
 _BUTTON_CODES = {"left": 0, "middle": 1, "right": 2, "wheel-up": 64, "wheel-down": 65}
 
