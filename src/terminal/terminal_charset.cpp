@@ -206,14 +206,17 @@ std::string PlainLines(const std::vector<std::string>& cp437, Charset charset) {
   for (const std::string& line : cp437) longest += line.size() * 3 + 1;
   std::string text;
   text.reserve(longest);
-  std::optional<GlyphTable> glyphs;
-  if (charset != Charset::Utf8) glyphs = GlyphsFor(charset);
-  for (const std::string& line : cp437) {
-    if (glyphs) {
-      AppendByTable(text, line, *glyphs);
-    } else {
+  // No table kept aside for UTF-8: an empty one would still be cleared, all 256 glyphs.
+  if (charset == Charset::Utf8) {
+    for (const std::string& line : cp437) {
       AppendCp437Utf8(text, line);
+      text += '\n';
     }
+    return text;
+  }
+  const GlyphTable glyphs = GlyphsFor(charset);
+  for (const std::string& line : cp437) {
+    AppendByTable(text, line, glyphs);
     text += '\n';
   }
   return text;
